@@ -1,0 +1,6 @@
+#include "app/ui/TastinoApp.h"
+
+int main(int argc, char** argv)
+{
+    return RunTastino(argc, argv);
+}

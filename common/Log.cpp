@@ -1,0 +1,257 @@
+#include "common/Log.h"
+
+#include "common/ProgramPath.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",
+                                     "May",     "June",     "July",      "August",
+                                     "September", "October", "November", "December"};
+
+bool IsSeparator(char ch)
+{
+    return ch == '\\' || ch == '/';
+}
+
+// The name that identifies the lock: the log path after its last separator.
+std::string LockName(const std::string& path)
+{
+    size_t pos = path.find_last_of("\\/");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+// Serialises the writers of one log file name across threads and processes.
+class CLogLock
+{
+public:
+    explicit CLogLock(const std::string& name)
+    {
+#if defined(_WIN32)
+        std::string mutexName = "tvk_log_" + name;
+        m_hMutex = CreateMutexA(nullptr, TRUE, mutexName.c_str());
+        if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS)
+            WaitForSingleObject(m_hMutex, INFINITE);
+#else
+        const char* tmp = std::getenv("TMPDIR");
+        std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+        std::string file = dir + "/tastino-" + std::to_string(getuid()) + "-" + name + ".lock";
+        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+#endif
+    }
+    ~CLogLock()
+    {
+#if defined(_WIN32)
+        if (m_hMutex) {
+            ReleaseMutex(m_hMutex);
+            CloseHandle(m_hMutex);
+        }
+#else
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+#endif
+    }
+    CLogLock(const CLogLock&) = delete;
+    CLogLock& operator=(const CLogLock&) = delete;
+
+private:
+#if defined(_WIN32)
+    HANDLE m_hMutex = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+void AppendLine(const std::string& path, const std::string& line)
+{
+#if defined(_WIN32)
+    // Binary mode: the line already ends with CR LF.
+    FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file)
+        return;
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+#else
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    ssize_t written = ::write(fd, line.data(), line.size());
+    (void)written;
+    ::close(fd);
+#endif
+}
+
+std::string FormatResource(const std::string& format, const char* pszArgument)
+{
+    int size = std::snprintf(nullptr, 0, format.c_str(), pszArgument ? pszArgument : "");
+    if (size < 0)
+        return format;
+    std::string out(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), pszArgument ? pszArgument : "");
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
+std::string FormatResource(const std::string& format, uint32_t nArgument)
+{
+    int size = std::snprintf(nullptr, 0, format.c_str(), nArgument);
+    if (size < 0)
+        return format;
+    std::string out(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), nArgument);
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
+// The message of an "HR" form: the resource from the module, else the fixed text.
+template <typename Arg>
+std::string ModuleMessage(TvkModule hModule, uint32_t nId, const Arg* pArgument)
+{
+    std::string text;
+    if (!LoadStringFromModule(hModule, nId, text))
+        return kLogStringNotLoaded;
+    if (pArgument)
+        return FormatResource(text, *pArgument);
+    return text;
+}
+
+} // namespace
+
+std::string FormatLogLine(std::time_t tNow, int32_t nError, const char* pszCategory,
+                          const char* pszMessage)
+{
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &tNow);
+#else
+    localtime_r(&tNow, &local);
+#endif
+    char head[96];
+    std::snprintf(head, sizeof head, "%s %02d, %04d\t%02d:%02d:%02d\t%" PRId64 "\t",
+                  kMonthNames[local.tm_mon % 12], local.tm_mday, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min, local.tm_sec, static_cast<int64_t>(tNow));
+    std::string line = head;
+    line += nError ? "ERROR\t" : "\t";
+    if (pszCategory)
+        line += pszCategory;
+    line += '\t';
+    for (const char* p = pszMessage ? pszMessage : ""; *p; ++p) {
+        if (*p == '\r')
+            continue;
+        line += (*p == '\n') ? ' ' : *p;
+    }
+    line += "\r\n";
+    return line;
+}
+
+std::string JoinLogPath(const char* pszFolder, const char* pszSubFolder, const char* pszFileName)
+{
+    std::string path = pszFolder ? pszFolder : "";
+    if (!path.empty() && !IsSeparator(path.back()))
+        path += '\\';
+    if (pszSubFolder)
+        path += pszSubFolder;
+    if (!path.empty() && !IsSeparator(path.back()))
+        path += '\\';
+    if (pszFileName)
+        path += pszFileName;
+    return ToPlatformSeparators(path);
+}
+
+extern "C" {
+
+void fWriteToLog(int32_t nError, const char* pszCategory, const char* pszLogFile,
+                 const char* pszMessage)
+{
+    const std::string path = pszLogFile ? pszLogFile : "";
+    CLogLock lock(LockName(path));
+    const std::string line = FormatLogLine(std::time(nullptr), nError, pszCategory, pszMessage);
+    AppendLine(path, line);
+}
+
+void fWriteToLogEx(int32_t nError, const char* pszCategory, const char* pszFolder,
+                   const char* pszSubFolder, const char* pszFileName, const char* pszMessage)
+{
+    fWriteToLog(nError, pszCategory, JoinLogPath(pszFolder, pszSubFolder, pszFileName).c_str(),
+                pszMessage);
+}
+
+void fWriteToLogExR(int32_t nError, const char* pszCategory, const char* pszFolder,
+                    const char* pszSubFolder, const char* pszFileName, uint32_t nId)
+{
+    const std::string message = LoadStringResource(nId);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+void fWriteToLogExRsz(int32_t nError, const char* pszCategory, const char* pszFolder,
+                      const char* pszSubFolder, const char* pszFileName, uint32_t nFormatId,
+                      const char* pszArgument)
+{
+    const std::string message = FormatResource(LoadStringResource(nFormatId), pszArgument);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+void fWriteToLogExRdw(int32_t nError, const char* pszCategory, const char* pszFolder,
+                      const char* pszSubFolder, const char* pszFileName, uint32_t nFormatId,
+                      uint32_t nArgument)
+{
+    const std::string message = FormatResource(LoadStringResource(nFormatId), nArgument);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+void fWriteToLogExHR(TvkModule hModule, int32_t nError, const char* pszCategory,
+                     const char* pszFolder, const char* pszSubFolder, const char* pszFileName,
+                     uint32_t nId)
+{
+    const std::string message = ModuleMessage<uint32_t>(hModule, nId, nullptr);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+void fWriteToLogExHRsz(TvkModule hModule, int32_t nError, const char* pszCategory,
+                       const char* pszFolder, const char* pszSubFolder, const char* pszFileName,
+                       uint32_t nFormatId, const char* pszArgument)
+{
+    const char* argument = pszArgument ? pszArgument : "";
+    const std::string message = ModuleMessage(hModule, nFormatId, &argument);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+void fWriteToLogExHRdw(TvkModule hModule, int32_t nError, const char* pszCategory,
+                       const char* pszFolder, const char* pszSubFolder, const char* pszFileName,
+                       uint32_t nFormatId, uint32_t nArgument)
+{
+    const std::string message = ModuleMessage(hModule, nFormatId, &nArgument);
+    fWriteToLogEx(nError, pszCategory, pszFolder, pszSubFolder, pszFileName, message.c_str());
+}
+
+} // extern "C"
+
+std::string ApplicationLogPath()
+{
+    return GetProgramFilePath("log", "application.log");
+}
+
+void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)
+{
+    fWriteToLog(nError, pszCategory, ApplicationLogPath().c_str(), strMessage.c_str());
+}

@@ -1,0 +1,96 @@
+#include "common/ProgramPath.h"
+
+#include <mutex>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::mutex& FolderMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::string& FolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string ExecutableFolder()
+{
+#if defined(_WIN32)
+    char buffer[500] = {};
+    DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    std::string path(buffer, n);
+    size_t pos = path.find_last_of('\\');
+    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+#else
+    std::vector<char> buffer(4096);
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return "./";
+    std::string path(buffer.data(), static_cast<size_t>(n));
+    size_t pos = path.find_last_of('/');
+    return pos == std::string::npos ? std::string("./") : path.substr(0, pos + 1);
+#endif
+}
+
+char Separator()
+{
+#if defined(_WIN32)
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+} // namespace
+
+std::string ToPlatformSeparators(std::string strPath)
+{
+#if !defined(_WIN32)
+    for (char& ch : strPath)
+        if (ch == '\\')
+            ch = '/';
+#endif
+    return strPath;
+}
+
+std::string GetProgramFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(FolderMutex());
+        if (!FolderOverride().empty())
+            return FolderOverride();
+    }
+    static const std::string folder = ExecutableFolder();
+    return folder;
+}
+
+void SetProgramFolder(const std::string& strFolder)
+{
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    std::string folder = ToPlatformSeparators(strFolder);
+    if (!folder.empty() && folder.back() != Separator())
+        folder += Separator();
+    FolderOverride() = folder;
+}
+
+std::string GetProgramFilePath(const std::string& strRelativePath)
+{
+    return GetProgramFolder() + ToPlatformSeparators(strRelativePath);
+}
+
+std::string GetProgramFilePath(const std::string& strSubFolder, const std::string& strFileName)
+{
+    if (strSubFolder.empty())
+        return GetProgramFilePath(strFileName);
+    return GetProgramFilePath(strSubFolder + "\\" + strFileName);
+}
