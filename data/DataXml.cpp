@@ -99,35 +99,6 @@ void XMLCALL ExpatCharacters(void* pUser, const XML_Char* pszText, int nLength)
         h->m_pfnCharacters(h->m_pUser, pszText, nLength);
 }
 
-bool ParseDigits(const std::string& s, size_t& i, int nMaxDigits, int& nValue, int& nCount)
-{
-    nValue = 0;
-    nCount = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && nCount < nMaxDigits) {
-        nValue = nValue * 10 + (s[i] - '0');
-        ++i;
-        ++nCount;
-    }
-    return nCount > 0 && !(i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])));
-}
-
-void SkipBlanks(const std::string& s, size_t& i)
-{
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-}
-
-bool IsLeapYear(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m)
-{
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return (m == 2 && IsLeapYear(y)) ? 29 : kDays[m - 1];
-}
-
 } // namespace
 
 std::string EscapeXml(const std::string& str)
@@ -340,71 +311,4 @@ bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& 
     }
     XML_ParserFree(parser);
     return ok;
-}
-
-std::string FormatXmlDateTime(const SXmlDateTime& dt)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", dt.m_nMonth, dt.m_nDay,
-                  dt.m_nYear, dt.m_nHour, dt.m_nMinute, dt.m_nSecond);
-    return buf;
-}
-
-bool ParseXmlDateTime(const std::string& s, SXmlDateTime& dt)
-{
-    size_t i = 0;
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0, digits = 0;
-    SkipBlanks(s, i);
-    if (!ParseDigits(s, i, 2, month, digits) || i >= s.size() || s[i] != '/')
-        return false;
-    ++i;
-    if (!ParseDigits(s, i, 2, day, digits) || i >= s.size() || s[i] != '/')
-        return false;
-    ++i;
-    if (!ParseDigits(s, i, 4, year, digits))
-        return false;
-    if (digits <= 2)
-        year += (year < 30) ? 2000 : 1900;
-    SkipBlanks(s, i);
-    if (i < s.size()) {
-        if (!ParseDigits(s, i, 2, hour, digits) || i >= s.size() || s[i] != ':')
-            return false;
-        ++i;
-        if (!ParseDigits(s, i, 2, minute, digits))
-            return false;
-        if (i < s.size() && s[i] == ':') {
-            ++i;
-            if (!ParseDigits(s, i, 2, second, digits))
-                return false;
-        }
-        SkipBlanks(s, i);
-        if (i < s.size()) {
-            std::string suffix;
-            while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i])))
-                suffix += static_cast<char>(std::toupper(static_cast<unsigned char>(s[i++])));
-            if (suffix == "AM" || suffix == "PM") {
-                if (hour < 1 || hour > 12)
-                    return false;
-                if (suffix == "AM" && hour == 12)
-                    hour = 0;
-                else if (suffix == "PM" && hour != 12)
-                    hour += 12;
-            } else if (!suffix.empty()) {
-                return false;
-            }
-            SkipBlanks(s, i);
-        }
-        if (i != s.size())
-            return false;
-    }
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
-        return false;
-    dt.m_nYear = year;
-    dt.m_nMonth = month;
-    dt.m_nDay = day;
-    dt.m_nHour = hour;
-    dt.m_nMinute = minute;
-    dt.m_nSecond = second;
-    return true;
 }

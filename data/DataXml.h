@@ -86,12 +86,3 @@ SXmlHandlers MakeXmlHandlers(TRecord& record)
 bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& handlers,
                    const std::string& strFailurePrefix,
                    const std::function<bool()>& fnStop = nullptr);
-
-// Formats and parses the dates of the records: "%m/%d/%Y %H:%M:%S", read back in the US
-// English form (month/day/year, optional time with optional seconds and AM/PM).
-struct SXmlDateTime
-{
-    int m_nYear = 0, m_nMonth = 0, m_nDay = 0, m_nHour = 0, m_nMinute = 0, m_nSecond = 0;
-};
-std::string FormatXmlDateTime(const SXmlDateTime& dt);
-bool ParseXmlDateTime(const std::string& strText, SXmlDateTime& dt);
