@@ -45,8 +45,12 @@ int32_t CDataMainFrame::GetSpeedPercent(int64_t nTimeMs, int32_t nSpeedLimit, in
     }
     if (nStrokes <= 0 || nTimeMs <= 0)
         return 0;
-    const double spm = 60.0 / (nTimeMs * 0.001 / static_cast<double>(nStrokes));
-    const int64_t p = static_cast<int64_t>(spm / nSpeedLimit * 50.0);
+    // spm = 60 / (time / 1000 / strokes); p = spm / limit * 50, each as one quotient so that
+    // a speed of exactly the limit (or 1.9 times it) is not truncated one below.
+    const double strokes = static_cast<double>(nStrokes);
+    const double time = static_cast<double>(nTimeMs);
+    const double spm = strokes * 60000.0 / time;
+    const int64_t p = static_cast<int64_t>(strokes * 3000000.0 / (time * nSpeedLimit));
     if (p <= 95)
         return static_cast<int32_t>(p);
     const int64_t f = 17LL * nSpeedLimit / 10;
@@ -61,10 +65,13 @@ int32_t CDataMainFrame::GetErrorPercent(int64_t nErrorStrokes, int64_t nStrokes,
 {
     if (nErrorStrokes <= 0 || fErrorLimit <= 0.0 || nStrokes <= 0)
         return 0;
-    const double g = static_cast<double>(nErrorStrokes) / static_cast<double>(nStrokes);
-    const double r = g / (fErrorLimit * 0.01);
-    if (0.015 * fErrorLimit >= g)
-        return static_cast<int32_t>(50.0 * r);
+    // g = error strokes / strokes, r = g / (E / 100). Both are taken as one quotient of
+    // exact products, so that an error rate of exactly 1.5 times the limit gives 75.
+    const double errors = static_cast<double>(nErrorStrokes);
+    const double strokes = static_cast<double>(nStrokes);
+    const double r = errors * 100.0 / (strokes * fErrorLimit);
+    if (1.5 * fErrorLimit * strokes >= errors * 100.0) // 0.015 * E >= g
+        return static_cast<int32_t>(errors * 5000.0 / (strokes * fErrorLimit));
     const double t = fErrorLimit > 1.0 ? 0.02 * fErrorLimit / (fErrorLimit - 0.5) : 0.08;
     for (int32_t k = 1; k <= 24; ++k) {
         if (r < 1.5 * fErrorLimit + t * k * (k + 1) / 2.0)
