@@ -45,12 +45,8 @@ int32_t CDataMainFrame::GetSpeedPercent(int64_t nTimeMs, int32_t nSpeedLimit, in
     }
     if (nStrokes <= 0 || nTimeMs <= 0)
         return 0;
-    // spm = 60 / (time / 1000 / strokes); p = spm / limit * 50, each as one quotient so that
-    // a speed of exactly the limit (or 1.9 times it) is not truncated one below.
-    const double strokes = static_cast<double>(nStrokes);
-    const double time = static_cast<double>(nTimeMs);
-    const double spm = strokes * 60000.0 / time;
-    const int64_t p = static_cast<int64_t>(strokes * 3000000.0 / (time * nSpeedLimit));
+    const double spm = 60.0 / (nTimeMs * 0.001 / static_cast<double>(nStrokes));
+    const int64_t p = static_cast<int64_t>(spm / nSpeedLimit * 50.0);
     if (p <= 95)
         return static_cast<int32_t>(p);
     const int64_t f = 17LL * nSpeedLimit / 10;

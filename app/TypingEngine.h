@@ -67,7 +67,18 @@ struct STimerTick
 // The typing side of the editor: prepares the text array of a CDataMainFrame from a
 // text and a keyboard, decides every keystroke under the error mode and times it.
 // It owns no window; the editor view feeds it key, focus and timer events and acts
-// on what it returns.
+// on what it returns:
+//
+//   start:  engine.SelectKeyboard(index of the named set or -1, keys, chars, sequences);
+//           engine.Initialization(&frameData, text, settings.m_nWhenErrorType);
+//   key:    r = engine.OnChar(byte);  then, in this order:
+//           r.nMessageId -> message box (OK);  r.eSound -> PlayError / PlayStroke /
+//           PlayCorrection;  r.eRedraw -> repaint;  r.bTellFrame -> OnTypingProgress;
+//           r.bPassOn -> let the key go on to the default handling.
+//   focus:  if (engine.OnFocusGained()) frame.OnEditorFocus(true)  -> engine.SetStopped(m_bEnded);
+//           if (engine.OnFocusLost())   frame.OnEditorFocus(false) -> engine.SetStopped(m_bEnded);
+//   timer:  t = engine.OnTimerTick(hasFocus); if (t.bActive) blink; if (t.bCallIdle)
+//           frame.OnTypingIdle(t.nIdleMs);  metronome tick if engine.IsMetronomeActive().
 class CTypingEngine
 {
 public:
