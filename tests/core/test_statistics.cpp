@@ -190,6 +190,10 @@ TEST(Statistics, CalculateAllValuesCountsThePrefix)
     EXPECT_EQ(r.m_mapCharacterCount.at('a'), 2);
     r.CalculateAllValues(0);
     EXPECT_EQ(r.m_mapCharacterCount.at('\xE4'), 3);
+    // A shorter count leaves no figures of the earlier, longer one behind.
+    r.CalculateAllValues(1);
+    EXPECT_EQ(r.m_mapCharacterCount.size(), 1u);
+    EXPECT_EQ(r.m_mapCharacterCount.at('a'), 1);
     // Every byte value at once stays within the round limit and logs nothing.
     CTempProgramFolder folder("calc_all");
     r.m_strOriginalText.clear();

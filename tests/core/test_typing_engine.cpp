@@ -345,12 +345,18 @@ TEST_F(TypingEngineTest, StoppedEditorShowsMessage222FromTheFourthKey)
 
 TEST_F(TypingEngineTest, FocusRestartsTheClock)
 {
-    Start("abc", kErrorModeNoTwoInARow);
+    Start("abcd", kErrorModeNoTwoInARow);
     Type('a');
     m_clock.Advance(60000); // in another window or a modal dialog
     EXPECT_TRUE(m_engine.OnFocusGained());
     Type('b', 250);
     EXPECT_EQ(m_data.m_arrTextChars[1].m_nTime, 250);
+
+    // A clock that went backwards books nothing rather than a negative time.
+    m_clock.Advance(-5000);
+    EXPECT_EQ(Type('x', 0).eOutcome, ETypingOutcome::Wrong);
+    EXPECT_EQ(m_data.m_arrTextChars[2].m_nTime, 0);
+    EXPECT_EQ(m_data.m_arrTextChars[2].m_arrErrors.at(0).m_nTime, 0);
 
     // While paused the frame is not told about focus changes.
     m_data.m_bPaused = 1;
