@@ -223,7 +223,7 @@ bool CCopyEngine::CopySystemFile(const std::string& strName)
 
 ECopyResult CCopyEngine::Run()
 {
-    m_bStop = false;
+    // The stop flag is not cleared here: a Cancel given before the worker got going counts.
     m_nExpected = m_nCopied = 0;
     if (!ReadLists()) {
         m_host.EnableOk(false);

@@ -41,7 +41,8 @@ enum class ECopyResult { Success, Stopped, Failed };
 
 // The installer's copy engine: creates the folders, measures the files, copies the
 // program files and the shared system files in 4096-byte blocks with progress, and
-// writes "basic.txt" when every byte arrived. The stop flag is read before every block.
+// writes "basic.txt" when every byte arrived. The stop flag (cleared by its owner before
+// the run) is read before every block.
 class CCopyEngine
 {
 public:

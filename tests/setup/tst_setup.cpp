@@ -107,12 +107,27 @@ private:
 
     fs::path Install() const { return m_env->Home() / "Tastino"; }
 
-    // A copy of the built package in the temporary folder.
+    // The built package in the temporary folder: its folders, and links to its files
+    // (MakeReal turns one into a copy that the test may change).
     void CopyPackage()
     {
-        fs::copy(TASTINO_PACKAGE_DIR, m_env->Package(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path source = TASTINO_PACKAGE_DIR;
+        for (auto it = fs::recursive_directory_iterator(source);
+             it != fs::recursive_directory_iterator(); ++it) {
+            const fs::path target = m_env->Package() / fs::relative(it->path(), source);
+            if (it->is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(it->path(), target);
+        }
         SetProgramFolder(m_env->Package().string());
+    }
+    void MakeReal(const char* file)
+    {
+        const fs::path link = m_env->Package() / file;
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy_file(target, link);
     }
 
     void AnswerInstallerPages(const QString& name)
@@ -193,6 +208,7 @@ private slots:
     {
         CopyPackage();
         // The installed tutor cannot be started: the last page reports it.
+        MakeReal("Tastino");
         fs::permissions(m_env->Package() / "Tastino", fs::perms(0644));
         // The first handler registered for a name answers it.
         m_host->OnDialog(QStringLiteral("CDlgFinal"), [](QDialog* d) {
