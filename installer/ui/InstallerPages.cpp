@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -432,9 +431,9 @@ void CDlgCopy::showEvent(QShowEvent* pEvent)
 void CDlgCopy::StartWorker()
 {
     m_bStarted = true;
+    // The worker uses the page's job and services; the page joins it before they go.
     std::shared_ptr<CCopyPageBridge> bridge = m_pBridge;
-    QPointer<CDlgCopy> page(this);
-    m_thread = std::thread([this, bridge, page]() {
+    m_thread = std::thread([this, bridge]() {
         CCopyEngine engine(m_job, *bridge, m_versions, m_delayed, m_bStop);
         const ECopyResult result = engine.Run();
         bridge->Post([result](CDlgCopy* p) { p->OnWorkerFinished(result); });
@@ -480,6 +479,8 @@ void CDlgCopy::reject()
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    // From here on the worker reaches the page no more; should it still run, the
+    // destructor stops and joins it.
     m_pBridge->Abandon();
     CloseCancelled();
 }
