@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -205,6 +206,7 @@ CDlgFolder::CDlgFolder(const QString& strTitle, const QString& strBaseFolder,
     m_pTree->setColumnCount(1);
     Content()->addWidget(m_pTree, 1);
     AddButtons(QStringLiteral("OK"), QStringLiteral("&Abbrechen"));
+    OkButton()->setEnabled(false);
     resize(560, 460);
 
     // This system has one root in place of drives.
@@ -255,6 +257,13 @@ bool CDlgFolder::SelectFolder(const QString& strFolder)
         for (int i = 0; i < item->childCount() && !next; ++i)
             if (item->child(i)->text(0).compare(part, Qt::CaseInsensitive) == 0)
                 next = item->child(i);
+        if (!next && QFileInfo(QDir(item->data(0, kPathRole).toString()).filePath(part)).isDir()) {
+            // A hidden folder on the way (the tree lists only the visible ones).
+            next = new QTreeWidgetItem(item, QStringList(part));
+            next->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+            next->setData(0, kPathRole, QDir(item->data(0, kPathRole).toString()).filePath(part));
+            next->setData(0, kFilledRole, false);
+        }
         if (!next)
             return false;
         item = next;
@@ -285,6 +294,9 @@ void CDlgFolder::UpdateChosen()
 {
     m_pChosen->setText(QString::fromStdString(ComposeChosenFolder(
         m_strCurrentFolder.toStdString(), m_pNewFolder->text().toStdString())));
+    // Without a folder selected in the tree the name alone would be a relative path.
+    if (OkButton())
+        OkButton()->setEnabled(!m_strCurrentFolder.isEmpty());
 }
 
 void CDlgFolder::accept()

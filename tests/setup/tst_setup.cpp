@@ -411,6 +411,40 @@ private slots:
         page.accept();
         QCOMPARE(page.InstallFolder(), home + QStringLiteral("/Programme/"));
         QVERIFY(!page.SelectFolder(home + QStringLiteral("/no/such")));
+
+        // A hidden folder on the way is found; without any folder OK stays disabled.
+        fs::create_directories(m_env->Home() / ".hidden" / "inner");
+        QVERIFY(page.SelectFolder(home + QStringLiteral("/.hidden/inner")));
+        QCOMPARE(page.CurrentFolder(), home + QStringLiteral("/.hidden/inner/"));
+        QVERIFY(page.OkButton()->isEnabled());
+        CDlgFolder lost(QStringLiteral("Install"), QStringLiteral("relative/"), QStringLiteral("Tastino"));
+        QVERIFY(lost.CurrentFolder().isEmpty());
+        QVERIFY(!lost.OkButton()->isEnabled());
+    }
+
+    void picturesAllOrNoneAndTheLastPageAsksNothing()
+    {
+        CopyPackage();
+        QImage pictures[4];
+        const QString package = QString::fromStdString(m_env->Package().string() + "/");
+        QVERIFY(CInstallerApp::LoadPictures(package, pictures));
+        fs::remove(m_env->Package() / "instC.jpg");
+        QImage none[4];
+        QVERIFY(!CInstallerApp::LoadPictures(package, none));
+        for (const QImage& picture : none)
+            QVERIFY(picture.isNull());
+        CDlgWelcome welcome(QStringLiteral("Install"), none[0], QStringLiteral("wellcome!"));
+        QVERIFY(!welcome.findChild<QLabel*>(QStringLiteral("picture1008")));
+        CDlgWelcome pictured(QStringLiteral("Install"), pictures[0], QStringLiteral("wellcome!"));
+        QVERIFY(pictured.findChild<QLabel*>(QStringLiteral("picture1008")));
+
+        CDlgFinal last(QStringLiteral("Install"), pictures[1], QStringLiteral("Fertig"), false);
+        QVERIFY(!last.StartCheck()->isVisibleTo(&last));
+        QVERIFY(!last.findChild<QPushButton*>(QStringLiteral("cancelButton")));
+        last.reject();
+        QCOMPARE(last.result(), int(QDialog::Rejected));
+        QVERIFY(m_host->m_arrMessages.isEmpty());
+        QVERIFY(!last.StartProgram());
     }
 
     void codePageTableMatchesTheSystems()
