@@ -1,0 +1,66 @@
+#pragma once
+
+#include "installer/InstallConfig.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SSetupPlatform;
+
+// The uninstaller's messages: plain boxes with an OK button. Texts are UTF-8.
+class IUninstallHost
+{
+public:
+    virtual ~IUninstallHost() = default;
+    virtual void ShowMessage(uint32_t nId, const std::string& strText) = 0;
+};
+
+// Removes an installation: the files and folders its own lists name, the menu entries,
+// the program key and the uninstall entry.
+class CUninstaller
+{
+public:
+    // strOwnFolder: the folder the uninstaller runs from, ending with a separator.
+    CUninstaller(SSetupPlatform& platform, IUninstallHost& host, std::string strOwnFolder);
+
+    // Reads "config.txt" of the own folder; string 4 when it cannot be opened.
+    bool ReadConfig();
+    const InstallConfig& Config() const { return m_config; }
+    void SetConfig(const InstallConfig& config) { m_config = config; }
+
+    // The question asked before anything is removed (string 3 with the program's name).
+    std::string QuestionText() const;
+    // The answer to NEIN (string 2).
+    static std::string NotRemovedText();
+
+    // Runs the removal.
+    void Remove();
+
+    // Sweeps a folder with the current lists (depth first).
+    void Sweep(const std::string& strFolder);
+
+    std::vector<std::string> m_arrFiles;   // lower-cased entries, this system's separators
+    std::vector<std::string> m_arrFolders; // lower-cased entries, this system's separators
+
+    // Whether a file's path (lower-cased) is named by an entry of the file list: the path
+    // ends with the entry, or with the entry followed by the menu link extension.
+    bool MatchesFileList(const std::string& strLowerPath) const;
+    // Whether a folder's path (lower-cased, with its separator, from the swept folder's
+    // name on) contains an entry.
+    bool MatchesFolderList(const std::string& strLowerFolder) const;
+
+private:
+    void AddListLines(const std::vector<std::string>& arrLines, const char* pszList,
+                      std::vector<std::string>& arrTarget);
+    bool SweepableFolder(const std::string& strFolder) const;
+    void SweepFolder(const std::string& strFolder, size_t nNameStart);
+
+    SSetupPlatform& m_platform;
+    IUninstallHost& m_host;
+    std::string m_strOwnFolder;
+    InstallConfig m_config;
+};
+
+// ASCII letters in lower case (8-bit and UTF-8 bytes stay as they are).
+std::string LowerAscii(std::string strText);
