@@ -52,22 +52,20 @@ CtvkFramePage::CtvkFramePage(const QString& strCaption, const QImage* pHeaderPic
     pLayout->setSpacing(0);
 
     // Header band: the title stretches with the width, the picture keeps to the right.
-    auto* pHeader = new QWidget(this);
-    pHeader->setObjectName(QStringLiteral("headerBand"));
-    auto* pHeaderLayout = new QHBoxLayout(pHeader);
+    auto* pHeaderLayout = new QHBoxLayout();
     pHeaderLayout->setContentsMargins(0, 0, 0, 0);
     pHeaderLayout->setSpacing(0);
-    m_pTitle = new CStaticColor(pHeader);
+    m_pTitle = new CStaticColor(this);
     m_pTitle->setObjectName(QStringLiteral("titleLabel"));
     m_pTitle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pTitle->setWordWrap(false);
-    m_pPicture = new QLabel(pHeader);
+    m_pPicture = new QLabel(this);
     m_pPicture->setObjectName(QStringLiteral("pictureLabel"));
     m_pPicture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pHeaderLayout->addWidget(m_pTitle, 1);
     pHeaderLayout->addWidget(m_pPicture, 0);
-    pLayout->addWidget(pHeader);
+    pLayout->addLayout(pHeaderLayout);
 
     m_pBody = new QWidget(this);
     m_pBody->setObjectName(QStringLiteral("pageBody"));

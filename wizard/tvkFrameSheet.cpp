@@ -120,6 +120,9 @@ bool CtvkFrameSheet::SetActivePage(int nIndex)
     if (!pPage->m_bInitialized) {
         pPage->m_bInitialized = true;
         pPage->OnInitDialog();
+        // Lay the frame out at once: the page may be looked at before the event loop runs.
+        if (QLayout* pLayout = pPage->layout())
+            pLayout->activate();
     }
     pPage->OnSetActive();
     return true;
@@ -175,6 +178,8 @@ void CtvkFrameSheet::showEvent(QShowEvent* pEvent)
     Prepare();
     if (!m_bPositionRestored) {
         m_bPositionRestored = true;
+        layout()->activate();
+        resize(sizeHint().expandedTo(QSize(560, 420)));
         RestoreWindowPosition();
     }
     qApp->installEventFilter(this);

@@ -7,7 +7,9 @@
 #include "wizard/tvkFramePage.h"
 #include "wizard/tvkFrameSheet.h"
 
+#include "GuiTestHelpers.h"
 #include "TestPaths.h"
+#include "resources/tastino/TastinoImages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -27,7 +29,7 @@ class CTestPage : public CtvkFramePage
 {
 public:
     CTestPage(const QString& strName, int nJumpTo = -1, bool bFinalStep = false)
-        : CtvkFramePage(strName, nullptr, 184, QStringLiteral("help_main.chm::/users.html#UserLogin"))
+        : CtvkFramePage(strName, TvkHeaderPicture(QStringLiteral("Personal.jpg")), 184, QStringLiteral("help_main.chm::/users.html#UserLogin"))
         , m_nJumpTo(nJumpTo)
     {
         m_bFinalStep = bFinalStep;
@@ -81,6 +83,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
         QDir(m_dir.path()).mkpath(QStringLiteral("program/help"));
         SetProgramFolder(m_dir.filePath(QStringLiteral("program")).toStdString());
+        CopyProgramImages(m_dir.filePath(QStringLiteral("program")));
     }
     void cleanupTestCase() { SetProgramFolder(std::string()); }
 
@@ -97,6 +100,8 @@ private slots:
         QCOMPARE(a->HelpButton()->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(a->TitleLabel()->text(), QStringLiteral("\n   Anmeldeangaben"));
         QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Tastino"));
+        QVERIFY(!a->PictureLabel()->pixmap().isNull());
+        SaveScreenshot(&w.sheet, QStringLiteral("wizard_first_page"));
 
         QTest::mouseClick(a->NextButton(), Qt::LeftButton);
         CtvkFramePage* b = w.active();
@@ -112,6 +117,7 @@ private slots:
         w.sheet.SetActivePage(3);
         CtvkFramePage* d = w.active();
         QCOMPARE(d->NextButton()->text(), QStringLiteral("&Nächste Ebene"));
+        SaveScreenshot(&w.sheet, QStringLiteral("wizard_last_page"));
         QCOMPARE(w.sheet.result(), int(QDialog::Rejected));
         QTest::mouseClick(d->NextButton(), Qt::LeftButton);
         QCOMPARE(w.sheet.result(), int(QDialog::Accepted));
@@ -179,6 +185,7 @@ private slots:
         QVERIFY(!a->OkButton()->isHidden());
         QCOMPARE(a->OkButton()->text(), QStringLiteral("&OK"));
         QCOMPARE(a->CancelButton()->text(), QStringLiteral("&Zurück"));
+        SaveScreenshot(&w.sheet, QStringLiteral("tabbed_sheet"));
         QTabWidget* pTabs = w.sheet.findChild<QTabWidget*>();
         QVERIFY(pTabs);
         QCOMPARE(pTabs->tabText(2), QStringLiteral("C"));
@@ -252,6 +259,7 @@ private slots:
         QCOMPARE(pBrowser->source().fileName(), QStringLiteral("users.html"));
         QCOMPARE(pBrowser->source().fragment(), QStringLiteral("UserLogin"));
         QVERIFY(pBrowser->toPlainText().contains(QStringLiteral("Anmelden")));
+        SaveScreenshot(pHelp, QStringLiteral("help_window"));
         pHelp->close();
         SetModalHost(nullptr);
     }
@@ -285,6 +293,9 @@ private slots:
         QVERIFY(dlg.m_pNotice->text().contains(QStringLiteral("  tvk SOFTWARE")));
         QVERIFY(dlg.m_pMailLink->text().contains(QStringLiteral("mailto:") + TvkString(166)));
         QVERIFY(dlg.m_pWebLink->text().contains(TvkString(165)));
+        QVERIFY(!dlg.m_pPicture->pixmap().isNull());
+        dlg.show();
+        SaveScreenshot(&dlg, QStringLiteral("about_box"));
     }
 };
 
