@@ -296,7 +296,7 @@ const QPixmap& CViewEditorTT::LinePicture(int nLine, bool bDone)
 
     const int nWidth = std::max(1, width());
     QPixmap pix(nWidth, m_nLineHeight);
-    pix.fill(Qt::transparent);
+    pix.fill(m_draw.m_colorBackground); // opaque: a line is copied, not blended
     CDataMainFrame* pData = m_engine.GetData();
     if (pData && nLine >= 0 && nLine < m_nLines) {
         QPainter p(&pix);
@@ -592,22 +592,30 @@ void CViewEditorTT::focusOutEvent(QFocusEvent* pEvent)
     }
 }
 
+void CViewEditorTT::OnBlinkTimer()
+{
+    const STimerTick t = m_engine.OnTimerTick(hasFocus());
+    if (t.bActive) {
+        m_bCursorOn = m_nBlinkPhase == 1;
+        m_nBlinkPhase ^= 1;
+        update(TypingRowsRect());
+    }
+    if (t.bCallIdle)
+        (m_pHost ? *m_pHost : m_noHost).OnTypingIdle(t.nIdleMs);
+}
+
+void CViewEditorTT::OnMetronomeTimer()
+{
+    if (m_engine.IsMetronomeActive())
+        (m_pHost ? *m_pHost : m_noHost).OnMetronomeTick();
+}
+
 void CViewEditorTT::timerEvent(QTimerEvent* pEvent)
 {
-    IEditorHost& host = m_pHost ? *m_pHost : m_noHost;
-    if (pEvent->timerId() == m_timer1.timerId()) {
-        const STimerTick t = m_engine.OnTimerTick(hasFocus());
-        if (t.bActive) {
-            m_bCursorOn = m_nBlinkPhase == 1;
-            m_nBlinkPhase ^= 1;
-            update(TypingRowsRect());
-        }
-        if (t.bCallIdle)
-            host.OnTypingIdle(t.nIdleMs);
-    } else if (pEvent->timerId() == m_timer2.timerId()) {
-        if (m_engine.IsMetronomeActive())
-            host.OnMetronomeTick();
-    } else {
+    if (pEvent->timerId() == m_timer1.timerId())
+        OnBlinkTimer();
+    else if (pEvent->timerId() == m_timer2.timerId())
+        OnMetronomeTimer();
+    else
         QWidget::timerEvent(pEvent);
-    }
 }

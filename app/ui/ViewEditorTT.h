@@ -103,6 +103,12 @@ public:
 
     static QColor FingerColor(int nFinger);
 
+    // The handlers of timer 1 (500 ms: cursor blink, idle report) and timer 2 (metronome).
+    void OnBlinkTimer();
+    void OnMetronomeTimer();
+    bool IsBlinkTimerActive() const { return m_timer1.isActive(); }
+    bool IsMetronomeTimerActive() const { return m_timer2.isActive(); }
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;

@@ -48,7 +48,8 @@ public:
     bool m_bEnded = false;
 
     void OnTypingProgress() override { m_calls << QStringLiteral("progress"); }
-    void OnTypingIdle(int64_t) override { m_calls << QStringLiteral("idle"); }
+    void OnTypingIdle(int64_t nIdleMs) override { m_calls << QStringLiteral("idle %1").arg(nIdleMs); }
+    void OnMetronomeTick() override { m_calls << QStringLiteral("tick"); }
     void OnEditorFocus(bool bGained, bool& bStopped) override
     {
         m_calls << (bGained ? QStringLiteral("focus+") : QStringLiteral("focus-"));
@@ -252,13 +253,45 @@ private slots:
         SaveScreenshot(&e.editor, QStringLiteral("editor_coloured"));
     }
 
-    void focusIsReportedToTheFrame()
+    void focusTimersAndIdle()
     {
-        SEditor e("abc");
+        SEditor e("abc def");
+        SEditorDisplayParameters params = e.editor.DisplayParameters();
+        params.m_nMetronomeMs = 400;
+        e.editor.SetDisplayParameters(params);
+        QVERIFY(!e.editor.IsMetronomeTimerActive()); // only with the focus
         e.editor.activateWindow();
         e.editor.setFocus();
         QTRY_VERIFY(e.editor.hasFocus());
         QVERIFY(e.host.m_calls.contains(QStringLiteral("focus+")));
+        QVERIFY(e.editor.IsBlinkTimerActive());
+        QVERIFY(e.editor.IsMetronomeTimerActive());
+
+        // The cursor blinks: shown on the first tick, hidden on the second.
+        e.clock.Advance(500);
+        e.editor.OnBlinkTimer();
+        QVERIFY(e.editor.IsCursorShown());
+        e.editor.OnBlinkTimer();
+        QVERIFY(!e.editor.IsCursorShown());
+        QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
+        // More than a second without a keystroke: the frame hears of it.
+        e.clock.Advance(1000);
+        e.editor.OnBlinkTimer();
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("idle 1500")));
+        e.editor.OnMetronomeTimer();
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("tick")));
+
+        // A frame that has ended the typing stops the editor when the focus returns.
+        e.editor.clearFocus();
+        QVERIFY(!e.editor.IsBlinkTimerActive());
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("focus-")));
+        e.host.m_bEnded = true;
+        e.editor.setFocus();
+        QTRY_VERIFY(e.editor.hasFocus());
+        QVERIFY(e.editor.Engine().IsStopped());
+        const int nCalls = e.host.m_calls.size();
+        e.editor.OnMetronomeTimer();
+        QCOMPARE(e.host.m_calls.size(), nCalls);
     }
 };
 
