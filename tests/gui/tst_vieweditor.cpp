@@ -1,3 +1,4 @@
+#include "app/ui/EditorSettings.h"
 #include "app/ui/ViewEditorTT.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
@@ -251,6 +252,29 @@ private slots:
         const QImage img = e.editor.grab().toImage();
         QCOMPARE(QColor(img.pixel(2, 2)), QColor(250, 245, 230));
         SaveScreenshot(&e.editor, QStringLiteral("editor_coloured"));
+    }
+
+    void displayParametersFromTheSettings()
+    {
+        CDataSettings settings;
+        settings.m_nColorErrors = 0x1702DF; // red in the low byte
+        settings.m_sLogFont.lfHeight = -24;
+        settings.m_sLogFont.lfWeight = 700;
+        settings.m_sLogFont.lfItalic = 1;
+        settings.m_nCursorType = 2;
+        settings.m_nWhenErrorType = kErrorModeBackspace;
+        const SEditorDisplayParameters p = DisplayParametersFromSettings(settings, 500);
+        QCOMPARE(p.m_colorErrors, QColor(0xDF, 0x02, 0x17));
+        QCOMPARE(ColorRefFromQColor(p.m_colorErrors), settings.m_nColorErrors);
+        QCOMPARE(p.m_colorDone, QColor(125, 125, 125));
+        QCOMPARE(p.m_font.family(), QStringLiteral("Arial"));
+        QCOMPARE(p.m_font.pixelSize(), 24);
+        QVERIFY(p.m_font.bold());
+        QVERIFY(p.m_font.italic());
+        QCOMPARE(p.m_nCursorType, 2);
+        QCOMPARE(p.m_nWhenErrorType, int(kErrorModeBackspace));
+        QVERIFY(p.m_bUseColoredChars);
+        QCOMPARE(p.m_nMetronomeMs, 500);
     }
 
     void focusTimersAndIdle()
