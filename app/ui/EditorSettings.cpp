@@ -44,3 +44,19 @@ SEditorDisplayParameters DisplayParametersFromSettings(const CDataSettings& s, i
     params.m_nMetronomeMs = nMetronomeMs;
     return params;
 }
+
+bool FindEditorKeyboard(const std::vector<CDataConfigSet>& arrSets, const std::string& strName,
+                        SEditorKeyboard& keyboard)
+{
+    for (size_t i = 0; i < arrSets.size(); ++i) {
+        const CDataConfigSet& set = arrSets[i];
+        if (set.m_strName != strName)
+            continue;
+        keyboard.m_nIndex = static_cast<int32_t>(i);
+        keyboard.m_pKeys = &set.m_dataKeyboard.m_arrKeys;
+        keyboard.m_pSequenceChars = &set.m_dataAbcdKeyboard.m_strSequenceChars;
+        keyboard.m_pSequences = &set.m_dataAbcdKeyboard.m_arrSequences;
+        return true;
+    }
+    return false;
+}

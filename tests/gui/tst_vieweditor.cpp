@@ -277,6 +277,24 @@ private slots:
         QCOMPARE(p.m_nMetronomeMs, 500);
     }
 
+    void keyboardOfANamedConfigurationSet()
+    {
+        std::vector<CDataConfigSet> sets(3);
+        sets[0].m_strName = "Deutsch";
+        sets[1].m_strName = "English";
+        sets[2].m_strName = "English";
+        sets[1].m_dataKeyboard.m_arrKeys = GermanishKeys();
+        sets[1].m_dataAbcdKeyboard.m_strSequenceChars = "\xE2";
+        sets[1].m_dataAbcdKeyboard.m_arrSequences = {"^a"};
+        SEditorKeyboard keyboard;
+        QVERIFY(FindEditorKeyboard(sets, "English", keyboard));
+        QCOMPARE(keyboard.m_nIndex, 1);
+        QCOMPARE(keyboard.m_pKeys, &sets[1].m_dataKeyboard.m_arrKeys);
+        QCOMPARE(*keyboard.m_pSequenceChars, std::string("\xE2"));
+        QCOMPARE(keyboard.m_pSequences->size(), size_t(1));
+        QVERIFY(!FindEditorKeyboard(sets, "english", keyboard));
+    }
+
     void focusTimersAndIdle()
     {
         SEditor e("abc def");
