@@ -225,6 +225,25 @@ private slots:
         SetModalHost(nullptr);
     }
 
+    void correctionBackOntoThePreviousLine()
+    {
+        SEditor e("ab\ncd", kErrorModeBackspace);
+        e.Type(QStringLiteral("abx")); // wrong in place of the line break
+        QCOMPARE(e.data.m_nPosition, 3);
+        QTest::keyClick(&e.editor, Qt::Key_Backspace);
+        QCOMPARE(e.data.m_nPosition, 2);
+        QVERIFY(e.editor.Engine().IsPreviousLine());
+        // The cursor stands in the first typing row again, under the line break; the
+        // second typing row is empty.
+        QVERIFY(e.InkInRow(1) > 0);
+        QCOMPARE(e.InkInRow(3), 0);
+        SaveScreenshot(&e.editor, QStringLiteral("editor_previous_line"));
+        e.Type(QStringLiteral("\nc"));
+        QCOMPARE(e.data.m_nPosition, 4);
+        QVERIFY(!e.editor.Engine().IsPreviousLine());
+        QVERIFY(e.InkInRow(3) > 0);
+    }
+
     void cursorShapes_data()
     {
         QTest::addColumn<int>("cursor");
