@@ -132,6 +132,14 @@ void BM_PlainWidgetRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_PlainWidgetRepaint);
 
+void BM_FullEditorRepaint(benchmark::State& state)
+{
+    SEditorRig& rig = Rig();
+    for (auto _ : state)
+        rig.editor.repaint();
+}
+BENCHMARK(BM_FullEditorRepaint);
+
 void BM_KeystrokeInsideALine(benchmark::State& state)
 {
     SEditorRig& rig = Rig();
