@@ -510,8 +510,11 @@ bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const 
     std::string missing;
     for (char x : newChars) {
         std::string list = collect(std::string(1, x), wordSeparators, 2, 20, 1500, CWordCollector::kWords);
-        TrimBlanks(list);
-        if (list.size() < 2)
+        std::string trimmed = list;
+        TrimBlanks(trimmed);
+        // The list keeps the separator after its last word: a list of one word trimmed bare
+        // would be repeated without gaps and glued to the text after it.
+        if (trimmed.size() < 2)
             missing += x;
         else
             charLists.push_back(std::move(list));
