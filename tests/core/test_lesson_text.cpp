@@ -1,9 +1,16 @@
+#include "common/ProgramPath.h"
 #include "data/DataLessons.h"
+#include "data/Data_tvkCoding.h"
 #include "data/LessonText.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,4 +256,97 @@ TEST(LessonTargets, LengthAndVariation)
     EXPECT_EQ(LessonVariation(series, 0), 4);
     EXPECT_EQ(LessonVariation(series, 1), 0);
     EXPECT_EQ(LessonVariation(series, 5), 0);
+}
+
+namespace {
+
+// A program folder of its own with "config/text" and "log".
+class LessonTextFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tastino_lessontext_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "config" / "text");
+        std::filesystem::create_directories(m_dir / "log");
+        SetProgramFolder(m_dir.string() + "/");
+    }
+    void TearDown() override
+    {
+        SetProgramFolder("");
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "log" / "application.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static CDataLessons Series(const std::vector<Strings>& lessons)
+    {
+        CDataLessons series;
+        series.m_dataAbcd.m_strWordSeparators = " .,\n";
+        series.m_dataAbcd.m_strSentenceSeparators = ".\n";
+        series.m_dataAbcd.m_strLowerUpperCombination = "aA:dD:fF:gG:hH:jJ:kK:lL:sS";
+        for (const Strings& chars : lessons) {
+            CDataLessonParameters lesson;
+            lesson.m_nLessonMinuteLength = 5;
+            lesson.m_nSpeedLimit = 70;
+            lesson.m_arrstrNewCharacters = chars;
+            series.m_arrDataLessonParameters.push_back(lesson);
+        }
+        return series;
+    }
+    std::filesystem::path m_dir;
+};
+
+} // namespace
+
+TEST_F(LessonTextFileTest, TextFromTheCodedFile)
+{
+    CData_tvkCoding file;
+    file.AddLine("Das Glas lag da, als alle kamen. Ja, das Glas lag da.");
+    file.AddLine("Falls das Salz alle ist: sag das. Hallo, Kalla!");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+
+    CDataLessons series = Series({{"f", "j", "Space"}, {"d", "k", "s", "l"}, {"a", "g", "h"}});
+    std::string text;
+    ASSERT_TRUE(series.GenerateLessonTextFromCodedFile(text, 2, "0407.text_a"));
+    EXPECT_EQ(text.find_first_not_of("fjdkslagh "), std::string::npos) << text;
+    EXPECT_NE(text.find("glas"), std::string::npos) << text;
+    // T = 5 x 70 = 350 characters at most.
+    EXPECT_LE(text.size(), 350u);
+
+    // Another try starts the text elsewhere and draws other drills.
+    series.m_arrDataOneLessonResults.resize(3);
+    series.m_arrDataOneLessonResults[2].m_nTry = 1;
+    std::string other;
+    ASSERT_TRUE(series.GenerateLessonTextFromCodedFile(other, 2, "0407.text_a"));
+    EXPECT_NE(other, text);
+}
+
+TEST_F(LessonTextFileTest, FailuresLeaveTheirTexts)
+{
+    CDataLessons series = Series({{"f"}});
+    std::string text = "old";
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "missing.text_a"));
+    EXPECT_EQ(text, "");
+    EXPECT_NE(Log().find("CDataLessons::GenerateLessonTextFromCodedFile cRedFile.ReadFile() failed"),
+              std::string::npos);
+    // A name from a student's record never leaves the text folder.
+    CData_tvkCoding file;
+    file.AddLine("ff ff ff");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "outside.text_a").string()));
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "../outside.text_a"));
+
+    // One character and no separator: nothing to collect, no drill.
+    file.RemoveAll();
+    file.AddLine("xx yy zz");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "0407.text_a"));
+    EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:f");
 }
