@@ -343,10 +343,11 @@ TEST_F(LessonTextFileTest, FailuresLeaveTheirTexts)
     ASSERT_TRUE(file.SaveFile((m_dir / "config" / "outside.text_a").string()));
     EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "../outside.text_a"));
 
-    // One character and no separator: nothing to collect, no drill.
+    // A review of one character without separators: nothing to collect, no drill.
     file.RemoveAll();
     file.AddLine("xx yy zz");
     ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
-    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "0407.text_a"));
-    EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:f");
+    series = Series({{"f"}, {}});
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 1, "0407.text_a"));
+    EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:");
 }
