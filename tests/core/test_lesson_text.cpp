@@ -54,6 +54,21 @@ TEST(TvkRand, StartsInTheSameStateAndStaysInRange)
         ASSERT_GE(r, 0);
         ASSERT_LE(r, kTvkRandMax);
     }
+    // Discarding n numbers at once lands where n draws land.
+    for (int64_t n : {0, 1, 2, 7, 1000, 65537}) {
+        TvkRandRestart();
+        for (int64_t i = 0; i < n; ++i)
+            TvkRand();
+        const int32_t drawn = TvkRand();
+        TvkRandRestart();
+        TvkRandDiscard(n);
+        EXPECT_EQ(TvkRand(), drawn) << n;
+    }
+    TvkRandRestart();
+    TvkRandDiscard(-5);
+    EXPECT_EQ(TvkRand(), 41);
+    // A try count as large as a record can hold does not hang the drill.
+    EXPECT_FALSE(MakeDrill(2147483647, "fj").empty());
 }
 
 TEST(WordCollector, WordsOfAllowedCharactersOnly)
