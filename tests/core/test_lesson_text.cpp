@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -365,4 +366,47 @@ TEST_F(LessonTextFileTest, FailuresLeaveTheirTexts)
     series = Series({{"f"}, {}});
     EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 1, "0407.text_a"));
     EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:");
+}
+
+TEST(GenerateLessonText, ArbitrarySeriesGiveTextsOfTaughtCharactersOnly)
+{
+    // Series as a damaged record could hold them: odd entries, odd limits, any bytes.
+    std::mt19937 random(4711);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string source;
+    for (int i = 0; i < 4000; ++i)
+        source += static_cast<char>(pick(4) == 0 ? " .\n,"[pick(4)] : "asdfjklAEN\xe4\xf6\xfc\xdf"[pick(14)]);
+    const Strings entries = {"a", "s", "d", "f", "j", "k", "l", "A", "E", "N", "\xe4", "\xfc", ".", ",", "Space",
+                             "Enter", "Tab", "Shift", "", std::string(1, '\0'), "space", "xy"};
+    for (int round = 0; round < 200; ++round) {
+        CDataLessons series;
+        series.m_dataAbcd.m_strWordSeparators = pick(2) ? " .,\n" : "";
+        series.m_dataAbcd.m_strSentenceSeparators = pick(2) ? ".\n" : "";
+        series.m_dataAbcd.m_strLowerUpperCombination = pick(2) ? "aA:eE:nN:\xe4\xc4" : "::a";
+        series.m_strSourceTextFileName = pick(3) == 0 ? "num0407" : "0407";
+        const int nLessons = pick(6);
+        for (int l = 0; l < nLessons; ++l) {
+            CDataLessonParameters lesson;
+            lesson.m_nLessonMinuteLength = pick(10) - 2;
+            lesson.m_nSpeedLimit = pick(3) == 0 ? 2147483647 : pick(400) - 50;
+            for (int c = pick(5); c > 0; --c)
+                lesson.m_arrstrNewCharacters.push_back(entries[pick(static_cast<int>(entries.size()))]);
+            series.m_arrDataLessonParameters.push_back(lesson);
+        }
+        if (pick(2)) {
+            series.m_arrDataOneLessonResults.resize(static_cast<size_t>(pick(6)));
+            for (CDataOneLessonResults& r : series.m_arrDataOneLessonResults)
+                r.m_nTry = pick(4) == 0 ? 2147483647 : pick(20) - 5;
+        }
+        const int32_t nIndex = pick(nLessons + 2) - 1;
+        std::string sep, newChars;
+        const std::string allowed = GetAllowedCharacters(series, nIndex, sep, newChars);
+        std::string text;
+        if (GenerateLessonText(series, nIndex, source, text)) {
+            EXPECT_GE(text.size(), 10u);
+            EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos) << "round " << round;
+        } else {
+            EXPECT_EQ(text.rfind("ERROR: LESSON ENGINE FAILED - TEXT < 10\r\n", 0), 0u);
+        }
+    }
 }
