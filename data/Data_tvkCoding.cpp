@@ -250,6 +250,16 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
         ok = false;
         err = errno;
     }
+    if (ok) {
+        // Make the rename itself durable.
+        size_t slash = strPath.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "." : strPath.substr(0, slash + 1);
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+    }
     if (!ok) {
         ::unlink(tempPath.c_str());
         LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(err));
