@@ -405,13 +405,15 @@ void CViewKeyboardHands::BlinkStep()
     }
     QPainter painter(&m_imgScreen);
     QRegion dirty;
+    // With only the keypad shown, the picture is the keypad cropped out of the full keyboard
+    // and drawn where the full paint put it; a key goes where it is in that picture.
     const bool keypadOnly = !m_bShowMainBlock;
     const int32_t sourceShift = keypadOnly ? m_layout.m_nMainWidth : 0;
-    const int32_t screenShift = m_nOffset + (keypadOnly ? KeypadShift() : 0);
+    const int32_t screenX = m_nOffset + (keypadOnly ? KeypadShift() : 0);
     auto blit = [&](const std::vector<SViewRect>& rects, const QImage& source) {
         for (const SViewRect& r : rects) {
             const QRect src(r.m_nLeft - sourceShift, r.m_nTop, r.Width(), r.Height());
-            const QPoint at(r.m_nLeft + screenShift, r.m_nTop);
+            const QPoint at(screenX + src.left(), r.m_nTop);
             painter.drawImage(at, source, src);
             dirty += QRect(at, src.size());
         }
