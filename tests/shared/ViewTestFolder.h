@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 #include "common/ProgramPath.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
