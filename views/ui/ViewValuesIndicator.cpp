@@ -129,7 +129,8 @@ void CViewValuesIndicator::InitWindowValues()
     }
     background.fill(m_colorBackground);
     FitViewFont(m_font, m_nTextHeight);
-    const QFont font = TextFont();
+    m_fontText = TextFont();
+    const QFont& font = m_fontText;
     const QFontMetrics metrics(font);
     QPainter painter(&background);
     painter.setFont(font);
@@ -146,8 +147,11 @@ void CViewValuesIndicator::InitWindowValues()
     const QImage& errorGauge = m_store.Image(m_nErrorGauge);
     const QImage& speedGauge = m_store.Image(m_nSpeedGauge);
     painter.drawImage(m_nErrorX, m_nGaugeY, errorGauge);
-    DrawValueBar(painter, m_nErrorValue, m_nErrorX, m_nGaugeY + m_nBarY, EGaugeKind::ErrorRate);
     painter.drawImage(m_nSpeedX, m_nGaugeY, speedGauge);
+    // The gauges as they lie on the strip, without bars: a bar strip is cut from here when a
+    // value changes, so that clear parts of a gauge picture show the strip, not an old bar.
+    m_imgGauges = background.copy();
+    DrawValueBar(painter, m_nErrorValue, m_nErrorX, m_nGaugeY + m_nBarY, EGaugeKind::ErrorRate);
     DrawValueBar(painter, m_nSpeedValue, m_nSpeedX, m_nGaugeY + m_nBarY, EGaugeKind::Speed);
 
     // 5: the limit texts under the gauges (both laid out on the error gauge's size).
@@ -218,9 +222,8 @@ void CViewValuesIndicator::PaintValueColumn(QPainter& painter)
     column.fill(m_colorBackground);
     QPainter p(&column);
     p.drawImage(0, 0, m_imgValueArea);
-    const QFont font = TextFont();
-    const QFontMetrics metrics(font);
-    p.setFont(font);
+    const QFontMetrics metrics(m_fontText);
+    p.setFont(m_fontText);
     p.setPen(ToQColor(m_rgbText));
     int32_t y = 0;
     for (const QString& text : ValueTexts()) {
@@ -300,17 +303,17 @@ void CViewValuesIndicator::PaintIndicatorChange(int32_t nSpeedValue, int32_t nEr
     const struct
     {
         EGaugeKind m_eKind;
-        int32_t m_nGauge;
         int32_t m_nValue;
-    } gauges[2] = {{EGaugeKind::ErrorRate, m_nErrorGauge, m_nErrorValue},
-                   {EGaugeKind::Speed, m_nSpeedGauge, m_nSpeedValue}};
+    } gauges[2] = {{EGaugeKind::ErrorRate, m_nErrorValue}, {EGaugeKind::Speed, m_nSpeedValue}};
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const auto& gauge : gauges) {
         const QRect strip = BarStripRect(gauge.m_eKind);
-        QImage picture = m_store.Image(gauge.m_nGauge).copy(0, m_nBarY, strip.width(), strip.height());
+        QImage picture = m_imgGauges.copy(strip);
         CreateCurrentValueImg(picture, gauge.m_nValue, gauge.m_eKind);
         painter.drawImage(strip.topLeft(), picture);
         dirty += strip;
     }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     PaintValueColumn(painter);
     dirty += ValueColumnRect();
     painter.end();

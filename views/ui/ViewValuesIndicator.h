@@ -63,6 +63,7 @@ private:
     bool m_bNeedsInit = false;
     QColor m_colorBackground{252, 252, 254};
     SViewFont m_font;
+    QFont m_fontText;
     QString m_strSpeedLimit;
     QString m_strErrorLimit;
     bool m_bCountersHidden = false;
@@ -93,6 +94,7 @@ private:
     int32_t m_nTotalStrokes = -1;
     int32_t m_nLineHeight = 0;
     QImage m_imgBackground;
+    QImage m_imgGauges;
     QImage m_imgValueArea;
     QImage m_imgScreen;
     bool m_bScreenDirty = true;
