@@ -74,9 +74,9 @@ SStyle StandardStyle()
     s.shownName = "Standard";
     s.caseColor = QColor(226, 230, 236);
     s.face = QColor(250, 250, 251);
-    s.faceHighlighted = QColor(255, 196, 56);
-    s.colorFaceLabel = QColor(236, 236, 230);
-    s.colorHighlighted = QColor(255, 122, 26);
+    s.faceHighlighted = QColor(255, 150, 20);
+    s.colorFaceLabel = QColor(240, 240, 236);
+    s.colorHighlighted = QColor(255, 150, 20);
     s.border = QColor(150, 156, 168);
     s.bevelLight = QColor(255, 255, 255);
     s.bevelDark = QColor(178, 184, 196);
@@ -96,7 +96,7 @@ SStyle StandardStyle()
     s.overlayPlain = QColor(255, 150, 20);
     s.overlayPlainOutline = QColor(190, 90, 0);
     s.overlays = {QColor(150, 100, 230), QColor(60, 140, 240), QColor(60, 180, 70),
-                  QColor(235, 200, 20), QColor(245, 140, 60), QColor(150, 150, 150)};
+                  QColor(235, 200, 20), QColor(245, 140, 60), QColor(40, 170, 170)};
     s.overlayOutline = QColor(60, 50, 40);
     s.graphBackground = QColor(255, 255, 255);
     s.graphGridMajor = QColor(196, 204, 220);
@@ -154,7 +154,7 @@ SStyle ContrastStyle()
     s.overlayPlain = QColor(255, 230, 0);
     s.overlayPlainOutline = QColor(255, 255, 255);
     s.overlays = {QColor(230, 80, 255), QColor(0, 220, 240), QColor(40, 230, 40),
-                  QColor(255, 230, 0), QColor(255, 150, 0), QColor(180, 180, 180)};
+                  QColor(255, 230, 0), QColor(255, 150, 0), QColor(0, 200, 200)};
     s.overlayOutline = QColor(255, 255, 255);
     s.graphBackground = QColor(0, 0, 0);
     s.graphGridMajor = QColor(110, 110, 110);
@@ -457,6 +457,13 @@ QImage HandPicture(const SStyle& s)
     }
     for (size_t i = 0; i < 5; ++i)
         DrawNail(p, fingers[i], i == 4, s.nail, s.nailOutline);
+    // The wrist fades into the pane instead of ending in a hard cut.
+    QColor clear = s.caseColor;
+    clear.setAlpha(0);
+    QLinearGradient fade(0, kHandHeight - 26, 0, kHandHeight);
+    fade.setColorAt(0, clear);
+    fade.setColorAt(1, s.caseColor);
+    p.fillRect(QRectF(0, kHandHeight - 26, kHandWidth, 26), fade);
     return image;
 }
 
@@ -471,8 +478,14 @@ QImage FingerOverlay(const SStyle& s, const SFingerShape& f, bool thumb, const Q
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-box.topLeft());
-    // Only the free part of the finger is coloured, not the palm it runs into.
-    const QPainterPath shape = f.path.subtracted(Palm());
+    // Only the free part of the finger is coloured, not the palm it runs into; of the thumb,
+    // the part above its base joint.
+    QPainterPath shape = f.path.subtracted(Palm());
+    if (thumb) {
+        QPainterPath upper;
+        upper.addRect(QRectF(0, 0, kHandWidth, 116));
+        shape = shape.intersected(upper);
+    }
     QLinearGradient gradient(0, box.top(), 0, box.bottom());
     gradient.setColorAt(0, fill.lighter(118));
     gradient.setColorAt(1, fill);

@@ -274,7 +274,7 @@ void CViewKeyboardHands::DrawLabels(QImage& layer)
     for (int32_t pass = 0; pass < 4; ++pass) {
         FitViewFont(m_font, passes[pass].m_nHeight);
         QFont font = ViewFontToQFont(m_font);
-        font.setStyleStrategy(QFont::NoAntialias);
+        font.setStyleStrategy(QFont::PreferAntialias);
         painter.setFont(font);
         painter.setPen(ToQColor(m_keyTypes.Color(passes[pass].m_nColorLine, m_bColorKeyboard)));
         const QFontMetrics metrics(font);
