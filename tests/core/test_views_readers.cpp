@@ -146,8 +146,9 @@ TEST_F(PictureSetFiles, HandsEdgeCases)
         Write("s", "hands.txt", c.text);
         CDataHands hands;
         EXPECT_EQ(hands.LoadHandsInfo("s", m_store), c.result) << c.text;
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(Log().find(c.logged), std::string::npos) << c.text;
+        }
     }
     CDataHands hands;
     EXPECT_EQ(hands.LoadHandsInfo("nowhere", m_store), 0);
