@@ -112,7 +112,8 @@ std::string FormatResource(const std::string& format, const char* pszArgument)
     return out;
 }
 
-std::string FormatResource(const std::string& format, uint32_t nArgument)
+template <typename Number>
+std::string FormatNumber(const std::string& format, Number nArgument)
 {
     int size = std::snprintf(nullptr, 0, format.c_str(), nArgument);
     if (size < 0)
@@ -121,6 +122,56 @@ std::string FormatResource(const std::string& format, uint32_t nArgument)
     std::snprintf(out.data(), out.size(), format.c_str(), nArgument);
     out.resize(static_cast<size_t>(size));
     return out;
+}
+
+// The first conversion of a printf format: its number of "l" modifiers (0..2) and
+// whether it is signed ("d", "i").
+struct SConversion
+{
+    int nLongs = 0;
+    bool bSigned = false;
+};
+
+SConversion FirstConversion(const std::string& format)
+{
+    SConversion conv;
+    for (size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ #0123456789.*", format[j]))
+            ++j;
+        while (j < format.size() && format[j] == 'l') {
+            ++conv.nLongs;
+            ++j;
+        }
+        conv.nLongs = conv.nLongs > 2 ? 2 : conv.nLongs;
+        conv.bSigned = j < format.size() && (format[j] == 'd' || format[j] == 'i');
+        break;
+    }
+    return conv;
+}
+
+// The 32-bit argument is widened to what the format's conversion reads: the string
+// tables write "%ld" for a 32-bit number, but long has 64 bits here.
+std::string FormatResource(const std::string& format, uint32_t nArgument)
+{
+    const SConversion conv = FirstConversion(format);
+    const int32_t nSigned = static_cast<int32_t>(nArgument);
+    switch (conv.nLongs) {
+    case 1:
+        return conv.bSigned ? FormatNumber(format, static_cast<long>(nSigned))
+                            : FormatNumber(format, static_cast<unsigned long>(nArgument));
+    case 2:
+        return conv.bSigned ? FormatNumber(format, static_cast<long long>(nSigned))
+                            : FormatNumber(format, static_cast<unsigned long long>(nArgument));
+    default:
+        return FormatNumber(format, nArgument);
+    }
 }
 
 // The message of an "HR" form: the resource from the module, else the fixed text.

@@ -238,3 +238,29 @@ TEST(FieldReaders, PopFieldCases)
     EXPECT_EQ(field, " a b ");
     EXPECT_EQ(line, "no colon");
 }
+
+TEST(LogWriter, NumberFormsReadTheArgumentAsTheFormatSays)
+{
+    // The string tables write "%ld" for a 32-bit number; it must print that number.
+    static SStringModule module;
+    module.m_pszName = "numbers";
+    module.m_mapStrings = {{4801, "Code %ld"}, {4802, "Size %lu"}, {4803, "Plain %d, 100%%"},
+                           {4804, "%5ld|"}};
+    RegisterStringModule(&module);
+    fs::path dir = TempDir("log_numbers");
+    const char* d = dir.c_str();
+    fWriteToLogExRdw(1, "c", d, nullptr, "a.log", 4801, static_cast<uint32_t>(-5));
+    fWriteToLogExRdw(1, "c", d, nullptr, "a.log", 4802, 4000000000u);
+    fWriteToLogExRdw(1, "c", d, nullptr, "a.log", 4803, static_cast<uint32_t>(-7));
+    fWriteToLogExHRdw(&module, 1, "c", d, nullptr, "a.log", 4804, 42);
+    UnregisterStringModule(&module);
+
+    std::vector<std::string> messages;
+    std::istringstream in(ReadFile(dir / "a.log"));
+    for (std::string line; std::getline(in, line);)
+        messages.push_back(SplitTabs(line).at(5));
+    const std::vector<std::string> expected = {"Code -5\r", "Size 4000000000\r",
+                                               "Plain -7, 100%\r", "   42|\r"};
+    EXPECT_EQ(messages, expected);
+    fs::remove_all(dir);
+}

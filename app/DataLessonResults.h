@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/DateTime.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The result of one typing: time, error rate, speed, when it was made, the typed
+// text beside what was expected, and per-character error and time figures.
+class CDataLessonResults
+{
+public:
+    int64_t m_tmspanDuration = 0;    // typing time in whole seconds
+    double m_fErrorRate = 0.0;       // error strokes / strokes (0.05 = 5 %)
+    double m_fTypingSpeed = 0.0;     // strokes per minute
+    CTvkDateTime m_tmLessonCompleted; // local time at which the record was made
+    int32_t m_nLessonType = 0;       // 0 for every record made from a typing
+    std::string m_strOriginalText;   // the expected characters of the typed part
+    std::string m_strUserText;       // per position: the first wrong keystroke, else the expected character
+    std::map<char, std::string> m_mapErrorCharacters;   // expected character -> all wrong keystrokes typed for it
+    std::map<char, int32_t> m_mapAverageCharacterSpeed; // expected character -> sum of its milliseconds
+    std::map<char, int32_t> m_mapCharacterCount;        // character -> occurrences in m_strOriginalText (not stored)
+    int32_t m_nTextState = 0; // reader: 0 outside, 1 in m_strOriginalText, 2 in m_strUserText (not stored)
+
+    // Numbers 0, texts and maps empty, m_tmLessonCompleted the current local time.
+    CDataLessonResults();
+    void Reset();
+
+    // Counts each character of the first nCount characters of m_strOriginalText (all of
+    // them when nCount <= 0) into m_mapCharacterCount.
+    void CalculateAllValues(int32_t nCount);
+};
+
+// The summary of all tries of one lesson of a series.
+class CDataOneLessonResults
+{
+public:
+    int32_t m_nLesson = -1;           // index of the lesson in its series
+    int32_t m_nTry = 0;               // number of tries
+    double m_fBestErrorRate = 10.0;   // lowest error rate of a completed try (10.0 = none yet)
+    double m_fBestTypingSpeed = 0.0;  // highest speed of a completed try
+    int32_t m_bCompleted = 0;         // 1 once a try met the lesson's limits
+    int64_t m_tmspanDuration = 0;     // total typing time of all tries, seconds
+    CTvkDateTime m_tmLastTry = DefaultLastTry(); // m_tmLessonCompleted of the latest try
+    std::vector<CDataLessonResults> m_arrLessonResults; // every try, oldest first
+    int32_t m_nReaderState = 0; // reader: 1 while inside a child CDataLessonResults (not stored)
+
+    void Reset() { *this = CDataOneLessonResults(); }
+
+    // Adds one try: bLimitsMet sets m_bCompleted for good; only a try typed to its end
+    // (bCompleted) can improve the best values.
+    void AddTry(const CDataLessonResults& results, int32_t nLesson, bool bLimitsMet, bool bCompleted);
+
+    // 1 January 1973, 01:01:01: "no try yet".
+    static CTvkDateTime DefaultLastTry() { return CTvkDateTime(1973, 1, 1, 1, 1, 1); }
+};
+
+// A typing meets its lesson's limits when it was typed to the end, its error rate is
+// below the limit (nErrorRateLimit in tenths of a per cent) and its speed above
+// nSpeedLimit (strokes per minute); both comparisons strict.
+bool LimitsMet(const CDataLessonResults& results, int32_t nErrorRateLimit, int32_t nSpeedLimit,
+               bool bCompleted);
+
+// Puts the words mistyped in earlier tries of the lesson in front of the lesson text
+// (shortened to a tenth of the text's length) and returns the full list of them.
+std::string CollectErrorWords(const CDataOneLessonResults& summary, std::string& strLessonText);

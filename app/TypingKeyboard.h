@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/DataKey.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The keyboard the typing editor works with: the keys of a configuration set and
+// its composed characters with the key sequence that types each. Answers which
+// characters a text may hold and which finger and how many strokes each needs.
+class CTypingKeyboard
+{
+public:
+    CTypingKeyboard() { Set({}, {}, {}); }
+
+    // strSequenceChars[i] is typed by the keys of arrSequences[i].
+    void Set(const std::vector<CDataKey>& arrKeys, const std::string& strSequenceChars,
+             const std::vector<std::string>& arrSequences);
+
+    const std::vector<CDataKey>& GetKeys() const { return m_arrKeys; }
+    const std::string& GetSequenceChars() const { return m_strSequenceChars; }
+    const std::vector<std::string>& GetSequences() const { return m_arrSequences; }
+
+    // The non-empty key sequence of a composed character, or null.
+    const std::string* FindSequence(char ch) const;
+
+    // Tab, LF, space, a composed character with a key sequence, or a character
+    // that a key with a one-character main character types.
+    bool IsAllowed(char ch) const;
+
+    // Finger (-1 unknown) and strokes (at least 1) of a character of the text.
+    void GetFingerAndStrokes(char ch, int32_t& nFinger, int32_t& nStrokes) const;
+
+    // The text made ready for typing: characters that cannot be typed removed, line
+    // ends as LF, a blank after every "," and "." when the text has blanks, doubled
+    // white space collapsed, white space trimmed at both ends.
+    std::string PrepareText(const std::string& strText) const;
+
+private:
+    struct SKeyHit
+    {
+        int8_t nFinger = -1;
+        int8_t nStrokes = 0; // 0: no key types the character
+    };
+    void FingerAndStrokesOfKey(char ch, int32_t& nFinger, int32_t& nStrokes) const;
+
+    std::vector<CDataKey> m_arrKeys;
+    std::string m_strSequenceChars;
+    std::vector<std::string> m_arrSequences;
+    std::array<SKeyHit, 256> m_arrKeyHits{};    // by character: the first key that types it
+    std::array<int32_t, 256> m_arrSequenceIndex{}; // by character: its composed entry, -1 none
+};
