@@ -42,7 +42,7 @@ struct SKeyboardFixture : SAppFirst
             return true;
         });
         view.resize(800, 390);
-        view.StartView("standard", true, true, SViewFont(), "deutsch", false, false, true);
+        view.StartView("standard", true, true, STvkLogFont(), "deutsch", false, false, true);
         view.RenderFull();
         view.SetNextSelection('A'); // a key, Shift and two fingers blink
     }
@@ -54,7 +54,7 @@ struct SIndicatorFixture : SAppFirst
     SIndicatorFixture()
     {
         view.resize(1000, 54);
-        view.StartView(-1, 120, 2.5, "standard", SViewFont());
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         view.RenderFull();
     }
 };

@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/StringTable.h"
+#include "data/DataConfigSet.h"
 #include "views/DescriptionFile.h"
 
 #include <algorithm>
@@ -306,4 +307,25 @@ SMainLabel MainLabelOf(const std::string& strMainChar)
         label.m_ePlace = SMainLabel::EPlace::Centred;
     }
     return label;
+}
+
+SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set)
+{
+    SKeyboardInfo info;
+    info.m_cKeyboard = set.m_dataKeyboard;
+    info.m_strSequenceChars = set.m_dataAbcdKeyboard.m_strSequenceChars;
+    info.m_arrSequences = set.m_dataAbcdKeyboard.m_arrSequences;
+    return info;
+}
+
+bool FindKeyboardInfo(const std::vector<CDataConfigSet>& arrSets, const std::string& strSetName,
+                      SKeyboardInfo& out)
+{
+    for (const CDataConfigSet& set : arrSets) {
+        if (set.m_strName == strSetName) {
+            out = KeyboardInfoOf(set);
+            return true;
+        }
+    }
+    return false;
 }

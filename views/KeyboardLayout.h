@@ -141,3 +141,10 @@ int32_t FitFontHeight(int32_t nStartHeight, int32_t nTarget, Measure measure)
     }
     return previous;
 }
+
+class CDataConfigSet;
+// The keyboard view's copy of a configuration set's keyboard with its key sequences.
+SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set);
+// Finds the set of that name among loaded sets (the keyboard view's lookup); false if none.
+bool FindKeyboardInfo(const std::vector<CDataConfigSet>& arrSets, const std::string& strSetName,
+                      SKeyboardInfo& out);

@@ -1,6 +1,7 @@
 #include "views/MetronomePattern.h"
 
 #include "common/Fields.h"
+#include "data/DataSettings.h"
 #include "views/DescriptionFile.h"
 
 bool CMetronomePattern::ReadConfig(const std::string& strPath, std::string& strSystemError)
@@ -67,4 +68,10 @@ const char* SoundErrorText(int32_t nCode)
     if (nCode < 0 || nCode >= static_cast<int32_t>(sizeof texts / sizeof texts[0]))
         return "Unknown error";
     return texts[nCode];
+}
+
+int32_t MetronomePeriodOf(const CDataSettings& settings, int32_t nSpeedLimit)
+{
+    return MetronomePeriod(settings.m_bUseSoundMetronome != 0, settings.m_bUseDisplayMetronome != 0,
+                           settings.m_bSetMetronome120 != 0, settings.m_nMetronomeSpeed, nSpeedLimit);
 }

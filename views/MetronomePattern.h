@@ -28,3 +28,7 @@ int32_t MetronomePeriod(bool bUseSoundMetronome, bool bUseDisplayMetronome, bool
 
 // The sound library's error texts by code.
 const char* SoundErrorText(int32_t nCode);
+
+class CDataSettings;
+// The same from the student's settings and the speed limit of the typing.
+int32_t MetronomePeriodOf(const CDataSettings& settings, int32_t nSpeedLimit);

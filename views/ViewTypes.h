@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataKey.h"
+#include "data/DataSettings.h"
 
 #include <cstdint>
 #include <string>
@@ -22,26 +23,6 @@ constexpr STvkRgb TvkRgb(int32_t r, int32_t g, int32_t b)
     return STvkRgb{static_cast<uint8_t>(r & 0xFF), static_cast<uint8_t>(g & 0xFF),
                    static_cast<uint8_t>(b & 0xFF)};
 }
-
-// The student's editor font as the settings hold it (the fields of a LOGFONT).
-// A negative height is the character height in pixels, a positive one the cell height.
-struct SViewFont
-{
-    std::string m_strFaceName = "Arial";
-    int32_t m_nHeight = -19;
-    int32_t m_nWidth = 0;
-    int32_t m_nEscapement = 0;
-    int32_t m_nOrientation = 0;
-    int32_t m_nWeight = 400;
-    uint8_t m_nItalic = 0;
-    uint8_t m_nUnderline = 0;
-    uint8_t m_nStrikeOut = 0;
-    uint8_t m_nCharSet = 238;
-    uint8_t m_nOutPrecision = 3;
-    uint8_t m_nClipPrecision = 2;
-    uint8_t m_nQuality = 1;
-    uint8_t m_nPitchAndFamily = 49;
-};
 
 // A keyboard as the keyboard view takes it from a configuration set: the keys, the
 // characters typed with a key sequence and, parallel to them, the sequences.

@@ -347,3 +347,39 @@ TEST(FontFitting, StepsTowardsTheTargetForBothSigns)
 }
 
 } // namespace
+
+#include "data/DataConfigSet.h"
+#include "data/DataSettings.h"
+
+namespace {
+
+TEST(KeyboardLookup, FindsTheSetByNameWithItsSequences)
+{
+    std::vector<CDataConfigSet> sets(2);
+    sets[0].m_strName = "english";
+    sets[1].m_strName = "deutsch";
+    sets[1].m_dataKeyboard = sample::GermanKeyboard().m_cKeyboard;
+    sets[1].m_dataAbcdKeyboard.m_strSequenceChars = "\xEA";
+    sets[1].m_dataAbcdKeyboard.m_arrSequences = {"^e"};
+    SKeyboardInfo info;
+    ASSERT_TRUE(FindKeyboardInfo(sets, "deutsch", info));
+    EXPECT_EQ(info.m_cKeyboard.m_arrKeys.size(), 75u);
+    EXPECT_EQ(info.m_cKeyboard.m_nShiftRight, sets[1].m_dataKeyboard.m_nShiftRight);
+    EXPECT_EQ(info.m_arrSequences, std::vector<std::string>{"^e"});
+    EXPECT_FALSE(FindKeyboardInfo(sets, "francais", info));
+}
+
+TEST(MetronomePeriod, FromTheStudentsSettings)
+{
+    CDataSettings settings;
+    settings.m_bUseSoundMetronome = 1;
+    settings.m_bSetMetronome120 = 1;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 500);
+    settings.m_bSetMetronome120 = 0;
+    settings.m_nMetronomeSpeed = 120;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 500);
+    settings.m_bUseSoundMetronome = 0;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 0);
+}
+
+} // namespace

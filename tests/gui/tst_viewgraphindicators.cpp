@@ -128,15 +128,15 @@ private slots:
     {
         CViewValuesIndicator view;
         view.resize(900, 54);
-        view.StartView(-1, 120, 2.5, "standard", SViewFont());
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         QVERIFY(view.IsActive());
         QCOMPARE(view.ValueTexts(), QStringList({" 00:00:00", " -/-", " -/-"}));
-        view.StartView(10, 120, 2.5, "standard", SViewFont()); // a text file with a time limit
+        view.StartView(10, 120, 2.5, "standard", STvkLogFont()); // a text file with a time limit
         QVERIFY(view.CountersHidden());
         QCOMPARE(view.ValueTexts(), QStringList({" 00:00:00"}));
         view.PaintIndicatorChange(60, 20, 75, 4, 1, 300, 12);
         QCOMPARE(view.ValueTexts(), QStringList({" 00:01:15"}));
-        view.StartView(-1, 120, 2.5, "standard", SViewFont());
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         view.PaintIndicatorChange(60, 20, 75, 4, 1, 300, 12);
         QCOMPARE(view.ValueTexts(), QStringList({" 00:01:15", " 1/4", " 12/300"}));
     }
@@ -145,7 +145,7 @@ private slots:
     {
         CViewValuesIndicator view;
         view.resize(900, 54);
-        view.StartView(-1, 120, 2.5, "standard", SViewFont());
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         view.PaintIndicatorChange(50, 50, 1, 4, 0, 300, 1);
         const QImage within = SetImage("standard", "bar_in_middle.png");
         const QImage outside = SetImage("standard", "bar_out_middle.png");
@@ -166,7 +166,7 @@ private slots:
     {
         CViewValuesIndicator view;
         view.resize(900, 54);
-        view.StartView(-1, 120, 2.5, "standard", SViewFont());
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         const QImage before = view.Screen().copy();
         view.PaintIndicatorChange(80, 30, 61, 4, 2, 300, 40);
         const QImage after = view.Screen();
@@ -191,7 +191,7 @@ private slots:
         view.PaintIndicatorChange(1, 1, 1, 1, 1, 1, 1);
         QVERIFY(Log().find("CViewValuesIndicator::PaintIndicatorChange it is not initialized") != std::string::npos);
         view.resize(300, 54);
-        view.StartView(-1, 100, 1.0, "nowhere", SViewFont());
+        view.StartView(-1, 100, 1.0, "nowhere", STvkLogFont());
         QVERIFY(!view.IsActive());
         QVERIFY(Log().find("CViewValuesIndicator::InitBitmaps Exception error: ") != std::string::npos);
         QVERIFY(Log().find("CViewValuesIndicator::OnPaint InitBitmaps failed") != std::string::npos);
@@ -233,9 +233,9 @@ private slots:
                 column->addWidget(keyboard);
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
-                keyboard->StartView(set, true, true, SViewFont(), "deutsch", colour, false, true);
+                keyboard->StartView(set, true, true, STvkLogFont(), "deutsch", colour, false, true);
                 keyboard->setFixedHeight(keyboard->GetPreferredHeight());
-                indicators->StartView(-1, 120, 2.5, set, SViewFont());
+                indicators->StartView(-1, 120, 2.5, set, STvkLogFont());
                 graph->StartView(set);
                 QCoreApplication::processEvents();
                 const int values[] = {20, 35, 45, 52, 60, 58, 66, 48, 71, 75, 80};

@@ -45,7 +45,7 @@ class TestViewKeyboardHands : public QObject
             return true;
         });
         view.resize(800, 390);
-        QVERIFY(view.StartView(set, keyboard, hands, SViewFont(), "deutsch", colour, keypad, !keypad));
+        QVERIFY(view.StartView(set, keyboard, hands, STvkLogFont(), "deutsch", colour, keypad, !keypad));
     }
 
 private slots:
@@ -95,7 +95,7 @@ private slots:
         CViewKeyboardHands view;
         view.SetKeyboardLookup([](const std::string&, SKeyboardInfo&) { return false; });
         view.resize(400, 300);
-        QVERIFY(!view.StartView("standard", true, true, SViewFont(), "nowhere", false, false, true));
+        QVERIFY(!view.StartView("standard", true, true, STvkLogFont(), "nowhere", false, false, true));
         QVERIFY(!view.IsInitialised());
         view.RenderFull();
         QCOMPARE(view.Screen().pixelColor(10, 10), view.palette().color(QPalette::Window));

@@ -1,6 +1,7 @@
 #include "views/ui/ViewExtension.h"
 
 #include "common/StringTable.h"
+#include "data/Cp1250.h"
 #include "views/KeyboardLayout.h"
 
 #include <QFile>
@@ -8,20 +9,6 @@
 #include <QImageReader>
 
 namespace {
-// Windows-1250, 0x80 to 0xFF (0 where the code page has no character).
-const char16_t kCp1250High[128] = {
-    0x20AC, 0,      0x201A, 0,      0x201E, 0x2026, 0x2020, 0x2021, 0,      0x2030, 0x0160, 0x2039,
-    0x015A, 0x0164, 0x017D, 0x0179, 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0,      0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
-    0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
-    0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
-    0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
-    0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-
 QString FilePathOf(const std::string& strPath)
 {
     return ViewText(strPath);
@@ -30,11 +17,7 @@ QString FilePathOf(const std::string& strPath)
 
 QChar ViewChar(char ch)
 {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80)
-        return QChar(c);
-    const char16_t u = kCp1250High[c - 0x80];
-    return u != 0 ? QChar(u) : QChar(0xFFFD);
+    return QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch))));
 }
 
 QString ViewText(const std::string& strText)
@@ -97,20 +80,20 @@ const QImage& CQtPictureStore::Image(int32_t nHandle) const
     return m_arrImages[static_cast<size_t>(nHandle)];
 }
 
-QFont ViewFontToQFont(const SViewFont& font)
+QFont ViewFontToQFont(const STvkLogFont& font)
 {
-    QFont out(ViewText(font.m_strFaceName));
+    QFont out(ViewText(font.lfFaceName));
     int32_t pixels = 16;
-    if (font.m_nHeight < 0)
-        pixels = -font.m_nHeight;
-    else if (font.m_nHeight > 0)
-        pixels = std::max(1, font.m_nHeight * 4 / 5); // a cell height holds about 4/5 character
+    if (font.lfHeight < 0)
+        pixels = -font.lfHeight;
+    else if (font.lfHeight > 0)
+        pixels = std::max(1, font.lfHeight * 4 / 5); // a cell height holds about 4/5 character
     out.setPixelSize(std::max(1, pixels));
-    const int32_t weight = font.m_nWeight <= 0 ? 400 : std::clamp(font.m_nWeight, 1, 1000);
+    const int32_t weight = font.lfWeight <= 0 ? 400 : std::clamp(font.lfWeight, 1, 1000);
     out.setWeight(static_cast<QFont::Weight>(weight));
-    out.setItalic(font.m_nItalic != 0);
-    out.setUnderline(font.m_nUnderline != 0);
-    out.setStrikeOut(font.m_nStrikeOut != 0);
+    out.setItalic(font.lfItalic != 0);
+    out.setUnderline(font.lfUnderline != 0);
+    out.setStrikeOut(font.lfStrikeOut != 0);
     return out;
 }
 
@@ -119,11 +102,11 @@ int32_t MeasureTextHeight(const QFont& font)
     return QFontMetrics(font).height();
 }
 
-void FitViewFont(SViewFont& font, int32_t nPixelHeight)
+void FitViewFont(STvkLogFont& font, int32_t nPixelHeight)
 {
-    font.m_nHeight = FitFontHeight(font.m_nHeight, nPixelHeight, [&](int32_t height) {
-        SViewFont probe = font;
-        probe.m_nHeight = height;
+    font.lfHeight = FitFontHeight(font.lfHeight, nPixelHeight, [&](int32_t height) {
+        STvkLogFont probe = font;
+        probe.lfHeight = height;
         return MeasureTextHeight(ViewFontToQFont(probe));
     });
 }

@@ -42,12 +42,12 @@ inline QColor ToQColor(STvkRgb rgb)
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
-// The student's LOGFONT as a QFont (pixel sizes; a positive height is a cell height).
-QFont ViewFontToQFont(const SViewFont& font);
+// The student's font as a QFont (pixel sizes; a positive height is a cell height).
+QFont ViewFontToQFont(const STvkLogFont& font);
 // Height of "Aq" in a font, as the label and text layout measure it.
 int32_t MeasureTextHeight(const QFont& font);
 // Fits the font's LOGFONT height to a pixel height; the fitted height stays in the font.
-void FitViewFont(SViewFont& font, int32_t nPixelHeight);
+void FitViewFont(STvkLogFont& font, int32_t nPixelHeight);
 
 // A string of the tutor's string table, or the given text when the table lacks it.
 QString ViewResourceString(uint32_t nId, const char* pszFallbackUtf8);

@@ -58,7 +58,7 @@ CViewKeyboardHands::CViewKeyboardHands(QWidget* pParent) : CViewExtension(pParen
 }
 
 void CViewKeyboardHands::SetViewParameters(const std::string& strSetName, bool bShowKeyboard,
-                                           bool bShowHands, const SViewFont& font,
+                                           bool bShowHands, const STvkLogFont& font,
                                            bool bColorKeyboard)
 {
     m_strSetName = strSetName;
@@ -72,7 +72,7 @@ void CViewKeyboardHands::SetViewParameters(const std::string& strSetName, bool b
 }
 
 bool CViewKeyboardHands::StartView(const std::string& strSetName, bool bShowKeyboard,
-                                   bool bShowHands, const SViewFont& font,
+                                   bool bShowHands, const STvkLogFont& font,
                                    const std::string& strConfigSetName, bool bColorKeyboard,
                                    bool bShowKeypad, bool bShowMainBlock)
 {

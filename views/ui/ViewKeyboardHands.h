@@ -33,10 +33,10 @@ public:
     void SetKeyboardLookup(KeyboardLookup lookup) { m_lookup = std::move(lookup); }
 
     void SetViewParameters(const std::string& strSetName, bool bShowKeyboard, bool bShowHands,
-                           const SViewFont& font, bool bColorKeyboard);
+                           const STvkLogFont& font, bool bColorKeyboard);
     // bShowKeypad is the numeric flag of the typing, bShowMainBlock its negation.
     bool StartView(const std::string& strSetName, bool bShowKeyboard, bool bShowHands,
-                   const SViewFont& font, const std::string& strConfigSetName, bool bColorKeyboard,
+                   const STvkLogFont& font, const std::string& strConfigSetName, bool bColorKeyboard,
                    bool bShowKeypad, bool bShowMainBlock);
     void SetNextSelection(char ch);
     int32_t GetPreferredHeight();
@@ -56,7 +56,7 @@ public:
     const SKeyboardInfo& Keyboard() const { return m_keyboard; }
     const SLayoutResult& Layout() const { return m_layout; }
     int32_t HorizontalOffset() const { return m_nOffset; }
-    const SViewFont& LabelFont() const { return m_font; }
+    const STvkLogFont& LabelFont() const { return m_font; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -82,7 +82,7 @@ private:
     bool m_bColorKeyboard = false;
     bool m_bShowMainBlock = true;
     bool m_bShowKeypad = false;
-    SViewFont m_font;
+    STvkLogFont m_font;
     SKeyboardInfo m_keyboard;
     std::string m_strConfigSetName;
 

@@ -24,7 +24,7 @@ CViewValuesIndicator::CViewValuesIndicator(QWidget* pParent) : CViewExtension(pP
 }
 
 void CViewValuesIndicator::StartView(int32_t nTimeLimit, int32_t nSpeedLimit, double fErrorLimit,
-                                     const std::string& strSetName, const SViewFont& font)
+                                     const std::string& strSetName, const STvkLogFont& font)
 {
     m_strSetName = strSetName;
     m_bActive = true;

@@ -21,7 +21,7 @@ public:
 
     // nTimeLimit: minutes for a text file, -1 for a lesson (the counters are shown only then).
     void StartView(int32_t nTimeLimit, int32_t nSpeedLimit, double fErrorLimit,
-                   const std::string& strSetName, const SViewFont& font);
+                   const std::string& strSetName, const STvkLogFont& font);
     void PaintIndicatorChange(int32_t nSpeedValue, int32_t nErrorValue, int32_t nSeconds,
                               int32_t nAllowedErrorStrokes, int32_t nErrorStrokes,
                               int32_t nTotalStrokes, int32_t nStrokes);
@@ -62,7 +62,7 @@ private:
     bool m_bActive = false;
     bool m_bNeedsInit = false;
     QColor m_colorBackground{252, 252, 254};
-    SViewFont m_font;
+    STvkLogFont m_font;
     QFont m_fontText;
     QString m_strSpeedLimit;
     QString m_strErrorLimit;
