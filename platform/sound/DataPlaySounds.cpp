@@ -4,6 +4,8 @@
 #include "common/ProgramPath.h"
 #include "views/DescriptionFile.h"
 
+#include <algorithm>
+
 CDataPlaySounds::CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer) : m_pLayer(std::move(pLayer))
 {
     if (!m_pLayer)
@@ -86,7 +88,9 @@ int32_t CDataPlaySounds::SetMetronomeType(const std::string& strSetName, std::st
         return 0;
     }
     int32_t result = 1;
-    for (int32_t i = 1; i <= m_cPattern.m_nDeclaredCount; ++i) {
+    // A damaged count must not keep the player probing for files for minutes.
+    const int32_t count = std::min(m_cPattern.m_nDeclaredCount, kMaxBeatSamples);
+    for (int32_t i = 1; i <= count; ++i) {
         const std::string path = GetProgramFilePath(folder + std::to_string(i) + ".wav");
         const int32_t sample = m_pLayer->LoadSample(path);
         if (sample == 0) {

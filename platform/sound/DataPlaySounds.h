@@ -48,6 +48,8 @@ public:
         kSampleCount
     };
     static const char* SampleFileName(int32_t nSample);
+    // The most beat samples a metronome set may declare.
+    static constexpr int32_t kMaxBeatSamples = 1000;
 
     int32_t m_bSilent = 1;
     int32_t m_nSoundVolume = 0;

@@ -7,6 +7,10 @@
 
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 namespace {
 SStringModule g_labels{"view labels",
                        {{175, "Leertaste"}, {177, "Tab"}, {178, "Backspace"}, {213, "Alt"},
@@ -99,6 +103,48 @@ private slots:
         QVERIFY(!view.IsInitialised());
         view.RenderFull();
         QCOMPARE(view.Screen().pixelColor(10, 10), view.palette().color(QPalette::Window));
+    }
+
+    void brokenKeyTypesLeaveTheViewWithoutPictures_data()
+    {
+        QTest::addColumn<QString>("typeLine");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("huge key") << "40000:40:4:3:32:33:key.png:"
+                                  << "CViewKeyboardHands::InitBitmaps create bitmap failed";
+        QTest::newRow("format") << "40:40:4:"
+                                << "CViewKeyboardHands::InitBitmaps LoadKeyTypesInfo failed";
+        QTest::newRow("no key types") << ""
+                                      << "CViewKeyboardHands::InitBitmaps Size of area for keyboard is very small";
+    }
+    void brokenKeyTypesLeaveTheViewWithoutPictures()
+    {
+        QFETCH(QString, typeLine);
+        QFETCH(QString, logged);
+        namespace fs = std::filesystem;
+        const fs::path dir = m_pFolder->File("image/broken");
+        fs::create_directories(dir);
+        fs::copy_file(m_pFolder->File("image/standard/hands.txt"), dir / "hands.txt", fs::copy_options::overwrite_existing);
+        for (const auto& entry : fs::directory_iterator(m_pFolder->File("image/standard")))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(dir / "key22.png", dir / "key.png", fs::copy_options::overwrite_existing);
+        {
+            std::ofstream keys(dir / "keys.txt");
+            keys << "\n\n\n\n\n\n" << typeLine.toStdString() << (typeLine.isEmpty() ? "" : "\n");
+            if (typeLine.startsWith("40000")) // the other 51 types fine
+                for (int t = 1; t < 52; ++t)
+                    keys << "40:40:4:3:32:33:key.png:\n";
+        }
+        CViewKeyboardHands view;
+        Start(view, "broken", false, false);
+        QVERIFY(!view.HasPictures());
+        std::ifstream in(m_pFolder->File("log/application.log"));
+        std::stringstream log;
+        log << in.rdbuf();
+        QVERIFY2(log.str().find(logged.toStdString()) != std::string::npos, qPrintable(logged));
+        view.RenderFull(); // still paints its background
+        view.SetNextSelection('a');
+        QCOMPARE(view.GetPreferredHeight(), 150 + 20);
     }
 
     void capitalTakesShiftOfTheOppositeHand_data()

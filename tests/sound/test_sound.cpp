@@ -296,3 +296,16 @@ TEST(SdlSoundLayer, NoOutputDeviceGivesTheInitialisationError)
 }
 
 } // namespace
+
+namespace {
+TEST_F(SoundPlayer, HugeDeclaredCountEndsAtTheCap)
+{
+    WriteMetronome("huge", "2000000000\n0\n", 2);
+    auto player = Make();
+    std::string error;
+    EXPECT_EQ(player->SetMetronomeType("huge", error, 80), 0) << "the numbers without files fail";
+    EXPECT_EQ(player->m_arrMetronomeSamples.size(), 2u);
+    player->PlayMetronome();
+    EXPECT_EQ(m_record.played.size(), 1u);
+}
+} // namespace

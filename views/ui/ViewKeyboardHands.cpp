@@ -198,6 +198,14 @@ void CViewKeyboardHands::InitBitmaps()
         LogView("CViewKeyboardHands::InitBitmaps Size of area for keyboard is very small");
         return;
     }
+    // A description file with absurd key sizes must not make the tutor claim gigabytes.
+    constexpr int32_t kMaxPictureSide = 8192;
+    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        LogView("CViewKeyboardHands::InitBitmaps create bitmap failed");
+        LogView(ViewFormat("create bitmap failed: Width=%ld Height=%ld", static_cast<long>(width),
+                           static_cast<long>(height)));
+        return;
+    }
     QImage normal = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, false),
                                   m_keyTypes.Color(kKeyColorFaceNormal, m_bColorKeyboard));
     QImage highlighted = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, true),
