@@ -58,7 +58,6 @@ private slots:
         m_pFolder = new viewtest::CTempProgramFolder();
         RegisterStringModule(&g_labels);
         m_strShots = qEnvironmentVariable("TASTINO_SCREENSHOTS");
-        SetProgramFolder(m_pFolder->Path() + "/");
     }
     void cleanupTestCase()
     {

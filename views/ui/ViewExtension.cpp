@@ -88,7 +88,7 @@ QFont ViewFontToQFont(const STvkLogFont& font)
         pixels = -font.lfHeight;
     else if (font.lfHeight > 0)
         pixels = std::max(1, font.lfHeight * 4 / 5); // a cell height holds about 4/5 character
-    out.setPixelSize(std::max(1, pixels));
+    out.setPixelSize(std::clamp(pixels, 1, 500));
     const int32_t weight = font.lfWeight <= 0 ? 400 : std::clamp(font.lfWeight, 1, 1000);
     out.setWeight(static_cast<QFont::Weight>(weight));
     out.setItalic(font.lfItalic != 0);
