@@ -1,0 +1,102 @@
+// Cost of the keyboard view's blink step and of the indicators' PaintIndicatorChange, each
+// beside a full repaint of the same view (the yardstick), with the shipped picture set.
+// Run from the build folder: ./bench/bench_gui_views
+
+#include "../tests/shared/SampleKeyboard.h"
+#include "common/ProgramPath.h"
+#include "views/ui/ViewKeyboardHands.h"
+#include "views/ui/ViewValuesIndicator.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "bench_gui_views";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The picture sets of the program folder next to the bench folder.
+        SetProgramFolder(GetProgramFolder() + "../Tastino/");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Makes sure the application exists before any widget member is built.
+struct SAppFirst
+{
+    SAppFirst() { App(); }
+};
+
+struct SKeyboardFixture : SAppFirst
+{
+    CViewKeyboardHands view;
+    SKeyboardFixture()
+    {
+        view.SetKeyboardLookup([](const std::string&, SKeyboardInfo& out) {
+            out = sample::GermanKeyboard();
+            return true;
+        });
+        view.resize(800, 390);
+        view.StartView("standard", true, true, STvkLogFont(), "deutsch", false, false, true);
+        view.RenderFull();
+        view.SetNextSelection('A'); // a key, Shift and two fingers blink
+    }
+};
+
+struct SIndicatorFixture : SAppFirst
+{
+    CViewValuesIndicator view;
+    SIndicatorFixture()
+    {
+        view.resize(1000, 54);
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
+        view.RenderFull();
+    }
+};
+
+void BM_KeyboardBlinkStep(benchmark::State& state)
+{
+    SKeyboardFixture f;
+    if (!f.view.HasPictures())
+        state.SkipWithError("picture set not found");
+    for (auto _ : state)
+        f.view.BlinkStep();
+}
+
+void BM_KeyboardFullRepaint(benchmark::State& state)
+{
+    SKeyboardFixture f;
+    for (auto _ : state)
+        f.view.RenderFull();
+}
+
+void BM_IndicatorChange(benchmark::State& state)
+{
+    SIndicatorFixture f;
+    if (!f.view.IsActive())
+        state.SkipWithError("picture set not found");
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        f.view.PaintIndicatorChange(n % 100, (n * 7) % 100, n, 6, n % 6, 420, n % 420);
+    }
+}
+
+void BM_IndicatorFullRepaint(benchmark::State& state)
+{
+    SIndicatorFixture f;
+    for (auto _ : state)
+        f.view.RenderFull();
+}
+
+BENCHMARK(BM_KeyboardBlinkStep);
+BENCHMARK(BM_KeyboardFullRepaint);
+BENCHMARK(BM_IndicatorChange);
+BENCHMARK(BM_IndicatorFullRepaint);
+
+} // namespace

@@ -1,0 +1,385 @@
+// Layout tables, key selection and blinking, the speed graph's samples, the indicator maths,
+// the metronome pattern and the font fitting.
+
+#include "../shared/SampleKeyboard.h"
+#include "views/GraphSamples.h"
+#include "views/IndicatorValues.h"
+#include "views/KeyboardLayout.h"
+#include "views/MetronomePattern.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// Key types with the widths the shipped sets use (type t and t+1 alike).
+std::vector<SKeyType> ShippedLikeTypes()
+{
+    std::vector<SKeyType> types(52);
+    for (size_t t = 0; t < types.size(); ++t) {
+        types[t].m_nWidth = 40;
+        types[t].m_nHeight = 40;
+        types[t].m_nLabelX = 4;
+        types[t].m_nLabelY = 3;
+        types[t].m_nLabelWidth = 32;
+        types[t].m_nLabelHeight = 33;
+    }
+    auto set = [&](int t, int w, int h) {
+        types[t].m_nWidth = types[t + 1].m_nWidth = w;
+        types[t].m_nHeight = types[t + 1].m_nHeight = h;
+    };
+    for (int t : {0, 2}) set(t, 80, 40);
+    for (int t : {4, 6}) set(t, 70, 40);
+    for (int t : {8, 10}) set(t, 60, 40);
+    for (int t : {12, 14, 34, 36}) set(t, 90, 40);
+    for (int t : {28, 30}) set(t, 40, 80);
+    set(32, 80, 40);
+    for (int t : {38, 40}) set(t, 110, 40);
+    set(42, 360, 40);
+    for (int t : {44, 46, 48, 50}) set(t, 60, 40);
+    return types;
+}
+
+SKeyboardInfo BoundGermanKeyboard(SLayoutResult* pLayout = nullptr)
+{
+    SKeyboardInfo info = sample::GermanKeyboard();
+    const auto types = ShippedLikeTypes();
+    SLayoutResult layout = WalkKeyboardLayout(KeyboardLayoutTable(false, false), types,
+                                              static_cast<int32_t>(info.m_cKeyboard.m_arrKeys.size()), "test");
+    BindKeyPositions(layout, types, info.m_cKeyboard);
+    if (pLayout)
+        *pLayout = layout;
+    return info;
+}
+
+SViewRect RectOfKey(const SKeyboardInfo& info, int index)
+{
+    const auto& p = info.m_cKeyboard.m_arrKeys[static_cast<size_t>(index)].m_arrPosition;
+    return {p[0].x, p[0].y, p[0].x + p[1].x, p[0].y + p[1].y};
+}
+
+int IndexOf(const SKeyboardInfo& info, const std::string& main)
+{
+    const auto& keys = info.m_cKeyboard.m_arrKeys;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].m_strMainChar == main)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST(KeyboardLayout, TablesHave75KeySlotsAndHighlightedTypesOneHigher)
+{
+    for (bool colour : {false, true}) {
+        const auto& normal = KeyboardLayoutTable(colour, false);
+        const auto& high = KeyboardLayoutTable(colour, true);
+        ASSERT_EQ(normal.size(), 84u);
+        ASSERT_EQ(high.size(), 84u);
+        int slots = 0;
+        for (size_t i = 0; i < normal.size(); ++i) {
+            if (normal[i] >= kLayoutRowEnd) {
+                EXPECT_EQ(high[i], normal[i]);
+            } else {
+                ++slots;
+                EXPECT_EQ(high[i], normal[i] + 1);
+                EXPECT_EQ(normal[i] % 2, 0);
+            }
+        }
+        EXPECT_EQ(slots, 75);
+    }
+}
+
+TEST(KeyboardLayout, WalkPlacesMainBlockAndKeypad)
+{
+    SLayoutResult layout;
+    const SKeyboardInfo info = BoundGermanKeyboard(&layout);
+    EXPECT_EQ(layout.m_nMainWidth, 600);
+    EXPECT_EQ(layout.m_nKeypadWidth, 160);
+    EXPECT_EQ(layout.PictureWidth(), 775);
+    EXPECT_EQ(layout.m_nHeight, 200);
+    EXPECT_EQ(layout.m_nMainKeyCount, 58);
+    EXPECT_EQ(layout.m_arrCells.size(), 75u);
+    // The first keypad key starts 15 pixels right of the main block.
+    const auto& numLock = info.m_cKeyboard.m_arrKeys[58].m_arrPosition;
+    ASSERT_EQ(numLock.size(), 4u);
+    EXPECT_EQ(numLock[0].x, 615);
+    EXPECT_EQ(numLock[0].y, 0);
+    // The space bar: fifth row, after two 60-pixel keys.
+    const auto& space = info.m_cKeyboard.m_arrKeys[static_cast<size_t>(IndexOf(info, "Space"))].m_arrPosition;
+    EXPECT_EQ(space[0].x, 120);
+    EXPECT_EQ(space[0].y, 160);
+    EXPECT_EQ(space[1].x, 360);
+    EXPECT_EQ(space[3].x, 32);
+}
+
+TEST(KeyboardLayout, FewerKeysThanSlotsAndUnknownKeyTypes)
+{
+    CDataKeyboard keyboard;
+    keyboard.m_arrKeys.resize(10);
+    const auto types = ShippedLikeTypes();
+    SLayoutResult layout = WalkKeyboardLayout(KeyboardLayoutTable(false, false), types, 10, "test");
+    BindKeyPositions(layout, types, keyboard);
+    EXPECT_EQ(layout.m_arrCells.size(), 75u) << "unbound slots are still drawn";
+    EXPECT_EQ(layout.m_nMainKeyCount, 10);
+    EXPECT_EQ(keyboard.m_arrKeys[9].m_arrPosition.size(), 4u);
+    EXPECT_EQ(layout.m_arrCells[10].m_nKeyIndex, -1);
+
+    // With only 22 key types, every slot of type 22 and above is skipped without moving on.
+    std::vector<SKeyType> few(types.begin(), types.begin() + 22);
+    SLayoutResult skipped = WalkKeyboardLayout(KeyboardLayoutTable(false, false), few, 75, "test");
+    EXPECT_GT(skipped.m_nBadSlots, 0);
+    EXPECT_EQ(skipped.m_nMainWidth, 70 + 90) << "row 3: CapsLock and the key at its end remain";
+}
+
+TEST(KeySelection, EarlierKeyWithShiftWinsOverLaterMainCharacter)
+{
+    CDataKeyboard keyboard;
+    keyboard.m_arrKeys = {sample::Key("1", 0, '!'), sample::Key("!", 6)};
+    const SKeyMatch match = FindKeyForChar(keyboard, '!', 0, 2);
+    EXPECT_EQ(match.m_nKey, 0);
+    EXPECT_TRUE(match.m_bShift);
+    EXPECT_FALSE(match.m_bAltGr);
+    EXPECT_EQ(FindKeyForChar(keyboard, '!', 1, 2).m_nKey, 1) << "outside the range it is not seen";
+}
+
+TEST(KeySelection, NamedKeysMatchTheirCharacters)
+{
+    const SKeyboardInfo info = sample::GermanKeyboard();
+    const CDataKeyboard& kb = info.m_cKeyboard;
+    EXPECT_EQ(FindKeyForChar(kb, ' ', 0, 58).m_nKey, IndexOf(info, "Space"));
+    EXPECT_EQ(FindKeyForChar(kb, '\n', 0, 58).m_nKey, IndexOf(info, "Enter"));
+    EXPECT_EQ(FindKeyForChar(kb, '\t', 0, 58).m_nKey, IndexOf(info, "Tab"));
+    const SKeyMatch altShift = FindKeyForChar(kb, '\xB5', 0, 58); // micro sign: AltGr + m
+    EXPECT_EQ(altShift.m_nKey, IndexOf(info, "m"));
+    EXPECT_TRUE(altShift.m_bAltGr);
+}
+
+TEST(KeySelection, ShiftComesFromTheOppositeHand)
+{
+    const SKeyboardInfo info = BoundGermanKeyboard();
+    const CDataKeyboard& kb = info.m_cKeyboard;
+    struct SCase
+    {
+        char ch;
+        const char* key;
+        int32_t helper;
+        std::vector<int32_t> fingers;
+    } cases[] = {
+        {'A', "a", kb.m_nShiftRight, {0, 9}},  // left little finger: right Shift
+        {'K', "k", kb.m_nShiftLeft, {7, 0}},   // right middle finger: left Shift
+        {'F', "f", kb.m_nShiftRight, {3, 9}},
+        {'@', "q", kb.m_nAltRight, {0, 5}},
+    };
+    for (const SCase& c : cases) {
+        CKeySelection selection;
+        selection.m_nRangeEnd = 58;
+        selection.SetCharacter(c.ch, info);
+        EXPECT_EQ(selection.m_arrHighlight,
+                  (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, c.key)), RectOfKey(info, c.helper)}))
+            << c.ch;
+        EXPECT_EQ(selection.m_arrFingers, c.fingers) << c.ch;
+    }
+}
+
+TEST(KeySelection, ClearingRestoresOnceAndTheTimerStaysQuiet)
+{
+    const SKeyboardInfo info = BoundGermanKeyboard();
+    CKeySelection selection;
+    selection.m_nRangeEnd = 58;
+    selection.SetCharacter('d', info);
+    SBlinkPlan first = BlinkStep(selection, info, true, true);
+    EXPECT_EQ(first.m_arrHighlight.size(), 1u);
+    EXPECT_EQ(first.m_arrFingerOverlays, std::vector<int32_t>{2});
+
+    selection.SetCharacter(0, info);
+    selection.m_nBlinkPhase = 1;
+    SBlinkPlan cleared = BlinkStep(selection, info, true, true);
+    ASSERT_TRUE(cleared.m_bPaint);
+    EXPECT_EQ(cleared.m_arrNormal, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "d"))}));
+    EXPECT_TRUE(cleared.m_arrHighlight.empty());
+    EXPECT_TRUE(cleared.m_arrFingerOverlays.empty());
+    const int32_t phase = selection.m_nBlinkPhase;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(BlinkStep(selection, info, true, true).m_bPaint);
+    EXPECT_EQ(selection.m_nBlinkPhase, phase);
+}
+
+TEST(KeySelection, SequenceWithoutItsEntryShowsTheCharacterItself)
+{
+    SKeyboardInfo info = BoundGermanKeyboard();
+    info.m_strSequenceChars = "xa"; // 'a' has no sequence entry
+    info.m_arrSequences = {"qq"};
+    CKeySelection selection;
+    selection.m_nRangeEnd = 58;
+    selection.SetCharacter('a', info);
+    EXPECT_EQ(selection.m_strSequence, "a");
+    EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "a"))}));
+}
+
+TEST(KeySelection, HandsHiddenKeepTheSequenceOnItsFirstKey)
+{
+    const SKeyboardInfo info = BoundGermanKeyboard();
+    CKeySelection selection;
+    selection.m_nRangeEnd = 58;
+    selection.SetCharacter('\xEA', info); // ^ then e
+    for (int i = 0; i < 4; ++i)
+        BlinkStep(selection, info, true, false);
+    EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "^"))}));
+}
+
+TEST(MainLabel, SpecialNamesWithoutResourcesKeepTheirText)
+{
+    EXPECT_EQ(MainLabelOf("capslock").m_ePlace, SMainLabel::EPlace::LeftAligned);
+    EXPECT_EQ(MainLabelOf("capslock").m_strText, "capslock");
+    EXPECT_EQ(MainLabelOf("Space").m_ePlace, SMainLabel::EPlace::Centred);
+    EXPECT_EQ(MainLabelOf("Enter").m_ePlace, SMainLabel::EPlace::Normal);
+}
+
+TEST(GraphSamples, SamplesEveryCellWidthAndWraps)
+{
+    CGraphSamples graph;
+    graph.Start();
+    graph.m_nCurrentValue = 120;
+    const int w = 20;
+    for (int tick = 0; tick < 4 * w; ++tick) {
+        graph.TakeSample(w);
+        graph.Advance(w);
+    }
+    EXPECT_EQ(graph.m_arrSamples, (std::vector<int32_t>{99, 99, 99, 99})) << "100 or more is stored as 99";
+    EXPECT_EQ(graph.m_nTickCounter, 0);
+    EXPECT_FALSE(graph.TakeSample(0));
+}
+
+TEST(GraphSamples, MarkersNewestRightmost)
+{
+    CGraphSamples graph;
+    graph.m_arrSamples = {10, 50, 49, 0};
+    // W 100, cells 20: m = 5, newest in column 3, at most 4 samples.
+    const auto markers = graph.Markers(100, 200, 20);
+    ASSERT_EQ(markers.size(), 4u);
+    EXPECT_EQ(markers[0].m_nX, 60);
+    EXPECT_EQ(markers[0].m_nY, 200) << "0 puts the marker on the bottom line";
+    EXPECT_EQ(markers[1].m_nY, 200 - 98);
+    EXPECT_FALSE(markers[1].m_bAtOrAboveLimit);
+    EXPECT_TRUE(markers[2].m_bAtOrAboveLimit) << "50 is at the limit";
+    EXPECT_EQ(markers[3].m_nX, 0);
+    EXPECT_TRUE(graph.Markers(30, 200, 40).empty()) << "a cell wider than the pane";
+}
+
+TEST(GraphSamples, GridColumnsMoveLeftEveryCell)
+{
+    CGraphSamples graph;
+    EXPECT_TRUE(graph.IsGridColumn(0, 20));
+    EXPECT_TRUE(graph.IsGridColumn(4, 20));
+    graph.m_nTickCounter = 25; // one cell on: the grid column is now the third
+    EXPECT_TRUE(graph.IsGridColumn(3, 20));
+    EXPECT_EQ(graph.DrawOffset(20), -5);
+}
+
+TEST(Indicators, LimitRuleAndBars)
+{
+    EXPECT_TRUE(IsWithinLimit(EGaugeKind::ErrorRate, 50));
+    EXPECT_FALSE(IsWithinLimit(EGaugeKind::ErrorRate, 51));
+    EXPECT_FALSE(IsWithinLimit(EGaugeKind::Speed, 50));
+    EXPECT_TRUE(IsWithinLimit(EGaugeKind::Speed, 51));
+
+    EXPECT_FALSE(LayoutValueBar(0, 10, 5, 5).m_bBegin);
+    const SBarLayout full = LayoutValueBar(50, 10, 5, 5);
+    EXPECT_TRUE(full.m_bBegin && full.m_bMiddle && full.m_bEnd);
+    EXPECT_EQ(full.m_nMiddleX, 5);
+    EXPECT_EQ(full.m_nMiddleWidth, 50);
+    EXPECT_EQ(full.m_nEndX, 55);
+    const SBarLayout shortBar = LayoutValueBar(1, 0, 5, 5); // shorter than its ends
+    EXPECT_TRUE(shortBar.m_bBegin);
+    EXPECT_FALSE(shortBar.m_bMiddle);
+    EXPECT_FALSE(shortBar.m_bEnd);
+    EXPECT_EQ(ClampIndicatorValue(140), 100);
+    EXPECT_EQ(ClampIndicatorValue(-3), 0);
+}
+
+TEST(Indicators, Texts)
+{
+    EXPECT_EQ(FormatElapsedTime(0), " 00:00:00");
+    EXPECT_EQ(FormatElapsedTime(3723), " 01:02:03");
+    EXPECT_EQ(FormatCounterPair("%ld/%ld", 3, 12), " 3/12");
+    EXPECT_EQ(FormatCounterPair("%d von %d", 3, 12), " 3 von 12");
+    EXPECT_EQ(FormatCounterPair("%s/%ld", 3, 12), " %s/3") << "only numbers are filled in";
+    EXPECT_EQ(FormatSpeedLimit(120), "120");
+    EXPECT_EQ(FormatErrorLimit(2.5), "2.5 %");
+}
+
+TEST(MetronomePattern, ConfigurationAndPosition)
+{
+    const std::string path = std::string(::testing::TempDir()) + "tastino_metronome_config.txt";
+    std::ofstream(path, std::ios::binary) << "2\r\n0\r\n1\r\n";
+    CMetronomePattern pattern;
+    std::string error;
+    ASSERT_TRUE(pattern.ReadConfig(path, error));
+    EXPECT_EQ(pattern.m_nDeclaredCount, 2);
+    EXPECT_EQ(pattern.m_arrPattern, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(pattern.NextBeat(2), 0);
+    EXPECT_EQ(pattern.NextBeat(2), 1);
+    EXPECT_EQ(pattern.NextBeat(2), 0);
+    EXPECT_EQ(pattern.NextBeat(1), -1) << "index beyond the loaded samples";
+    std::remove(path.c_str());
+    EXPECT_FALSE(pattern.ReadConfig(path, error));
+    EXPECT_FALSE(error.empty());
+
+    CMetronomePattern countOnly;
+    countOnly.m_nDeclaredCount = 3;
+    EXPECT_EQ(countOnly.NextBeat(3), -1);
+    EXPECT_EQ(countOnly.NextBeat(3), -1);
+    EXPECT_LE(countOnly.m_nPosition, 1u);
+}
+
+TEST(FontFitting, StepsTowardsTheTargetForBothSigns)
+{
+    // A font whose "Aq" is its character height plus 3 pixels.
+    auto measure = [](int32_t height) { return (height < 0 ? -height : height * 4 / 5) + 3; };
+    EXPECT_EQ(FitFontHeight(-19, 16, measure), -13);
+    EXPECT_EQ(FitFontHeight(-10, 16, measure), -13);
+    EXPECT_EQ(FitFontHeight(-13, 16, measure), -13);
+    const int32_t positive = FitFontHeight(30, 16, measure);
+    EXPECT_EQ(measure(positive), 16) << positive;
+    // A measure that never reaches the target stops after 149 steps.
+    EXPECT_EQ(FitFontHeight(-200, 1, [](int32_t) { return 10; }), -200 + 148);
+}
+
+} // namespace
+
+#include "data/DataConfigSet.h"
+#include "data/DataSettings.h"
+
+namespace {
+
+TEST(KeyboardLookup, FindsTheSetByNameWithItsSequences)
+{
+    std::vector<CDataConfigSet> sets(2);
+    sets[0].m_strName = "english";
+    sets[1].m_strName = "deutsch";
+    sets[1].m_dataKeyboard = sample::GermanKeyboard().m_cKeyboard;
+    sets[1].m_dataAbcdKeyboard.m_strSequenceChars = "\xEA";
+    sets[1].m_dataAbcdKeyboard.m_arrSequences = {"^e"};
+    SKeyboardInfo info;
+    ASSERT_TRUE(FindKeyboardInfo(sets, "deutsch", info));
+    EXPECT_EQ(info.m_cKeyboard.m_arrKeys.size(), 75u);
+    EXPECT_EQ(info.m_cKeyboard.m_nShiftRight, sets[1].m_dataKeyboard.m_nShiftRight);
+    EXPECT_EQ(info.m_arrSequences, std::vector<std::string>{"^e"});
+    EXPECT_FALSE(FindKeyboardInfo(sets, "francais", info));
+}
+
+TEST(MetronomePeriod, FromTheStudentsSettings)
+{
+    CDataSettings settings;
+    settings.m_bUseSoundMetronome = 1;
+    settings.m_bSetMetronome120 = 1;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 500);
+    settings.m_bSetMetronome120 = 0;
+    settings.m_nMetronomeSpeed = 120;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 500);
+    settings.m_bUseSoundMetronome = 0;
+    EXPECT_EQ(MetronomePeriodOf(settings, 100), 0);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "views/DataHands.h"
+#include "views/DataKeyTypes.h"
+#include "views/KeyboardLayout.h"
+#include "views/ViewTypes.h"
+#include "views/ui/ViewExtension.h"
+
+#include <QBasicTimer>
+#include <QImage>
+
+#include <functional>
+#include <string>
+
+// Finds the keyboard of a configuration set by name; false when there is no such set.
+using KeyboardLookup = std::function<bool(const std::string& strConfigSetName, SKeyboardInfo& out)>;
+
+// The pane below the typing editor: an on-screen keyboard and a pair of hands that show the
+// keys and fingers of the character to type next, blinking every 500 ms.
+//
+// The frame calls, in this order:
+//   SetKeyboardLookup once (how StartView finds a configuration set's keyboard);
+//   StartView at the start of every typing, then SetNextSelection with the character at the
+//   current position; SetNextSelection after every accepted keystroke (0 clears);
+//   SetViewParameters when the settings changed, then GetPreferredHeight for the pane height
+//   and SetNextSelection again.
+class CViewKeyboardHands : public CViewExtension
+{
+    Q_OBJECT
+public:
+    explicit CViewKeyboardHands(QWidget* pParent = nullptr);
+
+    void SetKeyboardLookup(KeyboardLookup lookup) { m_lookup = std::move(lookup); }
+
+    void SetViewParameters(const std::string& strSetName, bool bShowKeyboard, bool bShowHands,
+                           const STvkLogFont& font, bool bColorKeyboard);
+    // bShowKeypad is the numeric flag of the typing, bShowMainBlock its negation.
+    bool StartView(const std::string& strSetName, bool bShowKeyboard, bool bShowHands,
+                   const STvkLogFont& font, const std::string& strConfigSetName, bool bColorKeyboard,
+                   bool bShowKeypad, bool bShowMainBlock);
+    void SetNextSelection(char ch);
+    int32_t GetPreferredHeight();
+
+    // One step of the blink timer (also run by the timer itself).
+    void BlinkStep();
+    // Composes the whole pane off screen as the paint event would.
+    void RenderFull();
+
+    bool IsInitialised() const { return m_bInitialised; }
+    bool HasPictures() const { return !m_imgNormal.isNull(); }
+    bool IsBlinkTimerActive() const { return m_timer.isActive(); }
+    const QImage& Screen() const { return m_imgScreen; }
+    const QImage& NormalPicture() const { return m_imgNormal; }
+    const QImage& HighlightedPicture() const { return m_imgHighlighted; }
+    const CKeySelection& Selection() const { return m_selection; }
+    const SKeyboardInfo& Keyboard() const { return m_keyboard; }
+    const SLayoutResult& Layout() const { return m_layout; }
+    int32_t HorizontalOffset() const { return m_nOffset; }
+    const STvkLogFont& LabelFont() const { return m_font; }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+
+private:
+    void EnsurePictures();
+    void InitBitmaps();
+    QImage PaintAllTexts(const std::vector<int32_t>& arrTable, STvkRgb rgbFace);
+    void DrawLabels(QImage& layer);
+    bool KeyboardDrawn() const;
+    int32_t RightHandWidth() const;
+    int32_t KeypadShift() const;
+    int32_t HandsTop() const;
+    QRect DrawHands(QPainter& painter, const std::vector<int32_t>* pFingers);
+    void ApplySelectionRange();
+
+    KeyboardLookup m_lookup;
+    std::string m_strSetName;
+    bool m_bShowKeyboard = true;
+    bool m_bShowHands = true;
+    bool m_bColorKeyboard = false;
+    bool m_bShowMainBlock = true;
+    bool m_bShowKeypad = false;
+    STvkLogFont m_font;
+    SKeyboardInfo m_keyboard;
+    std::string m_strConfigSetName;
+
+    CQtPictureStore m_store;
+    CDataKeyTypes m_keyTypes;
+    CDataHands m_hands;
+    bool m_bHandsLoaded = false;
+    SLayoutResult m_layout;
+    QImage m_imgNormal;
+    QImage m_imgHighlighted;
+    int32_t m_nOffset = 0;
+    CKeySelection m_selection;
+
+    QImage m_imgScreen;
+    bool m_bScreenDirty = true;
+    bool m_bInitialised = false;
+    bool m_bPicturesDirty = false;
+    QBasicTimer m_timer;
+};

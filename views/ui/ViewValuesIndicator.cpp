@@ -1,0 +1,336 @@
+#include "views/ui/ViewValuesIndicator.h"
+
+#include "common/Log.h"
+#include "views/DescriptionFile.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+void LogView(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogTypingTutorial, strMessage);
+}
+
+QString CounterFormat(uint32_t nId)
+{
+    return ViewResourceString(nId, "%ld/%ld");
+}
+} // namespace
+
+CViewValuesIndicator::CViewValuesIndicator(QWidget* pParent) : CViewExtension(pParent)
+{
+}
+
+void CViewValuesIndicator::StartView(int32_t nTimeLimit, int32_t nSpeedLimit, double fErrorLimit,
+                                     const std::string& strSetName, const STvkLogFont& font)
+{
+    m_strSetName = strSetName;
+    m_bActive = true;
+    m_bNeedsInit = true;
+    m_colorBackground = QColor(252, 252, 254);
+    m_font = font;
+    m_strSpeedLimit = ViewText(FormatSpeedLimit(nSpeedLimit));
+    m_strErrorLimit = ViewText(FormatErrorLimit(fErrorLimit));
+    m_bCountersHidden = nTimeLimit != -1;
+    m_nSpeedValue = m_nErrorValue = 0;
+    m_nSeconds = 0;
+    m_nErrorStrokes = m_nAllowedErrorStrokes = m_nStrokes = m_nTotalStrokes = -1;
+    m_bScreenDirty = true;
+    // Composed at once, so that live values that follow have their pictures.
+    if (!size().isEmpty())
+        RenderFull();
+    update();
+}
+
+bool CViewValuesIndicator::InitBitmaps()
+{
+    m_store.Clear();
+    CDescriptionFile file;
+    std::string error;
+    if (!file.Open(PictureSetFilePath(m_strSetName, "inicators.txt"), error)) {
+        LogView("CViewValuesIndicator::InitBitmaps Exception error: " + error);
+        return false;
+    }
+    const std::string& set = m_strSetName;
+    const bool ok =
+        ReadColorLine(file, m_rgbTransparent, error) && ReadColorLine(file, m_rgbText, error) &&
+        ReadIntLine(file, m_nTextHeight, error) && ReadIntLine(file, m_nSpeedX, error) &&
+        ReadIntLine(file, m_nErrorX, error) && ReadIntLine(file, m_nGaugeY, error) &&
+        ReadIntLine(file, m_nBarY, error) && ReadIntLine(file, m_nBarOffset, error) &&
+        ReadPictureLine(file, set, m_store, m_nErrorGauge, error) &&
+        ReadPictureLine(file, set, m_store, m_nSpeedGauge, error) &&
+        ReadPictureLine(file, set, m_store, m_nTile, error) &&
+        ReadPictureLine(file, set, m_store, m_outside.m_nBegin, error) &&
+        ReadPictureLine(file, set, m_store, m_outside.m_nMiddle, error) &&
+        ReadPictureLine(file, set, m_store, m_outside.m_nEnd, error) &&
+        ReadPictureLine(file, set, m_store, m_within.m_nBegin, error) &&
+        ReadPictureLine(file, set, m_store, m_within.m_nMiddle, error) &&
+        ReadPictureLine(file, set, m_store, m_within.m_nEnd, error);
+    if (!ok) {
+        LogView("CViewValuesIndicator::InitBitmaps " + error);
+        return false;
+    }
+    m_store.SetTransparentColor(m_outside.m_nEnd, m_rgbTransparent);
+    m_store.SetTransparentColor(m_within.m_nEnd, m_rgbTransparent);
+    return true;
+}
+
+QFont CViewValuesIndicator::TextFont() const
+{
+    QFont font = ViewFontToQFont(m_font);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+void CViewValuesIndicator::DrawValueBar(QPainter& painter, int32_t nValue, int32_t nX, int32_t nY,
+                                        EGaugeKind eKind)
+{
+    const SBarSet& set = IsWithinLimit(eKind, nValue) ? m_within : m_outside;
+    const QImage& begin = m_store.Image(set.m_nBegin);
+    const QImage& middle = m_store.Image(set.m_nMiddle);
+    const QImage& end = m_store.Image(set.m_nEnd);
+    const SBarLayout bar = LayoutValueBar(nValue, m_nBarOffset, begin.width(), end.width());
+    if (!bar.m_bBegin)
+        return;
+    painter.drawImage(nX, nY, begin);
+    if (bar.m_bMiddle)
+        painter.drawImage(QRect(nX + bar.m_nMiddleX, nY, bar.m_nMiddleWidth, middle.height()), middle);
+    if (bar.m_bEnd)
+        painter.drawImage(nX + bar.m_nEndX, nY, end);
+}
+
+bool CViewValuesIndicator::CreateCurrentValueImg(QImage& picture, int32_t nValue, EGaugeKind eKind)
+{
+    QImage result(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    if (result.isNull()) {
+        LogView("CViewValuesIndicator::CreateCurrentValueImg create bitmap failed");
+        return false;
+    }
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, picture);
+    DrawValueBar(painter, nValue, 0, 0, eKind);
+    painter.end();
+    picture = result;
+    return true;
+}
+
+void CViewValuesIndicator::InitWindowValues()
+{
+    const int32_t W = width();
+    const int32_t H = height();
+    QImage background(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (background.isNull()) {
+        LogView("CViewValuesIndicator::InitWindowValues create bitmap failed");
+        return;
+    }
+    background.fill(m_colorBackground);
+    FitViewFont(m_font, m_nTextHeight);
+    m_fontText = TextFont();
+    const QFont& font = m_fontText;
+    const QFontMetrics metrics(font);
+    QPainter painter(&background);
+    painter.setFont(font);
+    painter.setPen(ToQColor(m_rgbText));
+
+    // 2-3: line height, background tiles.
+    m_nLineHeight = metrics.height();
+    const QImage& tile = m_store.Image(m_nTile);
+    if (tile.width() > 0)
+        for (int32_t i = 0; i <= W / tile.width(); ++i)
+            painter.drawImage(i * tile.width(), 0, tile);
+
+    // 4: the gauges with their bars.
+    const QImage& errorGauge = m_store.Image(m_nErrorGauge);
+    const QImage& speedGauge = m_store.Image(m_nSpeedGauge);
+    painter.drawImage(m_nErrorX, m_nGaugeY, errorGauge);
+    painter.drawImage(m_nSpeedX, m_nGaugeY, speedGauge);
+    // The gauges as they lie on the strip, without bars: a bar strip is cut from here when a
+    // value changes, so that clear parts of a gauge picture show the strip, not an old bar.
+    m_imgGauges = background.copy();
+    DrawValueBar(painter, m_nErrorValue, m_nErrorX, m_nGaugeY + m_nBarY, EGaugeKind::ErrorRate);
+    DrawValueBar(painter, m_nSpeedValue, m_nSpeedX, m_nGaugeY + m_nBarY, EGaugeKind::Speed);
+
+    // 5: the limit texts under the gauges (both laid out on the error gauge's size).
+    const int32_t gaugeWidth = errorGauge.width();
+    const int32_t gaugeHeight = errorGauge.height();
+    const int32_t limitY = m_nGaugeY + gaugeHeight - (4 * metrics.height()) / 5;
+    auto drawTop = [&](int32_t x, int32_t y, const QString& text) {
+        painter.drawText(x, y + metrics.ascent(), text);
+    };
+    drawTop(m_nErrorX + gaugeWidth / 2 - metrics.horizontalAdvance(m_strErrorLimit) / 2, limitY,
+            m_strErrorLimit);
+    drawTop(m_nSpeedX + gaugeWidth / 2 - metrics.horizontalAdvance(m_strSpeedLimit) / 2, limitY,
+            m_strSpeedLimit);
+
+    // 6: the gauge labels.
+    const QString errorLabel = ViewResourceString(158, "Fehlerrate:");
+    const QString speedLabel = ViewResourceString(157, "Geschwindigkeit:");
+    const int32_t labelY = m_nGaugeY + metrics.height() / 2;
+    drawTop(m_nErrorX - m_nGaugeY - metrics.horizontalAdvance(errorLabel), labelY, errorLabel);
+    drawTop(m_nSpeedX - m_nGaugeY - metrics.horizontalAdvance(speedLabel), labelY, speedLabel);
+
+    // 7: the value column and its labels.
+    m_nColumnX = W - metrics.horizontalAdvance(QStringLiteral(" 00000/00000 "));
+    m_nColumnY = 5;
+    QStringList labels{ViewResourceString(260, "Zeitmessung:")};
+    if (!m_bCountersHidden) {
+        labels << ViewResourceString(258, "Fehler - bisher/erlaubt:")
+               << ViewResourceString(259, "Anschläge - erreicht/insgesamt:");
+    }
+    int32_t y = m_nColumnY;
+    int32_t lastWidth = 0;
+    for (const QString& label : labels) {
+        lastWidth = metrics.horizontalAdvance(label);
+        drawTop(m_nColumnX - lastWidth, y, label);
+        y += metrics.height();
+    }
+    painter.end();
+
+    // 8: the strip and the part behind the values.
+    m_imgBackground = background;
+    m_imgValueArea = background.copy(m_nColumnX, m_nColumnY, lastWidth, 3 * metrics.height());
+}
+
+QStringList CViewValuesIndicator::ValueTexts() const
+{
+    QStringList texts{ViewText(FormatElapsedTime(m_nSeconds))};
+    if (m_bCountersHidden)
+        return texts;
+    if (m_nTotalStrokes == -1) {
+        texts << QString::fromLatin1(kCounterUnknown) << QString::fromLatin1(kCounterUnknown);
+    } else {
+        const std::string errors =
+            FormatCounterPair(CounterFormat(262).toStdString(), m_nErrorStrokes, m_nAllowedErrorStrokes);
+        const std::string strokes =
+            FormatCounterPair(CounterFormat(263).toStdString(), m_nStrokes, m_nTotalStrokes);
+        texts << QString::fromStdString(errors) << QString::fromStdString(strokes);
+    }
+    return texts;
+}
+
+void CViewValuesIndicator::PaintValueColumn(QPainter& painter)
+{
+    QImage column(m_imgValueArea.size(), QImage::Format_ARGB32_Premultiplied);
+    if (column.isNull()) {
+        LogView("CViewValuesIndicator::CreateCurrentValueImg create bitmap failed");
+        return;
+    }
+    column.fill(m_colorBackground);
+    QPainter p(&column);
+    p.drawImage(0, 0, m_imgValueArea);
+    const QFontMetrics metrics(m_fontText);
+    p.setFont(m_fontText);
+    p.setPen(ToQColor(m_rgbText));
+    int32_t y = 0;
+    for (const QString& text : ValueTexts()) {
+        p.drawText(0, y + metrics.ascent(), text);
+        y += m_nLineHeight;
+    }
+    p.end();
+    painter.drawImage(m_nColumnX, m_nColumnY, column);
+}
+
+bool CViewValuesIndicator::PrepareForPaint()
+{
+    if (!m_bActive)
+        return false;
+    if (m_bNeedsInit) {
+        if (!InitBitmaps()) {
+            m_bActive = false;
+            LogView("CViewValuesIndicator::OnPaint InitBitmaps failed");
+            return false;
+        }
+        m_bNeedsInit = false;
+    }
+    return true;
+}
+
+void CViewValuesIndicator::RenderFull()
+{
+    if (size().isEmpty())
+        return;
+    if (m_imgScreen.size() != size())
+        m_imgScreen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_bScreenDirty = false;
+    m_imgScreen.fill(m_colorBackground);
+    if (!PrepareForPaint())
+        return;
+    InitWindowValues();
+    QPainter painter(&m_imgScreen);
+    painter.drawImage(0, 0, m_imgBackground);
+    PaintValueColumn(painter);
+}
+
+QRect CViewValuesIndicator::BarStripRect(EGaugeKind eKind) const
+{
+    const int32_t x = eKind == EGaugeKind::ErrorRate ? m_nErrorX : m_nSpeedX;
+    return QRect(x, m_nGaugeY + m_nBarY, m_store.Size(m_nErrorGauge).width(),
+                 m_store.Size(m_within.m_nBegin).height());
+}
+
+QRect CViewValuesIndicator::ValueColumnRect() const
+{
+    return QRect(QPoint(m_nColumnX, m_nColumnY), m_imgValueArea.size());
+}
+
+void CViewValuesIndicator::PaintIndicatorChange(int32_t nSpeedValue, int32_t nErrorValue,
+                                                int32_t nSeconds, int32_t nAllowedErrorStrokes,
+                                                int32_t nErrorStrokes, int32_t nTotalStrokes,
+                                                int32_t nStrokes)
+{
+    if (!m_bActive) {
+        LogView("CViewValuesIndicator::PaintIndicatorChange it is not initialized");
+        return;
+    }
+    m_nSpeedValue = ClampIndicatorValue(nSpeedValue);
+    m_nErrorValue = ClampIndicatorValue(nErrorValue);
+    m_nSeconds = nSeconds;
+    m_nAllowedErrorStrokes = nAllowedErrorStrokes;
+    m_nErrorStrokes = nErrorStrokes;
+    m_nTotalStrokes = nTotalStrokes;
+    m_nStrokes = nStrokes;
+    if (m_bScreenDirty || m_bNeedsInit || m_imgScreen.size() != size()) {
+        // Nothing composed yet: the next paint shows the new values in full.
+        update();
+        return;
+    }
+    QPainter painter(&m_imgScreen);
+    QRegion dirty;
+    const struct
+    {
+        EGaugeKind m_eKind;
+        int32_t m_nValue;
+    } gauges[2] = {{EGaugeKind::ErrorRate, m_nErrorValue}, {EGaugeKind::Speed, m_nSpeedValue}};
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const auto& gauge : gauges) {
+        const QRect strip = BarStripRect(gauge.m_eKind);
+        QImage picture = m_imgGauges.copy(strip);
+        CreateCurrentValueImg(picture, gauge.m_nValue, gauge.m_eKind);
+        painter.drawImage(strip.topLeft(), picture);
+        dirty += strip;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    PaintValueColumn(painter);
+    dirty += ValueColumnRect();
+    painter.end();
+    update(dirty);
+}
+
+void CViewValuesIndicator::paintEvent(QPaintEvent* pEvent)
+{
+    if (m_bScreenDirty || m_imgScreen.size() != size())
+        RenderFull();
+    QPainter painter(this);
+    for (const QRect& r : pEvent->region())
+        painter.drawImage(r.topLeft(), m_imgScreen, r);
+}
+
+void CViewValuesIndicator::resizeEvent(QResizeEvent* pEvent)
+{
+    m_bScreenDirty = true;
+    CViewExtension::resizeEvent(pEvent);
+}
