@@ -53,7 +53,7 @@ constexpr int kImageHelp = 8;     // of bitmap 138
 
 } // namespace
 
-QString FormatErrorLimit(double fPercent)
+QString FormatLessonErrorLimit(double fPercent)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", fPercent);
@@ -71,7 +71,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     const SLessonStartInfo& info = pInfo ? *pInfo : empty;
     m_strLessonNumber = QString::number(info.m_nLessonNumber);
     m_strSpeedLimit = QString::number(info.m_nSpeedLimit);
-    m_strErrorLimit = FormatErrorLimit(info.m_fErrorRateLimit);
+    m_strErrorLimit = FormatLessonErrorLimit(info.m_fErrorRateLimit);
     m_strTimeLimit = QString::fromStdString(FormatTimeSpan(int64_t(info.m_nMinuteLimit) * 60, "%H:%M:%S"));
     m_strDescription = QStringFromCp1250(info.m_strLessonDescription);
 

@@ -86,4 +86,4 @@ private:
 
 // The error limit as the start page shows it: the shortest decimal form, up to 15
 // significant digits ("2.5", "0.1", "3").
-QString FormatErrorLimit(double fPercent);
+QString FormatLessonErrorLimit(double fPercent);

@@ -130,9 +130,9 @@ private slots:
 
     void errorLimitForms()
     {
-        QCOMPARE(FormatErrorLimit(3), QStringLiteral("3"));
-        QCOMPARE(FormatErrorLimit(2.5), QStringLiteral("2.5"));
-        QCOMPARE(FormatErrorLimit(0.1 + 0.2), QStringLiteral("0.3"));
+        QCOMPARE(FormatLessonErrorLimit(3), QStringLiteral("3"));
+        QCOMPARE(FormatLessonErrorLimit(2.5), QStringLiteral("2.5"));
+        QCOMPARE(FormatLessonErrorLimit(0.1 + 0.2), QStringLiteral("0.3"));
     }
 
     void endPage_data()
