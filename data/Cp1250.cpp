@@ -150,3 +150,56 @@ int Cp1250FromPackedUtf8(uint32_t nPacked)
     auto it = map.find(nPacked);
     return it == map.end() ? -1 : it->second;
 }
+
+namespace {
+
+// The undefined positions of the code page are the only bytes whose code point is a C1 control.
+bool IsUndefinedCodePoint(uint32_t cp)
+{
+    return cp >= 0x80 && cp < 0xA0;
+}
+
+} // namespace
+
+std::string AnsiToUtf8(const std::string& strAnsi)
+{
+    std::string out;
+    out.reserve(strAnsi.size());
+    for (unsigned char ch : strAnsi) {
+        const uint32_t cp = Cp1250ToUnicode(ch);
+        AppendUtf8(out, IsUndefinedCodePoint(cp) ? 0xFFFD : cp);
+    }
+    return out;
+}
+
+std::string Utf8ToAnsi(const std::string& strUtf8)
+{
+    std::string out;
+    for (size_t i = 0; i < strUtf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(strUtf8[i]);
+        uint32_t cp = lead;
+        size_t length = 1;
+        if (lead >= 0xF0) {
+            length = 4;
+            cp = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            length = 3;
+            cp = lead & 0x0F;
+        } else if (lead >= 0xC0) {
+            length = 2;
+            cp = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            cp = 0xFFFD;
+        }
+        if (i + length > strUtf8.size()) {
+            out += '?';
+            break;
+        }
+        for (size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(strUtf8[i + k]) & 0x3F);
+        i += length;
+        const int b = IsUndefinedCodePoint(cp) ? -1 : UnicodeToCp1250(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}

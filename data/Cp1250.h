@@ -27,3 +27,9 @@ uint32_t Cp1250PackedUtf8(unsigned char ch);
 // The byte of a packed UTF-8 value found in the table of the 127 bytes 0x80-0xFF without 0xA0,
 // or -1.
 int Cp1250FromPackedUtf8(uint32_t nPacked);
+
+// The lenient forms the setup programs use for package texts and file names. Bytes the code
+// page leaves undefined become U+FFFD; malformed UTF-8 and characters without a
+// Windows-1250 form become '?'.
+std::string AnsiToUtf8(const std::string& strAnsi);
+std::string Utf8ToAnsi(const std::string& strUtf8);

@@ -2,7 +2,7 @@
 
 #include "common/Fields.h"
 #include "common/ProgramPath.h"
-#include "platform/AnsiText.h"
+#include "data/Cp1250.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "installer/InstallSteps.h"
 
 #include "common/Fields.h"
-#include "platform/AnsiText.h"
+#include "data/Cp1250.h"
 #include "platform/Registry.h"
 #include "platform/SetupPlatform.h"
 

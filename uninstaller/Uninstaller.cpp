@@ -1,9 +1,9 @@
 #include "uninstaller/Uninstaller.h"
 
 #include "common/Fields.h"
+#include "data/Cp1250.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerStrings.h"
-#include "platform/AnsiText.h"
 #include "platform/SetupPlatform.h"
 #include "uninstaller/UninstallerStrings.h"
 

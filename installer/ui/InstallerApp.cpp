@@ -2,11 +2,11 @@
 
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "data/Cp1250.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerStrings.h"
 #include "installer/ui/InstallerPages.h"
 #include "installer/ui/SetupIcon.h"
-#include "platform/AnsiText.h"
 #include "platform/SetupPlatform.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "SetupFixture.h"
 
-#include "platform/AnsiText.h"
+#include "data/Cp1250.h"
 #include "platform/DelayedFileOps.h"
 #include "platform/FileVersion.h"
 #include "platform/Registry.h"

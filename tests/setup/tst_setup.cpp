@@ -3,10 +3,10 @@
 
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
+#include "data/Cp1250.h"
 #include "installer/InstallerStrings.h"
 #include "installer/ui/InstallerApp.h"
 #include "installer/ui/InstallerPages.h"
-#include "platform/AnsiText.h"
 #include "platform/SetupPlatform.h"
 #include "uninstaller/UninstallerStrings.h"
 #include "uninstaller/ui/UninstallerApp.h"
@@ -455,10 +455,12 @@ private slots:
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const char ch = static_cast<char>(byte);
             const QString system = decoder.decode(QByteArray(1, ch));
-            const QString ours = QString::fromStdString(AnsiToUtf8(std::string(1, ch)));
-            if (ours == QChar(0xFFFD))
-                continue; // undefined in the code page
+            const uint32_t cp = Cp1250ToUnicode(static_cast<unsigned char>(ch));
+            if (cp < 0xA0)
+                continue; // undefined in the code page: the table keeps the C1 control
+            const QString ours = QString::fromStdString(Cp1250ToUtf8(std::string(1, ch)));
             QCOMPARE(ours, system);
+            QCOMPARE(QString::fromStdString(AnsiToUtf8(std::string(1, ch))), system);
         }
     }
 };
