@@ -25,26 +25,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> SplitFields(const std::string& line)
 {
     std::vector<std::string> fields;
@@ -75,7 +55,7 @@ public:
     {
         m_set.Reset();
         m_output.clear();
-        const std::vector<std::string> lines = SplitLines(text);
+        const std::vector<std::string> lines = SplitTextLines(text);
         for (size_t i = 0; i < lines.size(); ++i) {
             m_nLine = static_cast<int>(i) + 1;
             const std::string line = Trim(lines[i]);
@@ -279,13 +259,33 @@ bool ParseConfigSetSource(const std::string& strUtf8, CDataConfigSet& set, std::
     return parser.Parse(strUtf8);
 }
 
+std::vector<std::string> SplitTextLines(const std::string& strText, bool bLfEndsLine)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < strText.size(); ++i) {
+        const char c = strText[i];
+        if (c == '\r' || (bLfEndsLine && c == '\n')) {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
 bool ConvertTextSource(const std::string& strUtf8, std::vector<std::string>& arrLines, std::string& strError)
 {
     arrLines.clear();
     std::string text = strUtf8;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = SplitTextLines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line;
         if (!Utf8ToCp1250(lines[i], line)) {

@@ -16,6 +16,10 @@
 bool ParseConfigSetSource(const std::string& strUtf8, CDataConfigSet& set, std::string& strOutputName,
                           std::string& strError, bool bAllowOpenFrequency = false);
 
+// The lines of a text: CR LF or CR ends a line, LF alone too when bLfEndsLine; a last line
+// without an end counts as well.
+std::vector<std::string> SplitTextLines(const std::string& strText, bool bLfEndsLine = true);
+
 // Converts a UTF-8 lesson text into its 8-bit lines (LF, CR LF or CR end a line).
 // False with a message naming the line when a character has no Windows-1250 form.
 bool ConvertTextSource(const std::string& strUtf8, std::vector<std::string>& arrLines, std::string& strError);

@@ -47,6 +47,8 @@ public:
     CMakerLogCapture();
     ~CMakerLogCapture();
     std::vector<std::string> Messages() const;
+    // Prints each message as "tvkMaker: <message>" to stderr.
+    void Print() const;
 
 private:
     std::string m_strFolder;

@@ -18,12 +18,6 @@
 
 namespace {
 
-void PrintCaptured(const CMakerLogCapture& capture)
-{
-    for (const std::string& m : capture.Messages())
-        std::cerr << "tvkMaker: " << m << "\n";
-}
-
 bool IsCodedFile(const std::string& bytes)
 {
     return bytes.rfind(CData_tvkCoding::kMagic, 0) == 0;
@@ -75,7 +69,7 @@ bool LoadSet(const std::string& path, CDataConfigSet& set, bool bAllowOpenFreque
     if (IsCodedFile(bytes)) {
         CMakerLogCapture capture;
         if (!set.LoadDataFromPath(path)) {
-            PrintCaptured(capture);
+            capture.Print();
             MakerFailure("cannot load the configuration set '" + path + "'");
             return false;
         }
@@ -102,7 +96,7 @@ bool LoadText(const std::string& path, std::string& text)
         CData_tvkCoding coding;
         CMakerLogCapture capture;
         if (!coding.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
-            PrintCaptured(capture);
+            capture.Print();
             MakerFailure("cannot read the coded file '" + path + "'");
             return false;
         }
@@ -134,7 +128,7 @@ int RunBuildConfig(const std::vector<std::string>& args)
                   << " keys; the keyboard view has 75 slots\n";
     CMakerLogCapture capture;
     if (!SaveConfigSetToPath(set, args[1])) {
-        PrintCaptured(capture);
+        capture.Print();
         return MakerFailure("cannot write '" + args[1] + "'");
     }
     // Read it back as the tutor will.
@@ -142,7 +136,7 @@ int RunBuildConfig(const std::vector<std::string>& args)
     if (!check.LoadDataFromPath(args[1]) || check.m_dataKeyboard.GetKeyCount() != set.m_dataKeyboard.GetKeyCount() ||
         check.m_dataAbcd.m_strAbcd != set.m_dataAbcd.m_strAbcd ||
         check.m_dataTextTranslation.GetTextCount() != set.m_dataTextTranslation.GetTextCount()) {
-        PrintCaptured(capture);
+        capture.Print();
         return MakerFailure("the written set '" + args[1] + "' does not read back");
     }
     std::cout << "built " << ForTerminal(set.m_strName) << ": " << set.m_dataKeyboard.GetKeyCount() << " keys, "
@@ -170,7 +164,7 @@ int RunBuildText(const std::vector<std::string>& args)
     }
     CMakerLogCapture capture;
     if (!coding.SaveFile(args[1])) {
-        PrintCaptured(capture);
+        capture.Print();
         return MakerFailure("cannot write '" + args[1] + "'");
     }
     std::cout << "built " << lines.size() << " lines, " << nChars << " characters -> " << args[1] << "\n";

@@ -137,6 +137,12 @@ std::vector<std::string> CMakerLogCapture::Messages() const
     return out;
 }
 
+void CMakerLogCapture::Print() const
+{
+    for (const std::string& m : Messages())
+        std::cerr << "tvkMaker: " << m << "\n";
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -2,6 +2,7 @@
 #include "MakerCommands.h"
 
 #include "app/DataLessonResultsXml.h"
+#include "data/ConfigSetSource.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
 
@@ -47,27 +48,13 @@ int RunPack(const std::vector<std::string>& arrArgs)
     std::string text;
     if (!ReadWholeFile(args[0], text))
         return MakerFailure("cannot read '" + args[0] + "'");
-    // The text file's lines: CR LF or CR ends a line (LF alone too with --lf); a last line
-    // without an end counts as well.
+    // The text file's lines: LF alone ends a line only with --lf.
     CData_tvkCoding coding;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || (lf && c == '\n')) {
-            coding.AddLine(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
+    for (const std::string& line : SplitTextLines(text, lf))
         coding.AddLine(line);
     CMakerLogCapture capture;
     if (!coding.SaveFile(args[1])) {
-        for (const std::string& m : capture.Messages())
-            std::cerr << "tvkMaker: " << m << "\n";
+        capture.Print();
         return MakerFailure("cannot write '" + args[1] + "'");
     }
     std::cout << "packed " << coding.GetSize() << " lines into " << args[1] << "\n";
@@ -87,8 +74,7 @@ int RunUnpack(const std::vector<std::string>& arrArgs)
     {
         CMakerLogCapture capture;
         if (!coding.ReadFile(args[0])) {
-            for (const std::string& m : capture.Messages())
-                std::cerr << "tvkMaker: " << m << "\n";
+            capture.Print();
             return MakerFailure("cannot read the coded file '" + args[0] + "'");
         }
     }
@@ -104,12 +90,6 @@ int RunUnpack(const std::vector<std::string>& arrArgs)
     if (!WriteWholeFile(args[1], text))
         return MakerFailure("cannot write '" + args[1] + "'");
     return kMakerOk;
-}
-
-void PrintLoaderMessages(const CMakerLogCapture& capture)
-{
-    for (const std::string& m : capture.Messages())
-        std::cerr << "tvkMaker: " << m << "\n";
 }
 
 const char* SpecialKeyName(int i)
@@ -129,7 +109,7 @@ int RunCheckConfig(const std::vector<std::string>& args)
     {
         CMakerLogCapture capture;
         ok = set.LoadDataFromPath(args[0]);
-        PrintLoaderMessages(capture);
+        capture.Print();
     }
     if (!ok)
         return MakerFailure("the configuration set '" + args[0] + "' did not load");
@@ -185,7 +165,7 @@ int RunCheckStudent(const std::vector<std::string>& args)
     {
         CMakerLogCapture capture;
         ok = user.LoadDataFromPath(args[0]);
-        PrintLoaderMessages(capture);
+        capture.Print();
     }
     if (!ok)
         return MakerFailure("the student record '" + args[0] + "' did not load");
