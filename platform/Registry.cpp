@@ -77,6 +77,15 @@ bool FindChild(const std::string& folder, const std::string& name, std::string& 
     return false;
 }
 
+// The first value called name (names compare without case), or values.end().
+std::vector<std::pair<std::string, std::string>>::iterator
+FindValue(std::vector<std::pair<std::string, std::string>>& values, const std::string& name)
+{
+    const std::string wanted = Lower(name);
+    return std::find_if(values.begin(), values.end(),
+                        [&](const auto& v) { return Lower(v.first) == wanted; });
+}
+
 } // namespace
 
 bool SplitRegistryKey(const std::string& strKey, std::vector<std::string>& arrParts)
@@ -226,9 +235,7 @@ bool CFileRegistry::SetValue(const std::string& strKey, const std::string& strNa
         return false;
     std::vector<std::pair<std::string, std::string>> values;
     ReadValues(folder, values);
-    const std::string wanted = Lower(strName);
-    auto it = std::find_if(values.begin(), values.end(),
-                           [&](const auto& v) { return Lower(v.first) == wanted; });
+    auto it = FindValue(values, strName);
     if (it != values.end())
         it->second = strValue;
     else
@@ -244,13 +251,11 @@ bool CFileRegistry::GetValue(const std::string& strKey, const std::string& strNa
         return false;
     std::vector<std::pair<std::string, std::string>> values;
     ReadValues(folder, values);
-    const std::string wanted = Lower(strName);
-    for (const auto& value : values)
-        if (Lower(value.first) == wanted) {
-            strValue = value.second;
-            return true;
-        }
-    return false;
+    auto it = FindValue(values, strName);
+    if (it == values.end())
+        return false;
+    strValue = it->second;
+    return true;
 }
 
 bool CFileRegistry::DeleteKeyTree(const std::string& strKey)
