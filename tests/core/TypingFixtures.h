@@ -2,29 +2,20 @@
 
 // Small keyboards and helpers shared by the typing engine and statistics tests.
 
-#include "app/TypingEngine.h"
-#include "common/ProgramPath.h"
+#include "../shared/SampleKeyboard.h"
+#include "../shared/TestFiles.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include "app/TypingEngine.h"
+
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace typing_test {
 
 inline CDataKey MakeKey(const std::string& main, char shift, int32_t finger, char alt = 0,
                         char altShift = 0)
 {
-    CDataKey key;
-    key.m_strMainChar = main;
-    key.m_chShiftChar = shift;
-    key.m_chAltChar = alt;
-    key.m_chAltShiftChar = altShift;
-    key.m_nFingerType = finger;
-    return key;
+    return sample::Key(main, finger, shift, alt, altShift);
 }
 
 // Letters a..z (Shift gives the capital), digits, "." ":" and "," ";", a dead key "^",
@@ -61,32 +52,6 @@ inline void UseSmallKeyboard(CTypingEngine& engine)
 }
 
 // Points the program folder at a fresh temporary folder with "log" for the test's life.
-class CTempProgramFolder
-{
-public:
-    explicit CTempProgramFolder(const char* name)
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                (std::string("tastino_") + name + "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir / "log");
-        SetProgramFolder(m_dir.string());
-    }
-    ~CTempProgramFolder()
-    {
-        SetProgramFolder("");
-        std::filesystem::remove_all(m_dir);
-    }
-    std::string ReadLog() const
-    {
-        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-
-private:
-    std::filesystem::path m_dir;
-};
+using CTempProgramFolder = testfiles::CTestProgramFolder;
 
 } // namespace typing_test

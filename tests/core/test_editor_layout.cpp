@@ -1,11 +1,8 @@
+#include "../shared/TestFiles.h"
+
 #include "app/EditorLayout.h"
-#include "common/ProgramPath.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -86,17 +83,13 @@ TEST(EditorLayout, PositionsAndTypes)
 
 TEST(EditorLayout, PaneNarrowerThanOneCharacterLogsAndPutsEachCharacterOnItsOwnLine)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tastino_editor_layout";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "log");
-    SetProgramFolder(dir.string());
-    int32_t n = 0;
-    EXPECT_EQ(Lines("abc", 5, &n), (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(n, 3);
-    SetProgramFolder(std::string());
-    std::ifstream log(dir / "log" / "application.log");
-    std::stringstream content;
-    content << log.rdbuf();
-    EXPECT_NE(content.str().find("CViewEditorTT::CreateTextArray wrong size of text array"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    std::string log;
+    {
+        testfiles::CTestProgramFolder folder("editor_layout");
+        int32_t n = 0;
+        EXPECT_EQ(Lines("abc", 5, &n), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(n, 3);
+        log = folder.ReadLog();
+    }
+    EXPECT_NE(log.find("CViewEditorTT::CreateTextArray wrong size of text array"), std::string::npos);
 }

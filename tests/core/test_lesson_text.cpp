@@ -1,17 +1,14 @@
-#include "common/ProgramPath.h"
+#include "../shared/TestFiles.h"
+
 #include "data/DataLessons.h"
 #include "data/Data_tvkCoding.h"
 #include "data/LessonText.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,28 +277,7 @@ namespace {
 class LessonTextFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tastino_lessontext_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir / "config" / "text");
-        std::filesystem::create_directories(m_dir / "log");
-        SetProgramFolder(m_dir.string() + "/");
-    }
-    void TearDown() override
-    {
-        SetProgramFolder("");
-        std::filesystem::remove_all(m_dir);
-    }
-    std::string Log() const
-    {
-        std::ifstream in(m_dir / "log" / "application.log");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() const { return m_folder.ReadLog(); }
     static CDataLessons Series(const std::vector<Strings>& lessons)
     {
         CDataLessons series;
@@ -317,7 +293,8 @@ protected:
         }
         return series;
     }
-    std::filesystem::path m_dir;
+    testfiles::CTestProgramFolder m_folder{"lessontext", {"config/text", "log"}};
+    const std::filesystem::path m_dir = m_folder.Dir();
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "../shared/TestFiles.h"
+
 #include "common/Fields.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
@@ -34,13 +36,7 @@ std::vector<std::string> SplitTabs(const std::string& line)
     return cols;
 }
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testfiles::ReadFileBytes;
 
 fs::path TempDir(const char* name)
 {
@@ -112,7 +108,7 @@ TEST(LogWriter, AppendsAndNeverTruncates)
     fs::path dir = TempDir("log_append");
     fWriteToLogEx(1, "TypingTutorial", dir.c_str(), nullptr, "application.log", "one");
     fWriteToLogEx(0, "TypingTutorial", (dir.string() + "/").c_str(), nullptr, "application.log", "two");
-    std::string text = ReadFile(dir / "application.log");
+    std::string text = ReadFileBytes(dir / "application.log");
     auto first = text.find("\tERROR\tTypingTutorial\tone\r\n");
     auto second = text.find("\t\tTypingTutorial\ttwo\r\n");
     EXPECT_NE(first, std::string::npos);
@@ -143,7 +139,7 @@ TEST(LogWriter, StringResourceForms)
     UnregisterStringModule(&module);
 
     std::vector<std::string> messages;
-    std::istringstream in(ReadFile(dir / "a.log"));
+    std::istringstream in(ReadFileBytes(dir / "a.log"));
     for (std::string line; std::getline(in, line);)
         messages.push_back(SplitTabs(line).at(5));
     const std::vector<std::string> expected = {
@@ -175,7 +171,7 @@ TEST(LogWriter, TwoProcessesWriteWholeLines)
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(ReadFileBytes(path));
     int counts[2] = {0, 0};
     for (std::string line; std::getline(in, line);) {
         auto cols = SplitTabs(line);
@@ -256,7 +252,7 @@ TEST(LogWriter, NumberFormsReadTheArgumentAsTheFormatSays)
     UnregisterStringModule(&module);
 
     std::vector<std::string> messages;
-    std::istringstream in(ReadFile(dir / "a.log"));
+    std::istringstream in(ReadFileBytes(dir / "a.log"));
     for (std::string line; std::getline(in, line);)
         messages.push_back(SplitTabs(line).at(5));
     const std::vector<std::string> expected = {"Code -5\r", "Size 4000000000\r",

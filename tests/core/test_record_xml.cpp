@@ -1,5 +1,6 @@
+#include "../shared/TestFiles.h"
+
 #include "common/Log.h"
-#include "common/ProgramPath.h"
 #include "data/Cp1250.h"
 #include "data/DataConfigSet.h"
 #include "data/DataXml.h"
@@ -8,9 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,28 +18,7 @@ namespace {
 class ProgramFolderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("tastino_xml_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        for (const char* sub : {"log", "config", "students"})
-            fs::create_directories(m_dir / sub);
-        SetProgramFolder(m_dir.string() + "/");
-    }
-    void TearDown() override
-    {
-        SetProgramFolder("");
-        fs::remove_all(m_dir);
-    }
-    std::string Log() const
-    {
-        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() const { return m_folder.ReadLog(); }
     void ClearLog() const { fs::remove(m_dir / "log" / "application.log"); }
 
     // Stores lines in a coded file below the program folder.
@@ -53,7 +30,8 @@ protected:
         ASSERT_TRUE(c.SaveFile((m_dir / rel).string()));
     }
 
-    fs::path m_dir;
+    testfiles::CTestProgramFolder m_folder{"xml", {"log", "config", "students"}};
+    const fs::path m_dir = m_folder.Dir();
 };
 
 using XmlTextTest = ProgramFolderTest;

@@ -1,5 +1,6 @@
 // The shipped configuration sets and lesson texts: every series of every set generates, and
 // every lesson's text holds only what was taught up to that lesson.
+#include "../shared/TestFiles.h"
 #include "TestPaths.h"
 
 #include "common/ProgramPath.h"
@@ -15,13 +16,7 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testfiles::ReadFileBytes;
 
 struct SShipped
 {
@@ -44,7 +39,7 @@ CDataConfigSet ParseShipped(const SShipped& shipped)
 {
     CDataConfigSet set;
     std::string output, error;
-    const std::string source = ReadFile(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + shipped.m_pszSource);
+    const std::string source = ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + shipped.m_pszSource);
     EXPECT_TRUE(ParseConfigSetSource(source, set, output, error)) << shipped.m_pszSource << ": " << error;
     EXPECT_EQ(output, shipped.m_pszOutput);
     return set;
@@ -54,7 +49,7 @@ std::string SourceText(const std::string& name)
 {
     std::vector<std::string> lines;
     std::string error;
-    const std::string utf8 = ReadFile(std::string(TASTINO_SOURCE_DIR) + "/content/text/" + name + ".txt");
+    const std::string utf8 = ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/text/" + name + ".txt");
     EXPECT_TRUE(ConvertTextSource(utf8, lines, error)) << error;
     return JoinSourceLines(lines);
 }

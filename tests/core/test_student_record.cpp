@@ -1,5 +1,6 @@
+#include "../shared/TestFiles.h"
+
 #include "app/DataLessonResultsXml.h"
-#include "common/ProgramPath.h"
 #include "data/DataFiles.h"
 #include "data/DataUserInfo.h"
 #include "data/DataXml.h"
@@ -9,9 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -20,36 +18,9 @@ namespace {
 class StudentRecordTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("tastino_student_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        for (const char* sub : {"log", "students"})
-            fs::create_directories(m_dir / sub);
-        SetProgramFolder(m_dir.string() + "/");
-    }
-    void TearDown() override
-    {
-        CData_tvkCoding::SetWriteLimitForTests(-1);
-        SetProgramFolder("");
-        fs::remove_all(m_dir);
-    }
-    std::string Log() const
-    {
-        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::string Bytes(const fs::path& p) const
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    void TearDown() override { CData_tvkCoding::SetWriteLimitForTests(-1); }
+    std::string Log() const { return m_folder.ReadLog(); }
+    std::string Bytes(const fs::path& p) const { return testfiles::ReadFileBytes(p); }
     std::vector<std::string> StudentFiles() const
     {
         std::vector<std::string> names;
@@ -76,7 +47,8 @@ protected:
         ASSERT_TRUE(c.SaveFile((m_dir / "students" / systemName).string()));
     }
 
-    fs::path m_dir;
+    testfiles::CTestProgramFolder m_folder{"student", {"log", "students"}};
+    const fs::path m_dir = m_folder.Dir();
 };
 
 CDataLessonResults MakeTry(int n)

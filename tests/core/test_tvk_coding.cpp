@@ -1,5 +1,6 @@
+#include "../shared/TestFiles.h"
+
 #include "common/Log.h"
-#include "common/ProgramPath.h"
 #include "data/Data_tvkCoding.h"
 
 #include "TestPaths.h"
@@ -9,11 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,29 +20,9 @@ namespace {
 class TvkCodingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("tastino_coding_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "log");
-        SetProgramFolder(m_dir.string() + "/");
-    }
-    void TearDown() override
-    {
-        CData_tvkCoding::SetWriteLimitForTests(-1);
-        SetProgramFolder("");
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { CData_tvkCoding::SetWriteLimitForTests(-1); }
 
-    std::string Log() const
-    {
-        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Log() const { return m_folder.ReadLog(); }
 
     std::string Path(const char* name) const { return (m_dir / name).string(); }
 
@@ -53,13 +31,7 @@ protected:
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
 
-    std::string ReadBytes(const char* name) const
-    {
-        std::ifstream in(m_dir / name, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string ReadBytes(const char* name) const { return testfiles::ReadFileBytes(m_dir / name); }
 
     // A container built by hand around a text: magic, compressed and scrambled bytes.
     static std::string Container(const std::string& text, const char* magic = "tvk_a___")
@@ -82,7 +54,8 @@ protected:
         return c.Lines();
     }
 
-    fs::path m_dir;
+    testfiles::CTestProgramFolder m_folder{"coding"};
+    const fs::path m_dir = m_folder.Dir();
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // Readers of the picture-set description files: keys.txt, hands.txt and the line readers.
 
+#include "../shared/TestFiles.h"
 #include "../shared/ViewTestFolder.h"
 #include "ViewsFakeStore.h"
 #include "views/DataHands.h"
@@ -29,10 +30,7 @@ protected:
     void Picture(const std::string& set, const std::string& name) { Write(set, name, "x"); }
     std::string Log()
     {
-        std::ifstream in(m_folder.File("log/application.log"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return testfiles::ReadFileBytes(m_folder.File("log/application.log"));
     }
 };
 
