@@ -50,3 +50,19 @@ inline bool FuzzLines(const uint8_t* pData, size_t nSize, CData_tvkCoding& codin
         return false;
     return coding.LoadFromBytes(packed.data(), packed.size());
 }
+
+// A record that loaded is written, loaded from the written lines and written again; both
+// texts must be the same.
+template <class TRecord>
+void FuzzRoundTrip(const TRecord& loaded, const char* pszWhat)
+{
+    std::string first;
+    WriteXml(loaded, first);
+    CData_tvkCoding lines = LinesOf(first);
+    TRecord again;
+    if (!again.LoadDataFromLines(lines))
+        FuzzExpectSame(first, "(did not load)", pszWhat);
+    std::string second;
+    WriteXml(again, second);
+    FuzzExpectSame(first, second, pszWhat);
+}

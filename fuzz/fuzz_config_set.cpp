@@ -13,14 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CDataConfigSet set;
     if (!set.LoadDataFromLines(coding))
         return 0;
-    std::string first;
-    WriteXml(set, first);
-    CData_tvkCoding lines = LinesOf(first);
-    CDataConfigSet again;
-    if (!again.LoadDataFromLines(lines))
-        FuzzExpectSame(first, "(did not load)", "configuration set");
-    std::string second;
-    WriteXml(again, second);
-    FuzzExpectSame(first, second, "configuration set");
+    FuzzRoundTrip(set, "configuration set");
     return 0;
 }

@@ -16,14 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CDataUserInfo user;
     if (!user.LoadDataFromLines(coding))
         return 0;
-    std::string first;
-    WriteXml(user, first);
-    CData_tvkCoding lines = LinesOf(first);
-    CDataUserInfo again;
-    if (!again.LoadDataFromLines(lines))
-        FuzzExpectSame(first, "(did not load)", "student record");
-    std::string second;
-    WriteXml(again, second);
-    FuzzExpectSame(first, second, "student record");
+    FuzzRoundTrip(user, "student record");
     return 0;
 }
