@@ -1,0 +1,29 @@
+#pragma once
+
+#include "TestPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QWidget>
+
+// Copies the pictures of the built program folder's "image" into a test program folder.
+inline void CopyProgramImages(const QString& strProgramFolder)
+{
+    const QDir source(QStringLiteral(TASTINO_PROGRAM_DIR "/image"));
+    QDir target(strProgramFolder);
+    target.mkpath(QStringLiteral("image"));
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), target.filePath(QStringLiteral("image/") + name));
+}
+
+// Saves a picture of the widget when TASTINO_SCREENSHOT_DIR names a folder (looking at
+// the windows by hand); does nothing otherwise.
+inline void SaveScreenshot(QWidget* pWidget, const QString& strName)
+{
+    const QString dir = qEnvironmentVariable("TASTINO_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !pWidget)
+        return;
+    QDir().mkpath(dir);
+    pWidget->grab().save(QDir(dir).filePath(strName + QStringLiteral(".png")));
+}

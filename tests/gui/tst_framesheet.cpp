@@ -1,0 +1,303 @@
+#include "common/ProgramPath.h"
+#include "common/ui/RecordingModalHost.h"
+#include "resources/tastino/TastinoStrings.h"
+#include "wizard/StaticColor.h"
+#include "wizard/TvkHelp.h"
+#include "wizard/tvkAboutDlg.h"
+#include "wizard/tvkFramePage.h"
+#include "wizard/tvkFrameSheet.h"
+
+#include "GuiTestHelpers.h"
+#include "TestPaths.h"
+#include "resources/tastino/TastinoImages.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A page with one line edit; it may jump to another page on Next.
+class CTestPage : public CtvkFramePage
+{
+public:
+    CTestPage(const QString& strName, int nJumpTo = -1, bool bFinalStep = false)
+        : CtvkFramePage(strName, TvkHeaderPicture(QStringLiteral("Personal.jpg")), 184, QStringLiteral("help_main.chm::/users.html#UserLogin"))
+        , m_nJumpTo(nJumpTo)
+    {
+        m_bFinalStep = bFinalStep;
+        m_pEdit = new QLineEdit(Body());
+        auto* pLayout = new QVBoxLayout(Body());
+        pLayout->addWidget(m_pEdit);
+    }
+    void OnNext() override
+    {
+        ++m_nNextCalls;
+        if (m_nJumpTo >= 0 && GetSheet()->IsWizardMode())
+            GetSheet()->SetActivePage(m_nJumpTo);
+        else
+            CtvkFramePage::OnNext();
+    }
+    QLineEdit* m_pEdit = nullptr;
+    int m_nJumpTo = -1;
+    int m_nNextCalls = 0;
+};
+
+struct SWizard
+{
+    CtvkFrameSheet sheet{QStringLiteral("ttwizTest"), 128};
+    QList<CTestPage*> pages;
+    explicit SWizard(bool bWizard, int nJumpFromB = -1)
+    {
+        const char* names[] = {"A", "B", "C", "D"};
+        for (int i = 0; i < 4; ++i) {
+            pages.append(new CTestPage(QString::fromLatin1(names[i]), i == 1 ? nJumpFromB : -1));
+            sheet.AddPage(pages.last());
+        }
+        sheet.SetWizardMode(bWizard);
+        sheet.Prepare();
+        sheet.show();
+    }
+    CtvkFramePage* active() const { return sheet.GetActivePage(); }
+};
+
+} // namespace
+
+class TestFrameSheet : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+        QDir(m_dir.path()).mkpath(QStringLiteral("program/help"));
+        SetProgramFolder(m_dir.filePath(QStringLiteral("program")).toStdString());
+        CopyProgramImages(m_dir.filePath(QStringLiteral("program")));
+    }
+    void cleanupTestCase() { SetProgramFolder(std::string()); }
+
+    void wizardButtons()
+    {
+        SWizard w(true);
+        CtvkFramePage* a = w.pages[0];
+        QCOMPARE(w.sheet.GetActiveIndex(), 0);
+        QVERIFY(a->BackButton()->isHidden());
+        QVERIFY(a->OkButton()->isHidden());
+        QVERIFY(!a->NextButton()->isHidden());
+        QCOMPARE(a->NextButton()->text(), QStringLiteral("&Weiter"));
+        QCOMPARE(a->CancelButton()->text(), QStringLiteral("&Wizzard beenden"));
+        QCOMPARE(a->HelpButton()->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(a->TitleLabel()->text(), QStringLiteral("\n   Anmeldeangaben"));
+        QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Tastino"));
+        QVERIFY(!a->PictureLabel()->pixmap().isNull());
+        SaveScreenshot(&w.sheet, QStringLiteral("wizard_first_page"));
+
+        QTest::mouseClick(a->NextButton(), Qt::LeftButton);
+        CtvkFramePage* b = w.active();
+        QCOMPARE(w.sheet.GetActiveIndex(), 1);
+        QVERIFY(!b->BackButton()->isHidden());
+        QCOMPARE(b->BackButton()->text(), QStringLiteral("&Zurück"));
+
+        // Back to A: A still has no Back button, its visibility was settled once.
+        QTest::mouseClick(b->BackButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.GetActiveIndex(), 0);
+        QVERIFY(a->BackButton()->isHidden());
+
+        w.sheet.SetActivePage(3);
+        CtvkFramePage* d = w.active();
+        QCOMPARE(d->NextButton()->text(), QStringLiteral("&Nächste Ebene"));
+        SaveScreenshot(&w.sheet, QStringLiteral("wizard_last_page"));
+        QCOMPARE(w.sheet.result(), int(QDialog::Rejected));
+        QTest::mouseClick(d->NextButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.result(), int(QDialog::Accepted));
+        QVERIFY(!w.sheet.isVisible());
+    }
+
+    void finalStepFlag()
+    {
+        CtvkFrameSheet sheet(QStringLiteral("ttwizTest"), 128);
+        auto* a = new CTestPage(QStringLiteral("A"), -1, true);
+        sheet.AddPage(a);
+        sheet.AddPage(new CTestPage(QStringLiteral("B")));
+        sheet.SetWizardMode(true);
+        sheet.Prepare();
+        QCOMPARE(a->NextButton()->text(), QStringLiteral("&Nächste Ebene"));
+    }
+
+    void backRetracesTheVisitedPages()
+    {
+        SWizard w(true, 3); // B jumps straight to D
+        QTest::mouseClick(w.pages[0]->NextButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.GetActiveIndex(), 1);
+        QTest::mouseClick(w.pages[1]->NextButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.GetActiveIndex(), 3);
+        QCOMPARE(w.sheet.VisitHistory(), (QList<int>{0, 1, 3}));
+        QTest::mouseClick(w.pages[3]->BackButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.GetActiveIndex(), 1);
+        QTest::mouseClick(w.pages[1]->BackButton(), Qt::LeftButton);
+        QCOMPARE(w.sheet.GetActiveIndex(), 0);
+        QCOMPARE(w.sheet.VisitHistory(), (QList<int>{0}));
+    }
+
+    void popVisitedOnShortHistories()
+    {
+        CtvkFrameSheet sheet(QStringLiteral("x"), 128);
+        QCOMPARE(sheet.popVisited(), -1);
+        sheet.pushVisited(2);
+        sheet.pushVisited(2);
+        QCOMPARE(sheet.VisitHistory().size(), 1);
+        QCOMPARE(sheet.popVisited(), -1);
+        QVERIFY(sheet.VisitHistory().isEmpty());
+    }
+
+    void enterIsNextAndEscapeIsCancel()
+    {
+        SWizard w(true);
+        w.pages[0]->m_pEdit->setFocus();
+        QTest::keyClick(w.pages[0]->m_pEdit, Qt::Key_Return);
+        QCOMPARE(w.pages[0]->m_nNextCalls, 1);
+        QCOMPARE(w.sheet.GetActiveIndex(), 1);
+        QTest::keyClick(w.pages[1]->m_pEdit, Qt::Key_Enter);
+        QCOMPARE(w.sheet.GetActiveIndex(), 2);
+        QVERIFY(w.sheet.isVisible());
+        QTest::keyClick(w.pages[2]->m_pEdit, Qt::Key_Escape);
+        QVERIFY(!w.sheet.isVisible());
+        QCOMPARE(w.sheet.result(), int(QDialog::Rejected));
+    }
+
+    void tabbedSheet()
+    {
+        SWizard w(false);
+        CtvkFramePage* a = w.pages[0];
+        QVERIFY(a->NextButton()->isHidden());
+        QVERIFY(a->BackButton()->isHidden());
+        QVERIFY(!a->OkButton()->isHidden());
+        QCOMPARE(a->OkButton()->text(), QStringLiteral("&OK"));
+        QCOMPARE(a->CancelButton()->text(), QStringLiteral("&Zurück"));
+        SaveScreenshot(&w.sheet, QStringLiteral("tabbed_sheet"));
+        QTabWidget* pTabs = w.sheet.findChild<QTabWidget*>();
+        QVERIFY(pTabs);
+        QCOMPARE(pTabs->tabText(2), QStringLiteral("C"));
+        pTabs->setCurrentIndex(2);
+        QCOMPARE(w.sheet.GetActiveIndex(), 2);
+        QVERIFY(w.pages[2]->IsInitialized());
+        QVERIFY(!w.pages[1]->IsInitialized());
+        QTest::keyClick(w.pages[2]->m_pEdit, Qt::Key_Return);
+        QVERIFY(!w.sheet.isVisible());
+        QCOMPARE(w.sheet.result(), int(QDialog::Accepted));
+    }
+
+    void windowPositionIsKept()
+    {
+        QRect geometry;
+        {
+            SWizard w(true);
+            w.sheet.setGeometry(40, 50, 700, 520);
+            geometry = w.sheet.geometry();
+            QTest::mouseClick(w.pages[0]->CancelButton(), Qt::LeftButton);
+        }
+        QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
+        QVERIFY(!settings.value(QStringLiteral("Settings/ttwizTest")).toByteArray().isEmpty());
+        SWizard again(true);
+        QCOMPARE(again.sheet.size(), geometry.size());
+    }
+
+    void modalRunGoesThroughTheHost()
+    {
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        host.OnDialog(QStringLiteral("ttwizStart"), [](QDialog* pDialog) {
+            auto* pSheet = static_cast<CtvkFrameSheet*>(pDialog);
+            return pSheet->GetActiveIndex() == 0 && pSheet->GetPage(0)->IsInitialized() ? QDialog::Accepted
+                                                                                         : QDialog::Rejected;
+        });
+        CtvkFrameSheet sheet(QStringLiteral("ttwizStart"), 128);
+        sheet.AddPage(new CTestPage(QStringLiteral("A")));
+        sheet.SetWizardMode(true);
+        QCOMPARE(sheet.DoModal(), int(QDialog::Accepted));
+        SetModalHost(nullptr);
+        QCOMPARE(host.m_arrDialogs, QStringList{QStringLiteral("ttwizStart")});
+    }
+
+    void helpOfAPage()
+    {
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        SWizard w(true);
+        // Missing page: message 4010 with the path.
+        QTest::mouseClick(w.pages[0]->HelpButton(), Qt::LeftButton);
+        QCOMPARE(host.m_arrMessages.size(), 1);
+        QCOMPARE(host.m_arrMessages[0].m_nId, 4010u);
+        QCOMPARE(host.m_arrMessages[0].m_icon, QMessageBox::Critical);
+        const QString expectedPath =
+            QString::fromStdString(GetProgramFilePath("help", "users.html")) + QStringLiteral("#UserLogin");
+        QVERIFY2(host.m_arrMessages[0].m_strText.endsWith(QStringLiteral(":\n") + expectedPath),
+                 qPrintable(host.m_arrMessages[0].m_strText));
+
+        // Present page: the help window shows it, no message.
+        QFile page(m_dir.filePath(QStringLiteral("program/help/users.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><h1>Benutzer</h1><p>x</p><h2><a name=\"UserLogin\">Anmelden</a></h2></body></html>");
+        page.close();
+        QTest::keyClick(w.pages[0]->m_pEdit, Qt::Key_F1);
+        QCOMPARE(host.m_arrMessages.size(), 1);
+        QWidget* pHelp = TvkHelpWindow();
+        QVERIFY(pHelp);
+        auto* pBrowser = pHelp->findChild<QTextBrowser*>();
+        QVERIFY(pBrowser);
+        QCOMPARE(pBrowser->source().fileName(), QStringLiteral("users.html"));
+        QCOMPARE(pBrowser->source().fragment(), QStringLiteral("UserLogin"));
+        QVERIFY(pBrowser->toPlainText().contains(QStringLiteral("Anmelden")));
+        SaveScreenshot(pHelp, QStringLiteral("help_window"));
+        pHelp->close();
+        SetModalHost(nullptr);
+    }
+
+    void helpTopicsStayInTheHelpFolder()
+    {
+        const SHelpTopic t = ResolveHelpTopic(QStringLiteral("help_main.chm::/../../etc/passwd#x"));
+        QCOMPARE(QFileInfo(t.m_strFile).fileName(), QStringLiteral("passwd"));
+        QCOMPARE(QFileInfo(t.m_strFile).absolutePath(), QDir(m_dir.filePath(QStringLiteral("program/help"))).absolutePath());
+        QCOMPARE(t.m_strAnchor, QStringLiteral("x"));
+        QCOMPARE(ResolveHelpTopic(QStringLiteral("help_main.chm::/mainframe.html")).m_strAnchor, QString());
+    }
+
+    void staticColor()
+    {
+        CStaticColor label;
+        const QColor defaultText = label.TextColor();
+        label.SetTextColor(Qt::red);
+        label.SetBkColor(Qt::blue);
+        QCOMPARE(label.TextColor(), QColor(Qt::red));
+        QCOMPARE(label.BkColor(), QColor(Qt::blue));
+        label.SetTextColor(QColor());
+        QCOMPARE(label.TextColor(), defaultText);
+    }
+
+    void aboutBox()
+    {
+        CtvkAboutDlg dlg(TvkString(165), TvkString(166));
+        QCOMPARE(dlg.m_pProduct->text(), QStringLiteral("Tastino"));
+        QCOMPARE(dlg.m_pVersion->text(), QStringLiteral("Version: ") + QStringLiteral(TASTINO_VERSION_STRING));
+        QVERIFY(dlg.m_pNotice->text().contains(QStringLiteral("  tvk SOFTWARE")));
+        QVERIFY(dlg.m_pMailLink->text().contains(QStringLiteral("mailto:") + TvkString(166)));
+        QVERIFY(dlg.m_pWebLink->text().contains(TvkString(165)));
+        QVERIFY(!dlg.m_pPicture->pixmap().isNull());
+        dlg.show();
+        SaveScreenshot(&dlg, QStringLiteral("about_box"));
+    }
+};
+
+QTEST_MAIN(TestFrameSheet)
+#include "tst_framesheet.moc"
