@@ -48,5 +48,30 @@ public:
     int32_t m_nWindows2 = -1;
     int32_t m_nContext = -1;
 
+    // Reading state: the key whose element is open, and whether one is.
+    CDataKey m_dataKeyScratch;
+    bool m_bReadingKey = false;
+
     void Reset() { *this = CDataKeyboard(); }
+
+    int32_t GetKeyCount() const { return static_cast<int32_t>(m_arrKeys.size()); }
+    const CDataKey& GetKey(int32_t nIndex) const { return m_arrKeys.at(nIndex); }
 };
+
+// XML of the keyboard records: element "_tvk_CDataKeyboard" with "_tvk_CDataKey" children.
+// The event functions follow the routing rules of all records; the writers exist for the
+// tools that make configuration sets.
+void WriteXml(const CDataKey& key, std::string& strOut);
+void OnStartElement(CDataKey& key, const char* pszName, const char** ppAtts);
+void OnEndElement(CDataKey& key, const char* pszName);
+void OnCharacterData(CDataKey& key, const char* pszText, int nLength);
+
+void WriteXml(const CDataKeyboard& keyboard, std::string& strOut);
+void OnStartElement(CDataKeyboard& keyboard, const char* pszName, const char** ppAtts);
+void OnEndElement(CDataKeyboard& keyboard, const char* pszName);
+void OnCharacterData(CDataKeyboard& keyboard, const char* pszText, int nLength);
+
+// Puts the key at nIndex into the special-key index its name calls for (ignoring case):
+// Shift and Alt by hand (finger above 4 = right), Tab, Backspace, CapsLock, Context, and the
+// first free of the two Windows indices (else the second).
+void NoteSpecialKey(CDataKeyboard& keyboard, int32_t nIndex);

@@ -1,0 +1,269 @@
+#include "data/DataUserInfo.h"
+
+#include "app/DataLessonResultsXml.h"
+#include "common/Log.h"
+#include "common/ProgramPath.h"
+#include "data/DataFiles.h"
+#include "data/DataXml.h"
+#include "data/Password.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kUserElement[] = "_tvk_CDataUserInfo";
+const char kSettingsElement[] = "_tvk_CDataSettings";
+const char kSeriesElement[] = "_tvk_CDataLessons";
+
+bool Is(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+
+void LogLessonData(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogLessonData, strMessage);
+}
+
+} // namespace
+
+void WriteXml(const CDataUserInfo& u, std::string& out)
+{
+    out += "<";
+    out += kUserElement;
+    out += " ";
+    AppendXmlAttr(out, "m_strUserName", u.m_strUserName);
+    AppendXmlAttr(out, "m_strFirstName", u.m_strFirstName);
+    AppendXmlAttr(out, "m_strMiddleName", u.m_strMiddleName);
+    AppendXmlAttr(out, "m_strLastName", u.m_strLastName);
+    AppendXmlAttr(out, "m_strDateOfBirth", u.m_strDateOfBirth);
+    AppendXmlAttr(out, "m_strEMail", u.m_strEMail);
+    AppendXmlAttr(out, "m_strCity", u.m_strCity);
+    AppendXmlAttr(out, "m_strCountry", u.m_strCountry);
+    AppendXmlAttr(out, "m_strPasswordSalt", u.m_strPasswordSalt);
+    AppendXmlAttr(out, "m_strPasswordHash", u.m_strPasswordHash);
+    AppendXmlAttr(out, "m_tmAccountCreation", FormatXmlDate(u.m_tmAccountCreation));
+    AppendXmlAttr(out, "m_tmLastModification", FormatXmlDate(u.m_tmLastModification));
+    AppendXmlAttrInt(out, "m_nSelectedDataLessonsIndex", u.m_nSelectedDataLessonsIndex);
+    out += ">\r\n";
+    WriteXml(u.m_dataSettings, out);
+    for (const CDataLessons& series : u.m_arrDataLessons)
+        WriteXml(series, out);
+    out += "</";
+    out += kUserElement;
+    out += ">\r\n";
+}
+
+void OnStartElement(CDataUserInfo& u, const char* pszName, const char** ppAtts)
+{
+    if (Is(pszName, kUserElement)) {
+        ForEachXmlAttr(ppAtts, [&](const char* n, const char* v) {
+            if (Is(n, "m_strUserName"))
+                u.m_strUserName = DecodeXmlText(v);
+            else if (Is(n, "m_strFirstName"))
+                u.m_strFirstName = DecodeXmlText(v);
+            else if (Is(n, "m_strMiddleName"))
+                u.m_strMiddleName = DecodeXmlText(v);
+            else if (Is(n, "m_strLastName"))
+                u.m_strLastName = DecodeXmlText(v);
+            else if (Is(n, "m_strDateOfBirth"))
+                u.m_strDateOfBirth = DecodeXmlText(v);
+            else if (Is(n, "m_strEMail"))
+                u.m_strEMail = DecodeXmlText(v);
+            else if (Is(n, "m_strCity"))
+                u.m_strCity = DecodeXmlText(v);
+            else if (Is(n, "m_strCountry"))
+                u.m_strCountry = DecodeXmlText(v);
+            else if (Is(n, "m_strPasswordSalt"))
+                u.m_strPasswordSalt = DecodeXmlText(v);
+            else if (Is(n, "m_strPasswordHash"))
+                u.m_strPasswordHash = DecodeXmlText(v);
+            else if (Is(n, "m_strPassword")) {
+                u.m_strPassword = DecodeXmlText(v);
+                u.m_bClearPasswordInFile = true;
+            } else if (Is(n, "m_tmAccountCreation"))
+                ReadXmlDate(u.m_tmAccountCreation, v);
+            else if (Is(n, "m_tmLastModification"))
+                ReadXmlDate(u.m_tmLastModification, v);
+            else if (Is(n, "m_nSelectedDataLessonsIndex"))
+                u.m_nSelectedDataLessonsIndex = XmlAtoi(v);
+        });
+        u.m_bHeadRead = true;
+    } else if (Is(pszName, kSettingsElement)) {
+        u.m_nCurrentChild = 1;
+        u.m_dataSettings.Reset();
+    } else if (Is(pszName, kSeriesElement)) {
+        u.m_nCurrentChild = 2;
+        u.m_dataLessons.Reset();
+    }
+    switch (u.m_nCurrentChild) {
+    case 1: OnStartElement(u.m_dataSettings, pszName, ppAtts); break;
+    case 2: OnStartElement(u.m_dataLessons, pszName, ppAtts); break;
+    default: break;
+    }
+}
+
+void OnEndElement(CDataUserInfo& u, const char* pszName)
+{
+    if (Is(pszName, kSettingsElement)) {
+        u.m_nCurrentChild = 0;
+        return;
+    }
+    if (Is(pszName, kSeriesElement)) {
+        if (u.m_nCurrentChild == 2) {
+            CDataLessons series = u.m_dataLessons;
+            series.m_nCurrentChild = 0;
+            series.m_dataOneLessonResultsScratch.Reset();
+            series.m_dataLessonParametersScratch.Reset();
+            u.m_arrDataLessons.push_back(std::move(series));
+        }
+        u.m_nCurrentChild = 0;
+        return;
+    }
+    if (u.m_nCurrentChild == 2)
+        OnEndElement(u.m_dataLessons, pszName);
+}
+
+void OnCharacterData(CDataUserInfo& u, const char* pszText, int nLength)
+{
+    if (u.m_nCurrentChild == 2)
+        OnCharacterData(u.m_dataLessons, pszText, nLength);
+}
+
+bool CDataUserInfo::LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly)
+{
+    Reset();
+    std::function<bool()> stop;
+    if (bHeadOnly)
+        stop = [this] { return m_bHeadRead; };
+    return ParseXmlLines(lines, false, MakeXmlHandlers(*this), "CDataUserInfo::LoadData", stop);
+}
+
+bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)
+{
+    CData_tvkCoding cRedFile;
+    if (!cRedFile.ReadFile(strPath)) {
+        Reset();
+        LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
+        return false;
+    }
+    return LoadDataFromLines(cRedFile, bHeadOnly);
+}
+
+bool CDataUserInfo::LoadData(const std::string& strFileName, bool bHeadOnly)
+{
+    CData_tvkCoding cRedFile;
+    if (!cRedFile.ReadFile(DataFilePath("students", strFileName))) {
+        Reset();
+        LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
+        return false;
+    }
+    bool ok = LoadDataFromLines(cRedFile, bHeadOnly);
+    m_strFileName = strFileName;
+    return ok;
+}
+
+std::string CDataUserInfo::MakeFileName() const
+{
+    std::string name = m_strUserName + "_" + m_strFirstName + "_" + m_strLastName +
+                       m_tmAccountCreation.Format("%Y%m%d_%H%M%S") + ".student_a";
+    MakeFileNameSafe(name);
+    return name;
+}
+
+bool CDataUserInfo::SaveData()
+{
+    if (m_strFileName.empty())
+        m_strFileName = MakeFileName();
+    m_tmLastModification = CTvkDateTime::GetCurrentTime();
+
+    std::string salt = m_strPasswordSalt, hash = m_strPasswordHash;
+    const bool rehash = m_bPasswordChanged || m_bClearPasswordInFile;
+    if (rehash) {
+        salt.clear();
+        hash.clear();
+        if (!m_strPassword.empty() && !HashPassword(m_strPassword, salt, hash)) {
+            LogLessonData("CDataUserInfo::SaveData password hash failed");
+            LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
+            return false;
+        }
+    }
+    std::string xml;
+    {
+        const std::string oldSalt = m_strPasswordSalt, oldHash = m_strPasswordHash;
+        m_strPasswordSalt = salt;
+        m_strPasswordHash = hash;
+        WriteXml(*this, xml);
+        m_strPasswordSalt = oldSalt;
+        m_strPasswordHash = oldHash;
+    }
+    CData_tvkCoding cRedFile;
+    cRedFile.AddLine(xml);
+    if (!cRedFile.SaveFile(DataFilePath("students", m_strFileName))) {
+        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
+        return false;
+    }
+    if (rehash) {
+        m_strPasswordSalt = salt;
+        m_strPasswordHash = hash;
+        m_bPasswordChanged = false;
+        m_bClearPasswordInFile = false;
+    }
+    return true;
+}
+
+void CDataUserInfo::SetPassword(const std::string& strPassword)
+{
+    m_strPassword = strPassword;
+    m_bPasswordChanged = true;
+}
+
+bool CDataUserInfo::CheckPassword(const std::string& strTyped) const
+{
+    if (m_bPasswordChanged)
+        return ConstantTimeEquals(strTyped, m_strPassword);
+    if (!m_strPasswordHash.empty())
+        return VerifyPassword(strTyped, m_strPasswordSalt, m_strPasswordHash);
+    if (m_bClearPasswordInFile)
+        return ConstantTimeEquals(strTyped, m_strPassword);
+    return strTyped.empty();
+}
+
+void CDataUserInfo::RememberPassword(const std::string& strTyped)
+{
+    m_strPassword = strTyped;
+}
+
+bool CDataUserInfo::HasPassword() const
+{
+    if (m_bPasswordChanged)
+        return !m_strPassword.empty();
+    return !m_strPasswordHash.empty() || (m_bClearPasswordInFile && !m_strPassword.empty());
+}
+
+bool CDataUserInfo::DeleteData() const
+{
+    if (m_strFileName.empty())
+        return false;
+    const std::string from = DataFilePath("students", m_strFileName);
+    const std::string to = DataFilePath("students", m_strFileName + ".bck_a");
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers)
+{
+    int32_t loaded = 0;
+    const std::string folder = GetProgramFilePath("students");
+    for (const std::string& systemName : ListDataFiles(folder, ".student_a")) {
+        std::string name;
+        CDataUserInfo cData;
+        if (!FileNameFromSystem(systemName, name) || !cData.LoadData(name, true)) {
+            WriteToAppLog(1, kLogLessonData, "LoadArrayDataUserInfo cData.LoadData() failed");
+            continue;
+        }
+        arrUsers.push_back(cData);
+        ++loaded;
+    }
+    return loaded;
+}

@@ -1,0 +1,314 @@
+#include "data/DataXml.h"
+
+#include "common/Fields.h"
+#include "common/Log.h"
+#include "data/Cp1250.h"
+
+#include <expat.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// The parser rejects "&#x8;" (not a character of XML 1.0), which the writer uses for a
+// backspace. Before parsing it is turned into a private-use character that decoding maps back.
+const char kBackspaceRef[] = "&#x8;";
+const char kBackspaceStandIn[] = "&#xE008;";
+const uint32_t kBackspacePacked = 0xEE8088; // U+E008 in UTF-8
+
+void AppendEscaped(std::string& out, unsigned char c, bool bAttribute)
+{
+    switch (c) {
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    case '&': out += "&amp;"; return;
+    case '\'': out += "&apos;"; return;
+    case '"': out += "&quot;"; return;
+    case 0x08: out += "&#x8;"; return;
+    case 0x0D: out += "&#xD;"; return;
+    case 0x0A:
+        if (bAttribute)
+            out += "&#xA;";
+        else
+            out += '\n';
+        return;
+    case 0x09:
+        if (bAttribute)
+            out += "&#x9;";
+        else
+            out += '\t';
+        return;
+    case 0xA0: out += '_'; return;
+    default: break;
+    }
+    if (c < 0x20) {
+        out += '_';
+    } else if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else {
+        uint32_t packed = Cp1250PackedUtf8(c);
+        if (packed > 0xFFFF)
+            out += static_cast<char>((packed >> 16) & 0xFF);
+        out += static_cast<char>((packed >> 8) & 0xFF);
+        out += static_cast<char>(packed & 0xFF);
+    }
+}
+
+std::string Escape(const std::string& str, bool bAttribute)
+{
+    std::string out;
+    out.reserve(str.size() + str.size() / 8 + 8);
+    for (char c : str)
+        AppendEscaped(out, static_cast<unsigned char>(c), bAttribute);
+    return out;
+}
+
+std::string TrimWhite(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return s.substr(b, e - b);
+}
+
+void XMLCALL ExpatStart(void* pUser, const XML_Char* pszName, const XML_Char** ppAtts)
+{
+    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    if (h->m_pfnStart)
+        h->m_pfnStart(h->m_pUser, pszName, ppAtts);
+}
+
+void XMLCALL ExpatEnd(void* pUser, const XML_Char* pszName)
+{
+    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    if (h->m_pfnEnd)
+        h->m_pfnEnd(h->m_pUser, pszName);
+}
+
+void XMLCALL ExpatCharacters(void* pUser, const XML_Char* pszText, int nLength)
+{
+    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    if (h->m_pfnCharacters)
+        h->m_pfnCharacters(h->m_pUser, pszText, nLength);
+}
+
+} // namespace
+
+std::string EscapeXml(const std::string& str)
+{
+    return Escape(str, true);
+}
+
+std::string EscapeXmlChar(char ch)
+{
+    std::string out;
+    AppendEscaped(out, static_cast<unsigned char>(ch), true);
+    return out;
+}
+
+std::string EscapeXmlText(const std::string& str)
+{
+    return Escape(str, false);
+}
+
+std::string DecodeXmlText(const char* p, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    std::vector<uint32_t> notAllowed;
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        if ((c == 0xE2 || c == 0xEE) && i + 2 < n) {
+            uint32_t packed = (uint32_t(c) << 16) | (uint32_t(static_cast<unsigned char>(p[i + 1])) << 8) |
+                              static_cast<unsigned char>(p[i + 2]);
+            if (c == 0xEE) {
+                // Only the stand-in of a backspace is taken from this range.
+                if (packed == kBackspacePacked) {
+                    out += '\b';
+                    i += 3;
+                } else {
+                    out += static_cast<char>(c);
+                    ++i;
+                }
+                continue;
+            }
+            int b = Cp1250FromPackedUtf8(packed);
+            if (b >= 0)
+                out += static_cast<char>(b);
+            else
+                notAllowed.push_back(packed);
+            i += 3;
+        } else if ((c == 0xC2 || c == 0xC3 || c == 0xC4 || c == 0xC5 || c == 0xCB) && i + 1 < n) {
+            uint32_t packed = (uint32_t(c) << 8) | static_cast<unsigned char>(p[i + 1]);
+            int b = Cp1250FromPackedUtf8(packed);
+            if (b >= 0)
+                out += static_cast<char>(b);
+            else
+                notAllowed.push_back(packed);
+            i += 2;
+        } else {
+            out += static_cast<char>(c);
+            ++i;
+        }
+    }
+    if (!notAllowed.empty()) {
+        std::string msg = "Char Code not allowed: ";
+        for (uint32_t v : notAllowed)
+            msg += std::to_string(static_cast<long>(v)) + "; ";
+        WriteToAppLog(1, kLogLessonData, msg);
+    }
+    return out;
+}
+
+std::string DecodeXmlText(const std::string& strUtf8)
+{
+    return DecodeXmlText(strUtf8.data(), strUtf8.size());
+}
+
+void MakeFileNameSafe(std::string& strName)
+{
+    std::string out;
+    out.reserve(strName.size());
+    for (char c : strName) {
+        switch (c) {
+        case ' ': case '/': case '<': case '>': case '?': case '\\':
+        case '"': case '*': case '|': case ':': case '\0':
+            break;
+        default:
+            out += c;
+        }
+    }
+    if (out.empty()) {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char buf[64];
+        std::strftime(buf, sizeof buf, "%d%m%Y_%H%M%S", &local);
+        out = buf;
+    }
+    strName = out;
+}
+
+int32_t XmlAtoi(const char* pszValue)
+{
+    return pszValue ? AtoiLike(pszValue) : 0;
+}
+
+int32_t XmlAtol(const char* pszValue)
+{
+    return XmlAtoi(pszValue);
+}
+
+double XmlAtof(const char* pszValue)
+{
+    if (!pszValue)
+        return 0.0;
+    const char* p = pszValue;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p == '+' || *p == '-')
+        return 0.0;
+    double value = 0.0;
+    auto res = std::from_chars(p, p + std::strlen(p), value, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // The C library saturates: huge magnitudes overflow, tiny ones become 0.
+        value = HUGE_VAL;
+        for (const char* q = p; q < res.ptr; ++q) {
+            if ((*q == 'e' || *q == 'E') && q[1] == '-')
+                value = 0.0;
+        }
+    } else if (res.ec != std::errc()) {
+        return 0.0;
+    }
+    return negative ? -value : value;
+}
+
+std::string FormatFixed(double fValue, int nDecimals)
+{
+    char buf[512];
+    auto res = std::to_chars(buf, buf + sizeof buf, fValue, std::chars_format::fixed, nDecimals);
+    if (res.ec != std::errc())
+        return "0";
+    return std::string(buf, res.ptr);
+}
+
+void AppendXmlAttr(std::string& strOut, const char* pszName, const std::string& strValue)
+{
+    strOut += pszName;
+    strOut += "=\"";
+    strOut += EscapeXml(strValue);
+    strOut += "\" ";
+}
+
+void AppendXmlAttrInt(std::string& strOut, const char* pszName, long long nValue)
+{
+    strOut += pszName;
+    strOut += "=\"";
+    strOut += std::to_string(nValue);
+    strOut += "\" ";
+}
+
+void AppendXmlAttrFixed(std::string& strOut, const char* pszName, double fValue, int nDecimals)
+{
+    strOut += pszName;
+    strOut += "=\"";
+    strOut += FormatFixed(fValue, nDecimals);
+    strOut += "\" ";
+}
+
+bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& handlers,
+                   const std::string& strFailurePrefix, const std::function<bool()>& fnStop)
+{
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser) {
+        WriteToAppLog(1, kLogLessonData, strFailurePrefix + " - XML_ParserCreate failed");
+        return false;
+    }
+    XML_SetUserData(parser, const_cast<SXmlHandlers*>(&handlers));
+    XML_SetElementHandler(parser, ExpatStart, ExpatEnd);
+    XML_SetCharacterDataHandler(parser, ExpatCharacters);
+
+    bool ok = true;
+    std::string line;
+    while (lines.GetNextLine(line)) {
+        if (bTrimLines)
+            line = TrimWhite(line);
+        size_t pos = 0;
+        while ((pos = line.find(kBackspaceRef, pos)) != std::string::npos) {
+            line.replace(pos, sizeof kBackspaceRef - 1, kBackspaceStandIn);
+            pos += sizeof kBackspaceStandIn - 1;
+        }
+        if (line.size() > static_cast<size_t>(INT32_MAX / 2)) {
+            ok = false;
+        } else if (XML_Parse(parser, line.data(), static_cast<int>(line.size()), 0) ==
+                   XML_STATUS_ERROR) {
+            ok = false;
+        }
+        if (!ok) {
+            const int nLine = static_cast<int>(XML_GetCurrentLineNumber(parser));
+            const char* pszError = XML_ErrorString(XML_GetErrorCode(parser));
+            WriteToAppLog(1, kLogLessonData,
+                          strFailurePrefix + " - XML_Parse failed: " +
+                              (pszError ? pszError : "") + " at line " + std::to_string(nLine) +
+                              "\n");
+            break;
+        }
+        if (fnStop && fnStop())
+            break;
+    }
+    XML_ParserFree(parser);
+    return ok;
+}

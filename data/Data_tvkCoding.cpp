@@ -1,0 +1,263 @@
+#include "data/Data_tvkCoding.h"
+
+#include "common/Log.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+long long g_nWriteLimitForTests = -1;
+
+// Each whole block is permuted by one of two fixed involutions, chosen by the block's parity.
+const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
+const unsigned char kPermOdd[5] = {4, 2, 1, 3, 0};
+
+std::string SystemErrorText(int nErr)
+{
+    std::string text = std::strerror(nErr);
+    if (text.size() > 500)
+        text.resize(500);
+    return text;
+}
+
+void LogLessonData(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogLessonData, strMessage);
+}
+
+// Writes all bytes, honouring the test limit. False with errno set on failure.
+bool WriteAll(int fd, const unsigned char* p, size_t n, long long& nWritten)
+{
+    while (n > 0) {
+        size_t chunk = n;
+        if (g_nWriteLimitForTests >= 0) {
+            long long room = g_nWriteLimitForTests - nWritten;
+            if (room <= 0) {
+                errno = ENOSPC;
+                return false;
+            }
+            if (static_cast<long long>(chunk) > room)
+                chunk = static_cast<size_t>(room);
+        }
+        ssize_t w = ::write(fd, p, chunk);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+        nWritten += w;
+    }
+    return true;
+}
+
+} // namespace
+
+void CData_tvkCoding::SetWriteLimitForTests(long long nBytes)
+{
+    g_nWriteLimitForTests = nBytes;
+}
+
+void CData_tvkCoding::Scramble(unsigned char* pData, size_t nSize)
+{
+    const size_t nBlocks = nSize / 5;
+    for (size_t b = 0; b < nBlocks; ++b) {
+        unsigned char* block = pData + b * 5;
+        const unsigned char* perm = (b % 2 == 0) ? kPermEven : kPermOdd;
+        unsigned char tmp[5];
+        for (int i = 0; i < 5; ++i)
+            tmp[i] = block[perm[i]];
+        std::memcpy(block, tmp, 5);
+    }
+}
+
+bool CData_tvkCoding::GetNextLine(std::string& strLine)
+{
+    if (m_nReadCursor < 0 || m_nReadCursor >= GetSize()) {
+        strLine.clear();
+        m_nReadCursor = 0;
+        return false;
+    }
+    strLine = m_arrLines[m_nReadCursor++];
+    return true;
+}
+
+std::string CData_tvkCoding::JoinedText() const
+{
+    size_t total = 0;
+    for (const auto& line : m_arrLines)
+        total += line.size() + 2;
+    std::string text;
+    text.reserve(total);
+    for (const auto& line : m_arrLines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void CData_tvkCoding::SetFromText(std::string strText)
+{
+    m_arrLines.clear();
+    m_nReadCursor = 0;
+    if (strText.size() >= 4 && static_cast<unsigned char>(strText[0]) == 0xEF &&
+        static_cast<unsigned char>(strText[1]) == 0xBB &&
+        static_cast<unsigned char>(strText[2]) == 0xBF) {
+        strText[0] = strText[1] = strText[2] = ' ';
+    }
+    std::string current;
+    const size_t n = strText.size();
+    for (size_t i = 0; i < n; ++i) {
+        char c = strText[i];
+        if (c == '\r') {
+            m_arrLines.push_back(current);
+            current.clear();
+            if (i + 1 < n && strText[i + 1] == '\n')
+                ++i;
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        m_arrLines.push_back(current);
+}
+
+bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
+{
+    const std::string text = JoinedText();
+    const size_t n = text.size();
+    uLongf nOut = static_cast<uLongf>((n * 12) / 10 + 200);
+    std::vector<unsigned char> buffer;
+    int rc = Z_MEM_ERROR;
+    try {
+        buffer.resize(nOut);
+        rc = compress2(buffer.data(), &nOut, reinterpret_cast<const Bytef*>(text.data()),
+                       static_cast<uLong>(n), 1);
+    } catch (const std::bad_alloc&) {
+        rc = Z_MEM_ERROR;
+    }
+    if (rc != Z_OK) {
+        LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
+        return false;
+    }
+    buffer.resize(nOut);
+    Scramble(buffer.data(), buffer.size());
+    arrOut.assign(kMagic, kMagic + 8);
+    arrOut.insert(arrOut.end(), buffer.begin(), buffer.end());
+    return true;
+}
+
+bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
+{
+    m_arrLines.clear();
+    m_nReadCursor = 0;
+    if (nSize < 8) {
+        LogLessonData("CData_tvkCoding::LoadFromFile file size failed");
+        return false;
+    }
+    if (std::memcmp(pData, kMagic, 4) != 0) {
+        LogLessonData("CData_tvkCoding::LoadFromFile file format failed");
+        return false;
+    }
+    const size_t nStored = nSize - 8;
+    std::vector<unsigned char> stored(pData + 8, pData + nSize);
+    Scramble(stored.data(), stored.size());
+
+    // The text may be at most 100 times the stored size.
+    if (nStored > static_cast<size_t>(~uLongf(0)) / 100)
+        return false;
+    uLongf nText = static_cast<uLongf>(nStored * 100);
+    std::unique_ptr<unsigned char[]> text(new (std::nothrow) unsigned char[nText + 1]);
+    if (!text)
+        return false;
+    int rc = uncompress(text.get(), &nText, stored.data(), static_cast<uLong>(nStored));
+    if (rc != Z_OK)
+        return false;
+    try {
+        SetFromText(std::string(reinterpret_cast<const char*>(text.get()), nText));
+    } catch (const std::bad_alloc&) {
+        m_arrLines.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CData_tvkCoding::ReadFile(const std::string& strPath)
+{
+    m_arrLines.clear();
+    m_nReadCursor = 0;
+    FILE* file = std::fopen(strPath.c_str(), "rb");
+    if (!file) {
+        LogLessonData("CData_tvkCoding::ReadFile Exception error: " + SystemErrorText(errno));
+        return false;
+    }
+    unsigned char magic[8];
+    size_t nMagic = std::fread(magic, 1, 8, file);
+    std::vector<unsigned char> data(magic, magic + nMagic);
+    bool readError = false;
+    if (nMagic == 8 && std::memcmp(magic, kMagic, 4) == 0) {
+        // The rest in chunks of 500000 bytes, until a read returns less.
+        std::vector<unsigned char> chunk(kChunkSize);
+        for (;;) {
+            size_t got = std::fread(chunk.data(), 1, kChunkSize, file);
+            data.insert(data.end(), chunk.begin(), chunk.begin() + got);
+            if (got < kChunkSize)
+                break;
+        }
+    }
+    int err = errno;
+    if (std::ferror(file))
+        readError = true;
+    std::fclose(file);
+    if (readError) {
+        LogLessonData("CData_tvkCoding::ReadFile Exception error: " + SystemErrorText(err));
+        return false;
+    }
+    return LoadFromBytes(data.data(), data.size());
+}
+
+bool CData_tvkCoding::SaveFile(const std::string& strPath)
+{
+    m_nReadCursor = 0;
+    std::vector<unsigned char> bytes;
+    if (!SaveToBytes(bytes))
+        return false;
+
+    const std::string tempPath = strPath + ".tvk_new";
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(errno));
+        return false;
+    }
+    long long written = 0;
+    bool ok = WriteAll(fd, bytes.data(), bytes.size(), written);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tempPath.c_str(), strPath.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(err));
+        return false;
+    }
+    return true;
+}

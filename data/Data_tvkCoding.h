@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A list of 8-bit text lines stored in a coded file: the magic "tvk_a___", then the zlib
+// stream of the text (every line followed by CR LF), its bytes scrambled in 5-byte blocks.
+// The only code that touches the container format.
+class CData_tvkCoding
+{
+public:
+    CData_tvkCoding() = default;
+
+    // Empties the list and fills it from the coded file at strPath (a path in the file
+    // system's own encoding). False on any failure; the list is then empty.
+    bool ReadFile(const std::string& strPath);
+
+    // Writes the list into a coded file at strPath. The new file is written beside the old one
+    // and put in its place only when complete and flushed, so a failed save leaves an existing
+    // file whole. False on any failure.
+    bool SaveFile(const std::string& strPath);
+
+    void AddLine(const std::string& strLine) { m_arrLines.push_back(strLine); }
+
+    // Delivers the line at the read cursor and advances; past the last line delivers "",
+    // rewinds the cursor and returns false.
+    bool GetNextLine(std::string& strLine);
+
+    int32_t GetSize() const { return static_cast<int32_t>(m_arrLines.size()); }
+    const std::string& GetAt(int32_t nIndex) const { return m_arrLines.at(nIndex); }
+    const std::vector<std::string>& Lines() const { return m_arrLines; }
+    void RemoveAll()
+    {
+        m_arrLines.clear();
+        m_nReadCursor = 0;
+    }
+    int32_t GetReadCursor() const { return m_nReadCursor; }
+
+    // The container's steps on bytes in memory (used by the file operations, the tools and the
+    // fuzz targets). LoadFromBytes replaces the list; both log as the file operations do.
+    bool LoadFromBytes(const unsigned char* pData, size_t nSize);
+    bool SaveToBytes(std::vector<unsigned char>& arrOut) const;
+
+    // The text the list stands for: every line followed by CR LF.
+    std::string JoinedText() const;
+
+    // Splits a text into the list's lines as a read does (BOM rule, lines end at CR only).
+    void SetFromText(std::string strText);
+
+    // The scramble of whole 5-byte blocks; its own inverse.
+    static void Scramble(unsigned char* pData, size_t nSize);
+
+    // Test seam: when non-negative, a save fails once this many bytes of the new file have been
+    // written (as a full disk would). Negative switches it off.
+    static void SetWriteLimitForTests(long long nBytes);
+
+    static constexpr const char* kMagic = "tvk_a___";
+    static constexpr size_t kChunkSize = 500000;
+
+private:
+    std::vector<std::string> m_arrLines;
+    int32_t m_nReadCursor = 0;
+};

@@ -1,0 +1,380 @@
+#include "app/DataLessonResultsXml.h"
+#include "common/ProgramPath.h"
+#include "data/DataFiles.h"
+#include "data/DataUserInfo.h"
+#include "data/DataXml.h"
+#include "data/Password.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StudentRecordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("tastino_student_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        for (const char* sub : {"log", "students"})
+            fs::create_directories(m_dir / sub);
+        SetProgramFolder(m_dir.string() + "/");
+    }
+    void TearDown() override
+    {
+        CData_tvkCoding::SetWriteLimitForTests(-1);
+        SetProgramFolder("");
+        fs::remove_all(m_dir);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string Bytes(const fs::path& p) const
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<std::string> StudentFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir / "students"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The text of a student file as the container holds it.
+    std::string FileText(const std::string& systemName) const
+    {
+        CData_tvkCoding c;
+        EXPECT_TRUE(c.ReadFile((m_dir / "students" / systemName).string()));
+        std::string all;
+        for (const auto& l : c.Lines())
+            all += l;
+        return all;
+    }
+    void WriteCoded(const std::string& systemName, const std::vector<std::string>& lines) const
+    {
+        CData_tvkCoding c;
+        for (const auto& l : lines)
+            c.AddLine(l);
+        ASSERT_TRUE(c.SaveFile((m_dir / "students" / systemName).string()));
+    }
+
+    fs::path m_dir;
+};
+
+CDataLessonResults MakeTry(int n)
+{
+    CDataLessonResults r;
+    r.m_tmspanDuration = 61 + n;
+    r.m_fErrorRate = 0.0625;
+    r.m_fTypingSpeed = 180.25;
+    r.m_tmLessonCompleted = CTvkDateTime(2006, 3, 2, 9, 5, 7 + n);
+    r.m_strOriginalText = "Zeile eins\nZeile \xE4 <zwei>\tEnde &";
+    r.m_strUserText = "Zeile eins\nZeilx \xE4 <zwei>\b Ende &";
+    r.m_mapErrorCharacters['e'] = "x\b";
+    r.m_mapErrorCharacters['\n'] = " ";
+    r.m_mapAverageCharacterSpeed['\xE4'] = 420;
+    r.m_mapAverageCharacterSpeed['\n'] = 300;
+    return r;
+}
+
+CDataUserInfo MakeStudent()
+{
+    CDataUserInfo u;
+    u.m_strUserName = "j\xFCrgen";
+    u.m_strFirstName = "J\xFCrgen";
+    u.m_strLastName = "M\xFCller";
+    u.m_strCity = "Br\xFCnn \"Mitte\"";
+    u.m_strCountry = "Germany";
+    u.m_tmAccountCreation = CTvkDateTime(2006, 3, 2, 9, 5, 7);
+    u.m_nSelectedDataLessonsIndex = 1;
+    u.m_dataSettings.m_nColorErrors = 0x123456;
+    u.m_dataSettings.m_strSoundType = "laut";
+    u.m_dataSettings.m_sLogFont.lfFaceName = "Courier New";
+    u.m_dataSettings.m_sLogFont.lfItalic = 255;
+    for (int s = 0; s < 2; ++s) {
+        CDataLessons series;
+        series.m_strKeyboardNr = "00000407";
+        series.m_nLessonLevel = s;
+        series.m_strLessonsName = "Deutsch - Standard " + std::to_string(s);
+        series.m_dataAbcd.m_strAbcd = "abc\xE4\xF6\xFC";
+        for (int l = 0; l < 3; ++l) {
+            CDataLessonParameters p;
+            p.m_nLessonNumber = l + 1;
+            p.m_strLessonDescription = "Linker Zeigefinger f.\r\nRechter Zeigefinger j.\r\n";
+            p.m_nSpeedLimit = 70 + l;
+            p.m_nErrorRateLimit = 50;
+            p.m_arrstrNewCharacters = {"f", "j", "Space", "\xE4"};
+            series.m_arrDataLessonParameters.push_back(p);
+        }
+        CDataOneLessonResults summary;
+        summary.AddTry(MakeTry(1), 0, true, true);
+        summary.AddTry(MakeTry(2), 0, false, false);
+        series.m_arrDataOneLessonResults.push_back(summary);
+        series.m_arrDataOneLessonResults.push_back(CDataOneLessonResults());
+        u.m_arrDataLessons.push_back(series);
+    }
+    return u;
+}
+
+std::string Xml(const CDataUserInfo& u)
+{
+    std::string xml;
+    WriteXml(u, xml);
+    return xml;
+}
+
+} // namespace
+
+TEST_F(StudentRecordTest, FileNameFromNamesAndCreationTime)
+{
+    CDataUserInfo u;
+    u.m_strUserName = "anna";
+    u.m_strFirstName = "Anna";
+    u.m_strLastName = "Lang";
+    u.m_tmAccountCreation = CTvkDateTime(2006, 3, 2, 9, 5, 7);
+    EXPECT_EQ(u.MakeFileName(), "anna_Anna_Lang20060302_090507.student_a");
+    u.m_strFirstName = "An na:";
+    EXPECT_EQ(u.MakeFileName(), "anna_Anna_Lang20060302_090507.student_a");
+    u.m_tmAccountCreation = CTvkDateTime(2006, 3, 2, 9, 5, 8);
+    EXPECT_EQ(u.MakeFileName(), "anna_Anna_Lang20060302_090508.student_a");
+
+    ASSERT_TRUE(u.SaveData());
+    u.m_strLastName = "Kurz"; // the name is made once
+    ASSERT_TRUE(u.SaveData());
+    EXPECT_EQ(StudentFiles(), std::vector<std::string>{"anna_Anna_Lang20060302_090508.student_a"});
+}
+
+TEST_F(StudentRecordTest, RoundTripIsByteForByte)
+{
+    CDataUserInfo u = MakeStudent();
+    ASSERT_TRUE(u.SaveData());
+    const std::string written = Xml(u);
+    // The 8-bit name is UTF-8 on disk.
+    ASSERT_EQ(StudentFiles(),
+              std::vector<std::string>{"j\xC3\xBCrgen_J\xC3\xBCrgen_M\xC3\xBCller20060302_090507.student_a"});
+
+    CDataUserInfo back;
+    ASSERT_TRUE(back.LoadData(u.m_strFileName));
+    EXPECT_EQ(Xml(back), written);
+    EXPECT_EQ(Log(), "");
+
+    ASSERT_EQ(back.m_arrDataLessons.size(), 2u);
+    const CDataLessons& series = back.m_arrDataLessons[1];
+    EXPECT_EQ(series.m_nLessonLevel, 1);
+    ASSERT_EQ(series.m_arrDataLessonParameters.size(), 3u);
+    EXPECT_EQ(series.m_arrDataLessonParameters[2].m_strLessonDescription,
+              "Linker Zeigefinger f.\r\nRechter Zeigefinger j.\r\n");
+    EXPECT_EQ(series.m_arrDataLessonParameters[2].m_arrstrNewCharacters,
+              (std::vector<std::string>{"f", "j", "Space", "\xE4"}));
+    ASSERT_EQ(series.m_arrDataOneLessonResults.size(), 2u);
+    const CDataOneLessonResults& summary = series.m_arrDataOneLessonResults[0];
+    EXPECT_EQ(summary.m_nTry, 2);
+    EXPECT_EQ(summary.m_bCompleted, 1);
+    EXPECT_EQ(summary.m_tmLastTry, CTvkDateTime(2006, 3, 2, 9, 5, 9));
+    ASSERT_EQ(summary.m_arrLessonResults.size(), 2u);
+    const CDataLessonResults& r = summary.m_arrLessonResults[1];
+    const CDataLessonResults expected = MakeTry(2);
+    EXPECT_EQ(r.m_strOriginalText, expected.m_strOriginalText);
+    EXPECT_EQ(r.m_strUserText, expected.m_strUserText);
+    EXPECT_EQ(r.m_mapErrorCharacters, expected.m_mapErrorCharacters);
+    EXPECT_EQ(r.m_mapAverageCharacterSpeed, expected.m_mapAverageCharacterSpeed);
+    EXPECT_EQ(r.m_tmLessonCompleted, expected.m_tmLessonCompleted);
+    EXPECT_EQ(series.m_arrDataOneLessonResults[1].m_tmLastTry, CDataOneLessonResults::DefaultLastTry());
+    EXPECT_EQ(back.m_dataSettings.m_sLogFont.lfItalic, 255);
+    EXPECT_EQ(back.m_dataSettings.m_nColorErrors, 0x123456u);
+    EXPECT_EQ(back.m_strCity, u.m_strCity);
+
+    // Listed, saved again and deleted under its UTF-8 name.
+    std::vector<CDataUserInfo> heads;
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+    EXPECT_EQ(heads[0].m_strFileName, u.m_strFileName);
+    EXPECT_TRUE(heads[0].m_arrDataLessons.empty());
+    ASSERT_TRUE(back.SaveData());
+    EXPECT_EQ(StudentFiles().size(), 1u);
+    ASSERT_TRUE(back.DeleteData());
+    EXPECT_EQ(StudentFiles(), std::vector<std::string>{
+                                  "j\xC3\xBCrgen_J\xC3\xBCrgen_M\xC3\xBCller20060302_090507.student_a.bck_a"});
+    heads.clear();
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
+}
+
+TEST_F(StudentRecordTest, WrittenFormOfTheResultRecords)
+{
+    CDataOneLessonResults summary;
+    summary.m_nLesson = 3;
+    std::string xml;
+    WriteXml(summary, xml);
+    EXPECT_EQ(xml, "<_tvk_CDataOneLessonResults m_nLesson=\"3\" m_nTry=\"0\" m_fBestErrorRate=\"10.000\" "
+                   "m_fBestTypingSpeed=\"0.0\" m_bCompleted=\"0\" m_tmspanDuration=\"0\" "
+                   "m_tmLastTry=\"01/01/1973 01:01:01\" >\r\n</_tvk_CDataOneLessonResults>\r\n");
+    CDataLessonResults r;
+    r.m_tmspanDuration = 1;
+    r.m_fErrorRate = 0.2;
+    r.m_fTypingSpeed = 180.0;
+    r.m_tmLessonCompleted = CTvkDateTime(2005, 12, 31, 23, 59, 58);
+    r.m_strOriginalText = "Ab";
+    r.m_strUserText = "Ax";
+    r.m_mapErrorCharacters['b'] = "x";
+    r.m_mapAverageCharacterSpeed['A'] = 300;
+    xml.clear();
+    WriteXml(r, xml);
+    EXPECT_EQ(xml, "<_tvk_CDataLessonResults m_tmspanDuration=\"1\" m_fErrorRate=\"0.200\" "
+                   "m_fTypingSpeed=\"180.0\" m_tmLessonCompleted=\"12/31/2005 23:59:58\" "
+                   "m_nLessonType=\"0\">\r\n<m_strOriginalText>Ab</m_strOriginalText>"
+                   "<m_strUserText>Ax</m_strUserText>"
+                   "<m_mapErrorCharacters key=\"b\" errors=\"x\"></m_mapErrorCharacters>"
+                   "<m_mapAverageCharacterSpeed key=\"A\" avg_speed=\"300\"></m_mapAverageCharacterSpeed>"
+                   "</_tvk_CDataLessonResults>\r\n");
+    CDataLessonParameters p;
+    p.m_arrstrNewCharacters = {"a", "<"};
+    xml.clear();
+    WriteXml(p, xml);
+    EXPECT_EQ(xml, "<_tvk_CDataLessonParameters m_nLessonNumber=\"-1\" m_strLessonDescription=\"\" "
+                   "m_nSpeedLimit=\"0\" m_nErrorRateLimit=\"0\" m_nLessonType=\"0\" "
+                   "m_nLessonMinuteLength=\"8\" >\r\n"
+                   "<m_arrstrNewCharacters char=\"a\"></m_arrstrNewCharacters>"
+                   "<m_arrstrNewCharacters char=\"&lt;\"></m_arrstrNewCharacters>"
+                   "</_tvk_CDataLessonParameters>\r\n");
+}
+
+TEST_F(StudentRecordTest, ResultEntriesThatAreIgnoredOnReading)
+{
+    WriteCoded("x.student_a",
+               {"<_tvk_CDataUserInfo m_strUserName=\"x\" ><_tvk_CDataLessons >"
+                "<_tvk_CDataOneLessonResults ><_tvk_CDataLessonResults m_tmLessonCompleted=\"13/45/2006\" >"
+                "<m_mapAverageCharacterSpeed key=\"\" avg_speed=\"5\"></m_mapAverageCharacterSpeed>"
+                "<m_mapAverageCharacterSpeed key=\"a\" avg_speed=\"-1\"></m_mapAverageCharacterSpeed>"
+                "<m_mapErrorCharacters key=\"a\" errors=\"\"></m_mapErrorCharacters>"
+                "</_tvk_CDataLessonResults></_tvk_CDataOneLessonResults></_tvk_CDataLessons>"
+                "<_tvk_CDataSettings ></_tvk_CDataSettings></_tvk_CDataUserInfo>"});
+    CDataUserInfo u;
+    ASSERT_TRUE(u.LoadData("x.student_a"));
+    const auto& r = u.m_arrDataLessons.at(0).m_arrDataOneLessonResults.at(0).m_arrLessonResults.at(0);
+    EXPECT_TRUE(r.m_mapAverageCharacterSpeed.empty());
+    EXPECT_TRUE(r.m_mapErrorCharacters.empty());
+    EXPECT_FALSE(r.m_tmLessonCompleted.IsValid());
+    // A settings element without attributes gives the defaults.
+    std::string a, b;
+    WriteXml(u.m_dataSettings, a);
+    WriteXml(CDataSettings(), b);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(StudentRecordTest, StartTagOverTwoLinesParsesOnlyWithABlankAtTheJoin)
+{
+    WriteCoded("a.student_a", {"<_tvk_CDataUserInfo m_strUserName=\"a\" ", "m_strCity=\"c\" >",
+                               "</_tvk_CDataUserInfo>"});
+    WriteCoded("b.student_a", {"<_tvk_CDataUserInfo m_strUserName=\"b\"", "m_strCity=\"c\" >",
+                               "</_tvk_CDataUserInfo>"});
+    CDataUserInfo a, b;
+    EXPECT_TRUE(a.LoadData("a.student_a"));
+    EXPECT_EQ(a.m_strCity, "c");
+    EXPECT_FALSE(b.LoadData("b.student_a"));
+    EXPECT_NE(Log().find("CDataUserInfo::LoadData - XML_Parse failed: "), std::string::npos);
+}
+
+TEST_F(StudentRecordTest, FileBrokenAfterTheHeadIsListedButCannotBeLoaded)
+{
+    WriteCoded("broken.student_a",
+               {"<_tvk_CDataUserInfo m_strUserName=\"anna\" >", "<_tvk_CDataSettings <<<"});
+    std::ofstream(m_dir / "students" / "foreign.student_a") << "not a coded file";
+    fs::create_directories(m_dir / "students" / "dir.student_a");
+    std::vector<CDataUserInfo> heads;
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+    EXPECT_EQ(heads[0].m_strUserName, "anna");
+    EXPECT_NE(Log().find("LoadArrayDataUserInfo cData.LoadData() failed"), std::string::npos);
+
+    const std::string before = Bytes(m_dir / "students" / "broken.student_a");
+    CDataUserInfo full;
+    EXPECT_FALSE(full.LoadData("broken.student_a"));
+    EXPECT_EQ(Bytes(m_dir / "students" / "broken.student_a"), before);
+}
+
+TEST_F(StudentRecordTest, ClearPasswordOfAnOlderRecordIsReplacedByHashAtTheNextSave)
+{
+    WriteCoded("old.student_a",
+               {"<_tvk_CDataUserInfo m_strUserName=\"old\" m_strPassword=\"geheim\xC3\xA4\" >",
+                "<_tvk_CDataSettings ></_tvk_CDataSettings></_tvk_CDataUserInfo>"});
+    CDataUserInfo head;
+    ASSERT_TRUE(head.LoadData("old.student_a", true));
+    EXPECT_TRUE(head.HasPassword());
+    EXPECT_TRUE(head.CheckPassword("geheim\xE4"));
+    EXPECT_FALSE(head.CheckPassword("geheim"));
+    EXPECT_FALSE(head.CheckPassword(""));
+
+    CDataUserInfo full;
+    ASSERT_TRUE(full.LoadData("old.student_a"));
+    full.RememberPassword("geheim\xE4");
+    ASSERT_TRUE(full.SaveData());
+    const std::string text = FileText("old.student_a");
+    EXPECT_EQ(text.find("m_strPassword="), std::string::npos);
+    EXPECT_EQ(text.find("geheim"), std::string::npos);
+    EXPECT_EQ(full.m_strPasswordSalt.size(), 2u * kPasswordSaltBytes);
+    EXPECT_EQ(full.m_strPasswordHash.size(), 2u * kPasswordHashBytes);
+
+    CDataUserInfo again;
+    ASSERT_TRUE(again.LoadData("old.student_a", true));
+    EXPECT_TRUE(again.CheckPassword("geheim\xE4"));
+    EXPECT_FALSE(again.CheckPassword("Geheim\xE4"));
+    EXPECT_FALSE(again.m_bClearPasswordInFile);
+
+    // Dropping the password leaves a record that accepts only an empty input.
+    again.SetPassword("");
+    ASSERT_TRUE(again.SaveData());
+    CDataUserInfo none;
+    ASSERT_TRUE(none.LoadData("old.student_a", true));
+    EXPECT_FALSE(none.HasPassword());
+    EXPECT_TRUE(none.CheckPassword(""));
+    EXPECT_FALSE(none.CheckPassword("geheim\xE4"));
+}
+
+TEST_F(StudentRecordTest, FailedSaveKeepsTheOldFileAndReportsFalse)
+{
+    CDataUserInfo u = MakeStudent();
+    ASSERT_TRUE(u.SaveData());
+    const fs::path file = m_dir / "students" / FileNameToSystem(u.m_strFileName);
+    const std::string before = Bytes(file);
+
+    u.m_arrDataLessons.push_back(u.m_arrDataLessons[0]);
+    CData_tvkCoding::SetWriteLimitForTests(100);
+    EXPECT_FALSE(u.SaveData());
+    CData_tvkCoding::SetWriteLimitForTests(-1);
+    EXPECT_EQ(Bytes(file), before);
+    EXPECT_NE(Log().find("CDataUserInfo::SaveData cRedFile.SaveFile() failed"), std::string::npos);
+    EXPECT_EQ(StudentFiles().size(), 1u);
+
+    CDataUserInfo back;
+    ASSERT_TRUE(back.LoadData(u.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.size(), 2u);
+}
+
+TEST(Password, HashesAreSaltedAndVerified)
+{
+    std::string s1, h1, s2, h2;
+    ASSERT_TRUE(HashPassword("pw", s1, h1));
+    ASSERT_TRUE(HashPassword("pw", s2, h2));
+    EXPECT_NE(s1, s2);
+    EXPECT_NE(h1, h2);
+    EXPECT_TRUE(VerifyPassword("pw", s1, h1));
+    EXPECT_FALSE(VerifyPassword("pw", s2, h1));
+    EXPECT_FALSE(VerifyPassword("pw", "zz", h1));
+    EXPECT_FALSE(VerifyPassword("pw", s1, h1.substr(2)));
+}

@@ -1,0 +1,268 @@
+#include "common/Log.h"
+#include "common/ProgramPath.h"
+#include "data/Data_tvkCoding.h"
+
+#include "TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TvkCodingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() /
+                ("tastino_coding_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "log");
+        SetProgramFolder(m_dir.string() + "/");
+    }
+    void TearDown() override
+    {
+        CData_tvkCoding::SetWriteLimitForTests(-1);
+        SetProgramFolder("");
+        fs::remove_all(m_dir);
+    }
+
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "log" / "application.log", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+
+    void WriteBytes(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << bytes;
+    }
+
+    std::string ReadBytes(const char* name) const
+    {
+        std::ifstream in(m_dir / name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // A container built by hand around a text: magic, compressed and scrambled bytes.
+    static std::string Container(const std::string& text, const char* magic = "tvk_a___")
+    {
+        uLongf n = compressBound(text.size());
+        std::vector<unsigned char> buf(n);
+        compress2(buf.data(), &n, reinterpret_cast<const Bytef*>(text.data()), text.size(), 1);
+        buf.resize(n);
+        CData_tvkCoding::Scramble(buf.data(), buf.size());
+        return std::string(magic, 8) + std::string(buf.begin(), buf.end());
+    }
+
+    std::vector<std::string> ReadLines(const std::string& bytes, bool* ok = nullptr)
+    {
+        WriteBytes("in.bin", bytes);
+        CData_tvkCoding c;
+        bool r = c.ReadFile(Path("in.bin"));
+        if (ok)
+            *ok = r;
+        return c.Lines();
+    }
+
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(TvkCodingTest, SavedTextIsLinesWithCrLfAndReadsBack)
+{
+    CData_tvkCoding c;
+    c.AddLine("a");
+    c.AddLine("b");
+    ASSERT_TRUE(c.SaveFile(Path("x.bin")));
+    std::string bytes = ReadBytes("x.bin");
+    ASSERT_EQ(bytes.substr(0, 8), "tvk_a___");
+
+    // The body is compress2 level 1 of the text, scrambled.
+    std::string body = bytes.substr(8);
+    std::string expected = Container("a\r\nb\r\n").substr(8);
+    EXPECT_EQ(body, expected);
+
+    CData_tvkCoding r;
+    ASSERT_TRUE(r.ReadFile(Path("x.bin")));
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{"a", "b"}));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(TvkCodingTest, LineSplittingTable)
+{
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\nb", {"a\nb"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"\r\n", {""}},
+        {"", {}},
+        {"\xEF\xBB\xBFxy", {"   xy"}},
+        {"\xEF\xBB\xBF", {"\xEF\xBB\xBF"}}, // shorter than 4 bytes: kept
+        {"\xEFxyz", {"\xEFxyz"}},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        EXPECT_EQ(ReadLines(Container(c.text), &ok), c.lines) << c.text;
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST_F(TvkCodingTest, EmptyListRoundTripsAndGetNextLineRewinds)
+{
+    CData_tvkCoding c;
+    ASSERT_TRUE(c.SaveFile(Path("e.bin")));
+    CData_tvkCoding r;
+    r.AddLine("stale");
+    ASSERT_TRUE(r.ReadFile(Path("e.bin")));
+    EXPECT_EQ(r.GetSize(), 0);
+    std::string line = "x";
+    EXPECT_FALSE(r.GetNextLine(line));
+    EXPECT_EQ(line, "");
+
+    r.AddLine("1");
+    r.AddLine("2");
+    EXPECT_TRUE(r.GetNextLine(line));
+    EXPECT_EQ(line, "1");
+    EXPECT_TRUE(r.GetNextLine(line));
+    EXPECT_FALSE(r.GetNextLine(line));
+    EXPECT_TRUE(r.GetNextLine(line));
+    EXPECT_EQ(line, "1");
+}
+
+TEST_F(TvkCodingTest, BrokenFilesFailWithTheirLogLines)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* log; // expected log text, or nullptr for none
+    } cases[] = {
+        {"tvk_a__", "CData_tvkCoding::LoadFromFile file size failed"},
+        {"tvk_a___", nullptr},
+        {"xvk_a___" + Container("a\r\n").substr(8), "CData_tvkCoding::LoadFromFile file format failed"},
+        {Container("abc").substr(0, 14), nullptr}, // truncated stream
+    };
+    for (const auto& c : cases) {
+        fs::remove(m_dir / "log" / "application.log");
+        bool ok = true;
+        EXPECT_TRUE(ReadLines(c.bytes, &ok).empty());
+        EXPECT_FALSE(ok);
+        if (c.log)
+            EXPECT_NE(Log().find(c.log), std::string::npos) << c.log;
+        else
+            EXPECT_EQ(Log(), "");
+    }
+
+    CData_tvkCoding r;
+    EXPECT_FALSE(r.ReadFile(Path("missing.bin")));
+    EXPECT_NE(Log().find("CData_tvkCoding::ReadFile Exception error: No such file"),
+              std::string::npos);
+}
+
+TEST_F(TvkCodingTest, SecondHalfOfTheMagicIsNotChecked)
+{
+    bool ok = false;
+    EXPECT_EQ(ReadLines(Container("q\r\n", "tvk_ZZZZ"), &ok), std::vector<std::string>{"q"});
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(TvkCodingTest, ScrambleSwapsWholeBlocksOnlyAndIsItsOwnInverse)
+{
+    std::vector<unsigned char> data(23);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i);
+    std::vector<unsigned char> copy = data;
+    CData_tvkCoding::Scramble(copy.data(), copy.size());
+    EXPECT_NE(copy, data);
+    for (size_t i = 20; i < 23; ++i)
+        EXPECT_EQ(copy[i], data[i]) << "tail byte " << i;
+    for (size_t b = 0; b < 4; ++b) { // each block keeps its own bytes
+        std::vector<unsigned char> a(data.begin() + b * 5, data.begin() + b * 5 + 5);
+        std::vector<unsigned char> s(copy.begin() + b * 5, copy.begin() + b * 5 + 5);
+        std::sort(s.begin(), s.end());
+        EXPECT_EQ(a, s);
+    }
+    CData_tvkCoding::Scramble(copy.data(), copy.size());
+    EXPECT_EQ(copy, data);
+
+    std::vector<unsigned char> tiny = {9, 8, 7, 6};
+    CData_tvkCoding::Scramble(tiny.data(), tiny.size());
+    EXPECT_EQ(tiny, (std::vector<unsigned char>{9, 8, 7, 6}));
+}
+
+TEST_F(TvkCodingTest, TextAboveHundredTimesTheStoredSizeIsRefused)
+{
+    bool ok = true;
+    EXPECT_TRUE(ReadLines(Container(std::string(200000, 'a')), &ok).empty());
+    EXPECT_FALSE(ok);
+    // Just under the limit is read.
+    std::string text(5000, 'a');
+    for (size_t i = 0; i < text.size(); i += 7)
+        text[i] = static_cast<char>('a' + (i * 31) % 26);
+    EXPECT_EQ(ReadLines(Container(text), &ok).size(), 1u);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(TvkCodingTest, LargeFileSpansSeveralChunks)
+{
+    CData_tvkCoding c;
+    unsigned seed = 1;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        for (int k = 0; k < 400; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            line += static_cast<char>(33 + (seed >> 16) % 90);
+        }
+        c.AddLine(line);
+    }
+    ASSERT_TRUE(c.SaveFile(Path("big.bin")));
+    ASSERT_GT(fs::file_size(m_dir / "big.bin"), CData_tvkCoding::kChunkSize);
+    CData_tvkCoding r;
+    ASSERT_TRUE(r.ReadFile(Path("big.bin")));
+    EXPECT_EQ(r.Lines(), c.Lines());
+}
+
+TEST_F(TvkCodingTest, FailedSaveLeavesTheOldFileWhole)
+{
+    CData_tvkCoding old;
+    old.AddLine("old content");
+    ASSERT_TRUE(old.SaveFile(Path("s.bin")));
+    const std::string before = ReadBytes("s.bin");
+
+    CData_tvkCoding next;
+    for (int i = 0; i < 100; ++i)
+        next.AddLine("new content line " + std::to_string(i * 7919));
+    CData_tvkCoding::SetWriteLimitForTests(20);
+    EXPECT_FALSE(next.SaveFile(Path("s.bin")));
+    CData_tvkCoding::SetWriteLimitForTests(-1);
+    EXPECT_EQ(ReadBytes("s.bin"), before);
+    EXPECT_NE(Log().find("CData_tvkCoding::SaveFile Exception error: No space left"),
+              std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+
+    // A save into a folder that does not exist fails with its log line.
+    EXPECT_FALSE(next.SaveFile(Path("nofolder/s.bin")));
+}
