@@ -88,12 +88,14 @@ void CtvkFrameSheet::Prepare()
         for (CtvkFramePage* pPage : m_arrPages)
             m_pStack->addWidget(pPage);
         pLayout->addWidget(m_pStack);
+        m_pStack->show();
     } else {
         pLayout->setContentsMargins(10, 10, 10, 10);
         m_pTabs = new QTabWidget(this);
         for (CtvkFramePage* pPage : m_arrPages)
             m_pTabs->addTab(pPage, pPage->Caption());
         pLayout->addWidget(m_pTabs);
+        m_pTabs->show();
         connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int nIndex) {
             if (nIndex != m_nActive)
                 SetActivePage(nIndex);

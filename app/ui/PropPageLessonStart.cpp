@@ -1,0 +1,182 @@
+#include "app/ui/PropPageLessonStart.h"
+
+#include "app/TimeSpanFormat.h"
+#include "resources/tastino/TastinoImages.h"
+#include "resources/tastino/TastinoStrings.h"
+#include "wizard/TvkHelp.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QLineEdit* ReadOnlyField(QWidget* pParent, const QString& strName, const QString& strText)
+{
+    auto* pEdit = new QLineEdit(strText, pParent);
+    pEdit->setObjectName(strName);
+    pEdit->setReadOnly(true);
+    pEdit->setMinimumWidth(140);
+    return pEdit;
+}
+
+QPlainTextEdit* ReadOnlyText(QWidget* pParent, const QString& strName, const QString& strText)
+{
+    auto* pEdit = new QPlainTextEdit(strText, pParent);
+    pEdit->setObjectName(strName);
+    pEdit->setReadOnly(true);
+    return pEdit;
+}
+
+// One row: label, field, unit.
+void AddRow(QGridLayout* pGrid, int nRow, QLabel* pLabel, QWidget* pField, const QString& strUnit = QString())
+{
+    pGrid->addWidget(pLabel, nRow, 0);
+    pGrid->addWidget(pField, nRow, 1);
+    if (!strUnit.isEmpty())
+        pGrid->addWidget(new QLabel(strUnit, pField->parentWidget()), nRow, 2);
+}
+
+QLabel* Label(QWidget* pParent, const QString& strText)
+{
+    return new QLabel(strText, pParent);
+}
+
+constexpr int kImageSettings = 1; // of bitmap 138
+constexpr int kImageHelp = 8;     // of bitmap 138
+
+} // namespace
+
+QString FormatErrorLimit(double fPercent)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", fPercent);
+    return QString::fromLatin1(buf);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage* pHeaderPicture,
+                                           unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
+    : CtvkFramePage(QStringLiteral("Grundinformationen"), pHeaderPicture, nTitleId, strHelpTopic, pParent)
+    , m_pInfo(pInfo)
+{
+    static const SLessonStartInfo empty;
+    const SLessonStartInfo& info = pInfo ? *pInfo : empty;
+    m_strLessonNumber = QString::number(info.m_nLessonNumber);
+    m_strSpeedLimit = QString::number(info.m_nSpeedLimit);
+    m_strErrorLimit = FormatErrorLimit(info.m_fErrorRateLimit);
+    m_strTimeLimit = QString::fromStdString(FormatTimeSpan(int64_t(info.m_nMinuteLimit) * 60, "%H:%M:%S"));
+    m_strDescription = QStringFromCp1250(info.m_strLessonDescription);
+
+    QWidget* pBody = Body();
+    m_pLessonNumberLabel = Label(pBody, QStringLiteral("Lektionsnummer:"));
+    m_pLessonNumber = ReadOnlyField(pBody, QStringLiteral("editLessonNumber"), m_strLessonNumber);
+    m_pSpeedLimit = ReadOnlyField(pBody, QStringLiteral("editSpeedLimit"), m_strSpeedLimit);
+    m_pErrorLimit = ReadOnlyField(pBody, QStringLiteral("editErrorLimit"), m_strErrorLimit);
+    m_pTimeLimitLabel = Label(pBody, QStringLiteral("Zeitlimit:"));
+    m_pTimeLimit = ReadOnlyField(pBody, QStringLiteral("editTimeLimit"), m_strTimeLimit);
+    m_pDescription = ReadOnlyText(pBody, QStringLiteral("editDescription"), m_strDescription);
+    m_pSettings = CreateTvkButton(pBody, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 110);
+    m_pTheory = CreateTvkButton(pBody, QStringLiteral("buttonTypingTheory"),
+                                QStringLiteral("&Grundlagen des Tastaturschreibens"), 110);
+
+    auto* pGrid = new QGridLayout();
+    pGrid->setHorizontalSpacing(10);
+    AddRow(pGrid, 0, m_pLessonNumberLabel, m_pLessonNumber);
+    AddRow(pGrid, 1, m_pTimeLimitLabel, m_pTimeLimit);
+    AddRow(pGrid, 2, Label(pBody, QStringLiteral("Geschwindigkeitslimit:")), m_pSpeedLimit,
+           QStringLiteral("Anschläge/Minute"));
+    AddRow(pGrid, 3, Label(pBody, QStringLiteral("Fehlerlimit:")), m_pErrorLimit, QStringLiteral("%"));
+    pGrid->setColumnStretch(3, 1);
+
+    auto* pTop = new QHBoxLayout();
+    pTop->addLayout(pGrid, 1);
+    pTop->addWidget(m_pTheory, 0, Qt::AlignTop);
+
+    auto* pLayout = new QVBoxLayout(pBody);
+    pLayout->setContentsMargins(20, 12, 20, 4);
+    pLayout->addLayout(pTop);
+    pLayout->addSpacing(6);
+    pLayout->addWidget(Label(pBody, QStringLiteral("Beschreibung")));
+    pLayout->addWidget(m_pDescription, 1);
+    pLayout->addWidget(m_pSettings, 0, Qt::AlignLeft);
+
+    connect(m_pSettings, &QToolButton::clicked, this, &CPropPageLessonStart::SettingsRequested);
+    connect(m_pTheory, &QToolButton::clicked, this,
+            [this] { TvkShowHelp(this, QString::fromLatin1(kHelpTypingTheory)); });
+}
+
+void CPropPageLessonStart::OnInitDialog()
+{
+    CtvkFramePage::OnInitDialog();
+    m_pSettings->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageSettings));
+    m_pTheory->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageHelp));
+    QFont bold = m_pDescription->font();
+    bold.setBold(true);
+    m_pDescription->setFont(bold);
+    const bool bLesson = m_pInfo ? m_pInfo->m_bLesson != 0 : true;
+    m_pTimeLimitLabel->setVisible(!bLesson);
+    m_pTimeLimit->setVisible(!bLesson);
+    m_pLessonNumberLabel->setVisible(bLesson);
+    m_pLessonNumber->setVisible(bLesson);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CPropPageLessonStart1::CPropPageLessonStart1(SLessonStartInfo* pInfo, const QImage* pHeaderPicture,
+                                             unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
+    : CtvkFramePage(QStringLiteral("Ausführliche Angaben"), pHeaderPicture, nTitleId, strHelpTopic, pParent)
+    , m_pInfo(pInfo)
+{
+    static const SLessonStartInfo empty;
+    const SLessonStartInfo& info = pInfo ? *pInfo : empty;
+    m_strTotalStrokes = QString::number(info.m_nTotalStrokes);
+    m_strAllowedErrors = QString::number(info.m_nAllowedErrorStrokes);
+    m_strLessonsName = QStringFromCp1250(info.m_strLessonsName);
+    m_strTimeSpent = QString::fromStdString(FormatTimeSpan(info.m_nSecondsSpent, "%H:%M:%S"));
+    m_strErrorWords = QStringFromCp1250(info.m_strErrorWords);
+    m_strErrorWords.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_strStudentName = QStringFromCp1250(info.m_strStudentName);
+
+    QWidget* pBody = Body();
+    m_pTotalStrokes = ReadOnlyField(pBody, QStringLiteral("editTotalStrokes"), m_strTotalStrokes);
+    m_pAllowedErrors = ReadOnlyField(pBody, QStringLiteral("editAllowedErrors"), m_strAllowedErrors);
+    m_pLessonsName = ReadOnlyField(pBody, QStringLiteral("editLessonsName"), m_strLessonsName);
+    m_pTimeSpent = ReadOnlyField(pBody, QStringLiteral("editTimeSpent"), m_strTimeSpent);
+    m_pErrorWords = ReadOnlyText(pBody, QStringLiteral("editErrorWords"), m_strErrorWords);
+    m_pStudentName = ReadOnlyField(pBody, QStringLiteral("editStudentName"), m_strStudentName);
+    m_pSettings = CreateTvkButton(pBody, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 110);
+
+    auto* pGrid = new QGridLayout();
+    pGrid->setHorizontalSpacing(10);
+    AddRow(pGrid, 0, Label(pBody, QStringLiteral("Benutzerinformationen:")), m_pStudentName);
+    AddRow(pGrid, 1, Label(pBody, QStringLiteral("Lektionsname:")), m_pLessonsName);
+    AddRow(pGrid, 2, Label(pBody, QStringLiteral("Textlänge:")), m_pTotalStrokes, QStringLiteral("grobe Anschläge"));
+    AddRow(pGrid, 3, Label(pBody, QStringLiteral("Fehleranzahl bis zum Limit:")), m_pAllowedErrors,
+           QStringLiteral("Anschläge"));
+    AddRow(pGrid, 4, Label(pBody, QStringLiteral("Gesamtzeit für diese Lektion:")), m_pTimeSpent);
+    pGrid->setColumnStretch(1, 1);
+
+    auto* pLayout = new QVBoxLayout(pBody);
+    pLayout->setContentsMargins(20, 12, 20, 4);
+    pLayout->addLayout(pGrid);
+    pLayout->addSpacing(6);
+    pLayout->addWidget(Label(pBody, QStringLiteral("Wörter, bei denen es zu einem Fehler kam:")));
+    pLayout->addWidget(m_pErrorWords, 1);
+    pLayout->addWidget(m_pSettings, 0, Qt::AlignLeft);
+
+    connect(m_pSettings, &QToolButton::clicked, this, &CPropPageLessonStart1::SettingsRequested);
+}
+
+void CPropPageLessonStart1::OnInitDialog()
+{
+    CtvkFramePage::OnInitDialog();
+    m_pSettings->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageSettings));
+}
