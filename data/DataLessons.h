@@ -43,6 +43,11 @@ public:
     CDataLessonParameters m_dataLessonParametersScratch;
 
     void Reset() { *this = CDataLessons(); }
+
+    // Builds the text of a lesson from the lesson text file of that name (extension included)
+    // in the folder "config/text" (data/LessonText.cpp).
+    bool GenerateLessonTextFromCodedFile(std::string& strText, int32_t nLessonIndex,
+                                         const std::string& strFileName) const;
 };
 
 void WriteXml(const CDataLessonParameters& lesson, std::string& strOut);

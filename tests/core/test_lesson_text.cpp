@@ -1,0 +1,252 @@
+#include "data/DataLessons.h"
+#include "data/LessonText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+SWordCollectorSettings Words(const std::string& allowed, const std::string& separators = " ",
+                             int32_t nMin = 2, int32_t nMax = 20, int32_t nTotal = 2000)
+{
+    SWordCollectorSettings s;
+    s.m_strAllowed = allowed;
+    s.m_strSeparators = separators;
+    s.m_nMinLength = nMin;
+    s.m_nMaxLength = nMax;
+    s.m_nTotal = nTotal;
+    s.m_nMode = CWordCollector::kWords;
+    return s;
+}
+
+std::vector<std::string> Collect(const SWordCollectorSettings& s, const std::string& source)
+{
+    CWordCollector collector;
+    std::string out;
+    collector.CollectWords(s, source, out);
+    return collector.Words();
+}
+
+using Strings = std::vector<std::string>;
+
+} // namespace
+
+TEST(TvkRand, StartsInTheSameStateAndStaysInRange)
+{
+    TvkRandRestart();
+    const std::vector<int32_t> first = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int32_t expected : first)
+        EXPECT_EQ(TvkRand(), expected);
+    TvkRandRestart();
+    EXPECT_EQ(TvkRand(), 41);
+    for (int i = 0; i < 100000; ++i) {
+        const int32_t r = TvkRand();
+        ASSERT_GE(r, 0);
+        ASSERT_LE(r, kTvkRandMax);
+    }
+}
+
+TEST(WordCollector, WordsOfAllowedCharactersOnly)
+{
+    // The last word has no separator after it and is never collected.
+    EXPECT_EQ(Collect(Words("adfgjklsh"), "das glas fall lag sag tal da"),
+              (Strings{"das", "glas", "fall", "lag", "sag"}));
+    // Length bounds are inclusive and count the characters between the separators.
+    EXPECT_EQ(Collect(Words("adfgjklsh", " ", 3, 4), "da das glas falls lag "), (Strings{"das", "glas", "lag"}));
+    // The same word twice in one search is collected once.
+    EXPECT_EQ(Collect(Words("adfgjklsh"), "da das da das lag da "), (Strings{"da", "das", "lag"}));
+}
+
+TEST(WordCollector, RequiredCharactersAndTotal)
+{
+    SWordCollectorSettings s = Words("adfgjklsh");
+    s.m_strRequired = "gl";
+    EXPECT_EQ(Collect(s, "das glas lag gas all sag klag "), (Strings{"glas", "lag", "klag"}));
+
+    // The running total counts each word plus one for the space; reaching the limit ends the walk.
+    s = Words("adfgjklsh ", " ", 2, 20, 12);
+    EXPECT_EQ(Collect(s, "das glas lag gas "), (Strings{"das", "glas"}));
+}
+
+TEST(WordCollector, UpperCaseMapsToLowerCaseWhileNoCapitalIsAllowed)
+{
+    SWordCollectorSettings s = Words("adfgjklsh");
+    s.m_strLowerUpper = "aA:dD:gG:lL:sS:\xe4\xc4";
+    EXPECT_EQ(Collect(s, "Das Glas lag da, Gas "), (Strings{"das", "glas", "lag", "gas"}));
+    // "Glas" maps onto "glas", already collected.
+    EXPECT_EQ(Collect(s, "glas Glas "), (Strings{"glas"}));
+    // Once a capital is allowed, nothing is mapped and words with other capitals are left out.
+    s.m_strAllowed += "G";
+    EXPECT_EQ(Collect(s, "Das Glas lag "), (Strings{"Glas", "lag"}));
+}
+
+TEST(WordCollector, SentencesKeepTheirEndWhenAllowed)
+{
+    SWordCollectorSettings s = Words("adfgjklsh .", ".!\n", 10, 200, 5000);
+    s.m_nMode = CWordCollector::kSentences;
+    std::string out;
+    CWordCollector collector;
+    collector.CollectWords(s, "das glas lag da. ja da lag alles! kahl und leer. dass das glas lag.\n", out);
+    EXPECT_EQ(collector.Words(), (Strings{"das glas lag da.", " dass das glas lag."}));
+    // Items with a space are trimmed and, with no line end allowed, followed by a space.
+    EXPECT_EQ(out, "das glas lag da. dass das glas lag. ");
+}
+
+TEST(WordCollector, PhrasesNeedFourSeparators)
+{
+    SWordCollectorSettings s = Words("adfgjklsh ", " .", 12, 40, 2000);
+    s.m_nMode = CWordCollector::kPhrases;
+    // A phrase ends at the fourth space; it needs at least three characters after its last
+    // space ("da" is too short). Any other separator ends it at once.
+    EXPECT_EQ(Collect(s, "das glas lag da ja lass alls falls. ja "), (Strings{"ja lass alls falls"}));
+    EXPECT_EQ(Collect(s, "das glas lag dass alls "), (Strings{"das glas lag dass"}));
+    // A character that is not allowed lets the next space end the phrase, which is dropped;
+    // the count of separators goes on from there.
+    EXPECT_EQ(Collect(s, "das xlas lag dass alls "), (Strings{"lag dass alls"}));
+}
+
+TEST(FitText, CutsRepeatsAndShifts)
+{
+    EXPECT_EQ(FitText("abc def", 0, 0), "");
+    EXPECT_EQ(FitText("abc def", 3, -5), "");
+
+    // 100 characters, n = 30, v = 5: three copies fit, r = 2, the text starts after the first
+    // space at or after position 60.
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "w" + std::to_string(i % 10) + "xy ";
+    ASSERT_EQ(text.size(), 100u);
+    const std::string shifted = FitText(text, 5, 30);
+    EXPECT_EQ(shifted, text.substr(65, 30));
+    EXPECT_LE(shifted.size(), 30u);
+    // v = 3 is a multiple of the copies: no shift.
+    EXPECT_EQ(FitText(text, 3, 30), text.substr(0, 29) + " ");
+
+    // A short text is repeated at most four further times.
+    EXPECT_EQ(FitText("ab cd", 0, 100), "ab cd ab cd ab cd ab cd ab cd ");
+    EXPECT_EQ(FitText("ab cd", 0, 12), "ab cd ab cd ");
+    // Lines are cut at their last line end.
+    EXPECT_EQ(FitText("12\n345\n", 0, 9), "12\n345\n\n");
+    EXPECT_EQ(FitText("12\n345\n", 0, 12), "12\n345\n\n12\n");
+    // Without any separator the text is cut at the length.
+    EXPECT_EQ(FitText("fjfjfjfj", 0, 5), "fjfjf");
+}
+
+TEST(MakeDrill, FandJWithoutSeparators)
+{
+    TvkRandRestart();
+    const std::vector<std::string> lines = MakeDrillLines(0, "fj");
+    ASSERT_EQ(lines.size(), 6u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        joined += line;
+        EXPECT_EQ(line.find_first_not_of("fj"), std::string::npos);
+        EXPECT_EQ(line.find("fff"), std::string::npos);
+        EXPECT_EQ(line.find("jjj"), std::string::npos);
+        // One pick per round in the first two lines, two from the third on; a line stops
+        // once it is longer than 60 characters.
+        EXPECT_LE(line.size(), i < 2 ? 50u : 61u);
+        EXPECT_GT(line.size(), i < 2 ? 45u : 60u);
+    }
+    // The pool j, j, f: the newest character comes about twice as often.
+    const std::string first = lines[0] + lines[1];
+    EXPECT_GT(std::count(first.begin(), first.end(), 'j'), std::count(first.begin(), first.end(), 'f'));
+    TvkRandRestart();
+    EXPECT_EQ(MakeDrill(0, "fj"), joined);
+
+    // The variation discards that many numbers first.
+    TvkRandRestart();
+    TvkRand();
+    TvkRand();
+    const std::string skipped = MakeDrill(0, "fj");
+    TvkRandRestart();
+    EXPECT_EQ(MakeDrill(2, "fj"), skipped);
+
+    EXPECT_EQ(MakeDrill(0, "f"), "");
+    EXPECT_EQ(MakeDrill(0, ""), "");
+}
+
+TEST(MakeDrill, BreaksWordsAndLines)
+{
+    TvkRandRestart();
+    for (const std::string& line : MakeDrillLines(0, "fj dksla\xf6g")) {
+        size_t run = 0;
+        for (char c : line) {
+            run = c == ' ' ? 0 : run + 1;
+            ASSERT_LE(run, 6u) << line;
+        }
+    }
+    bool bLineEnd = false;
+    for (const std::string& line : MakeDrillLines(0, "456\n")) {
+        size_t run = 0;
+        for (char c : line) {
+            run = c == '\n' ? 0 : run + 1;
+            bLineEnd = bLineEnd || c == '\n';
+            ASSERT_LE(run, 11u) << line;
+        }
+    }
+    EXPECT_TRUE(bLineEnd);
+}
+
+TEST(GetAllowedCharacters, NamesAndSeparators)
+{
+    CDataLessons series;
+    series.m_arrDataLessonParameters.resize(3);
+    series.m_arrDataLessonParameters[0].m_arrstrNewCharacters = {"f", "j", "Space"};
+    series.m_arrDataLessonParameters[1].m_arrstrNewCharacters = {"Shift", "-", std::string(1, '\0'), "Enter"};
+    series.m_arrDataLessonParameters[2].m_arrstrNewCharacters = {".", "Tab", "space"};
+
+    std::string separators = " .,-\n";
+    std::string newChars;
+    EXPECT_EQ(GetAllowedCharacters(series, 1, separators, newChars), "fj -\n");
+    EXPECT_EQ(newChars, "-\n");
+    EXPECT_EQ(separators, " .,\n");
+
+    separators = " .,-\n";
+    EXPECT_EQ(GetAllowedCharacters(series, 7, separators, newChars), "fj -\n.\t");
+    EXPECT_EQ(newChars, "");
+    EXPECT_EQ(separators, " ,\n");
+
+    EXPECT_EQ(GetAllowedCharacters(series, -1, separators, newChars), "");
+}
+
+TEST(NormalizeLessonText, FoldsBlanksAndLineEnds)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"  ab   cd  ", "ab cd"},
+        {"ab\r\ncd\r\n\r\nef", "ab\ncd\nef"},
+        {"ab \ncd\n ef", "ab\ncd\nef"},
+        {"\n\nab\n\n\ncd", "ab\ncd"},
+        {"", ""},
+    };
+    for (const auto& [in, expected] : cases) {
+        std::string text = in;
+        NormalizeLessonText(text);
+        EXPECT_EQ(text, expected) << "input: " << in;
+    }
+}
+
+TEST(LessonTargets, LengthAndVariation)
+{
+    CDataLessons series;
+    EXPECT_EQ(LessonTargetLength(series, 0), 1000);
+    EXPECT_EQ(LessonVariation(series, 0), 0);
+    series.m_arrDataLessonParameters.resize(2);
+    series.m_arrDataLessonParameters[0].m_nLessonMinuteLength = 5;
+    series.m_arrDataLessonParameters[0].m_nSpeedLimit = 300; // 1500 is capped
+    series.m_arrDataLessonParameters[1].m_nLessonMinuteLength = 5;
+    series.m_arrDataLessonParameters[1].m_nSpeedLimit = 70;
+    EXPECT_EQ(LessonTargetLength(series, 0), 1200);
+    EXPECT_EQ(LessonTargetLength(series, 1), 350);
+    EXPECT_EQ(LessonTargetLength(series, 2), 1000);
+    EXPECT_EQ(LessonTargetLength(series, -1), 1000);
+    series.m_arrDataOneLessonResults.resize(1);
+    series.m_arrDataOneLessonResults[0].m_nTry = 4;
+    EXPECT_EQ(LessonVariation(series, 0), 4);
+    EXPECT_EQ(LessonVariation(series, 1), 0);
+    EXPECT_EQ(LessonVariation(series, 5), 0);
+}
