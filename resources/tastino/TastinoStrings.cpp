@@ -1,7 +1,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
-#include "common/Cp1250.h"
 #include "common/ui/ModalHost.h"
+#include "data/Cp1250.h"
 #include "resources/tastino/TastinoContact.h"
 
 #include <QRegularExpression>
@@ -20,15 +20,22 @@ const SEntry kEntries[] = {
 #include "resources/tastino/TastinoStringTable.inc"
 };
 
+std::string ToCp1250(const char* pszUtf8)
+{
+    std::string text;
+    Utf8ToCp1250(pszUtf8, text); // the table holds only Windows-1250 characters
+    return text;
+}
+
 SStringModule BuildModule()
 {
     SStringModule module;
     module.m_pszName = "Tastino";
     for (const SEntry& e : kEntries)
-        module.m_mapStrings[e.m_nId] = Utf8ToCp1250(e.m_pszText);
-    module.m_mapStrings[165] = Utf8ToCp1250(kTastinoWebAddress);
-    module.m_mapStrings[166] = Utf8ToCp1250(kTastinoMailAddress);
-    module.m_mapStrings[200] = Utf8ToCp1250(kTastinoWebAddress);
+        module.m_mapStrings[e.m_nId] = ToCp1250(e.m_pszText);
+    module.m_mapStrings[165] = ToCp1250(kTastinoWebAddress);
+    module.m_mapStrings[166] = ToCp1250(kTastinoMailAddress);
+    module.m_mapStrings[200] = ToCp1250(kTastinoWebAddress);
     return module;
 }
 
@@ -63,9 +70,9 @@ std::string Cp1250FromQString(const QString& strText, char chReplacement)
     std::string out;
     out.reserve(static_cast<size_t>(strText.size()));
     for (char32_t cp : strText.toUcs4()) {
-        char ch = 0;
-        if (UnicodeToCp1250(cp, ch))
-            out += ch;
+        const int ch = UnicodeToCp1250(cp);
+        if (ch >= 0)
+            out += static_cast<char>(ch);
         else if (chReplacement)
             out += chReplacement;
     }

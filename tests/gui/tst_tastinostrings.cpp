@@ -36,6 +36,15 @@ private slots:
         QCOMPARE(TvkString(id), text);
     }
 
+    void everyEntryHasItsText()
+    {
+        // An entry whose UTF-8 source has a character outside Windows-1250 would be empty.
+        const SStringModule* pModule = TastinoStringModule();
+        QVERIFY(pModule->m_mapStrings.size() >= 140);
+        for (const auto& entry : pModule->m_mapStrings)
+            QVERIFY2(!entry.second.empty(), qPrintable(QString::number(entry.first)));
+    }
+
     void stringsAreWindows1250InTheCore()
     {
         RegisterTastinoStrings();
