@@ -109,14 +109,6 @@ bool LessonRowTexts(const CDataLessons& series, int32_t j, std::array<std::strin
     return true;
 }
 
-int32_t FindPreselectedConfigSet(const std::vector<CDataConfigSet>& arrSets)
-{
-    for (size_t i = 0; i < arrSets.size(); ++i)
-        if (arrSets[i].m_strSourceTextFileName == "0407")
-            return static_cast<int32_t>(i);
-    return -1;
-}
-
 std::string TrimBlanks(const std::string& strText)
 {
     const char* pszBlanks = " \t\r\n\v\f";

@@ -44,9 +44,9 @@ int32_t LastOfferedLesson(const CDataLessons& series);
 // A lesson without a real try shows "0" and dashes. False when j is not a lesson.
 bool LessonRowTexts(const CDataLessons& series, int32_t j, std::array<std::string, 9>& arrColumns);
 
-// The set the new-series and keyboard pages preselect: the first with the lesson text "0407";
-// -1 when there is none.
-int32_t FindPreselectedConfigSet(const std::vector<CDataConfigSet>& arrSets);
+// The lesson text of the set the new-series and keyboard pages preselect (the first in the
+// list that has it).
+inline constexpr const char* kPreselectedSourceText = "0407";
 
 // Blanks, tabs and line ends removed from both ends.
 std::string TrimBlanks(const std::string& strText);

@@ -42,10 +42,13 @@ void FillConfigSetList(QComboBox* pCombo, const std::vector<CDataConfigSet>& arr
         if (pCombo->count() != nCount + 1)
             WriteToAppLog(1, kLogTypingTutorial, pszLogLine);
     }
+    // The first item, then the first item whose set has the German lesson texts.
     int nItem = pCombo->count() > 0 ? 0 : -1;
-    const int nPreselected = FindPreselectedConfigSet(arrSets);
-    if (nPreselected >= 0 && pCombo->findData(nPreselected) >= 0)
-        nItem = pCombo->findData(nPreselected);
+    for (int i = 0; i < pCombo->count(); ++i)
+        if (arrSets[static_cast<size_t>(pCombo->itemData(i).toInt())].m_strSourceTextFileName == kPreselectedSourceText) {
+            nItem = i;
+            break;
+        }
     pCombo->setCurrentIndex(nItem);
 }
 

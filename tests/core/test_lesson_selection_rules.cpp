@@ -161,13 +161,3 @@ TEST(LessonSelectionRules, LimitFieldsAndPaths)
     EXPECT_EQ(TrimBlanks("  /tmp/a b.txt \t"), "/tmp/a b.txt");
     EXPECT_EQ(TrimBlanks("   "), "");
 }
-
-TEST(LessonSelectionRules, PreselectedSet)
-{
-    std::vector<CDataConfigSet> sets(3);
-    sets[0].m_strSourceTextFileName = "0807";
-    sets[1].m_strSourceTextFileName = "04070";
-    EXPECT_EQ(FindPreselectedConfigSet(sets), -1) << "exact comparison";
-    sets[2].m_strSourceTextFileName = "0407";
-    EXPECT_EQ(FindPreselectedConfigSet(sets), 2);
-}

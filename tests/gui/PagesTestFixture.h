@@ -60,6 +60,13 @@ public:
         QFile file(Program() + QStringLiteral("/log/application.log"));
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
     }
+    int SetIndexByName(const char* pszName) const
+    {
+        for (size_t i = 0; i < m_arrSets.size(); ++i)
+            if (m_arrSets[i].m_strName == pszName)
+                return static_cast<int>(i);
+        return -1;
+    }
     int SetIndexBySourceText(const char* pszSourceText) const
     {
         for (size_t i = 0; i < m_arrSets.size(); ++i)

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(record.m_strCountry, std::string("Germany"));
         QCOMPARE(record.m_strLastName, std::string("L\xE4ng"));
         CPropPageSelectLessonTypeNew* pNew = pWizard->m_pLessonTypeNew;
-        const int nGerman = m_pFolder->SetIndexBySourceText("0407");
+        const int nGerman = m_pFolder->SetIndexByName("Deutsch (Deutschland)");
         QVERIFY(nGerman >= 0);
         QCOMPARE(SelectedConfigSet(pNew->m_ctrlKeyboardType, m_pFolder->m_arrSets), nGerman);
         QCOMPARE(pNew->m_pComboLevel->currentIndex(), 1);
