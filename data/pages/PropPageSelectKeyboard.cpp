@@ -1,6 +1,7 @@
 #include "data/pages/PropPageSelectKeyboard.h"
 
 #include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@ CPropPageSelectKeyboard::CPropPageSelectKeyboard(const std::vector<CDataConfigSe
     : CtvkFramePage(TvkString(nTitleId), pHeaderPicture, nTitleId, strHelpTopic, pParent)
     , m_arrSets(arrSets)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(24, 16, 24, 8);
     pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie den Tastaturtyp:"), Body()));

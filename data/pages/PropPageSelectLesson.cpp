@@ -1,6 +1,7 @@
 #include "data/pages/PropPageSelectLesson.h"
 
 #include "data/LessonSelectionRules.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -17,8 +18,9 @@ struct SColumn
     unsigned nHeaderId;
     int nWidth;
 };
+// The last try's date and time need more than the 80 pixels of the other number columns.
 constexpr SColumn kColumns[9] = {{131, 80}, {132, 300}, {133, 80}, {134, 80}, {135, 80},
-                                 {136, 80}, {161, 80},  {163, 80}, {162, 80}};
+                                 {136, 80}, {161, 130}, {163, 80}, {162, 80}};
 } // namespace
 
 CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage* pHeaderPicture,
@@ -26,6 +28,7 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     : CtvkFramePage(TvkString(nTitleId), pHeaderPicture, nTitleId, strHelpTopic, pParent)
     , m_record(record)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(12, 10, 12, 4);
     pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Lektion mit der Sie fortfahren möchten:"), Body()));
@@ -38,8 +41,11 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     m_pListLessons->setWordWrap(false);
     m_pListLessons->verticalHeader()->hide();
     m_pListLessons->horizontalHeader()->setHighlightSections(false);
-    m_pListLessons->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pListLessons->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    // The narrow columns wrap their long headers onto several lines.
+    m_pListLessons->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    m_pListLessons->horizontalHeader()->setMinimumHeight(m_pListLessons->fontMetrics().height() * 3 + 8);
+    m_pListLessons->verticalHeader()->setDefaultSectionSize(m_pListLessons->fontMetrics().height() + 8);
+    m_pListLessons->setMinimumSize(740, 280);
     m_pListLessons->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pListLessons->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     pLayout->addWidget(m_pListLessons, 1);

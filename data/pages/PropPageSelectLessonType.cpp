@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "data/LessonSelectionRules.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -22,6 +23,7 @@ CPropPageSelectLessonType::CPropPageSelectLessonType(CDataUserInfo& record, int 
     , m_nMode(nMode)
     , m_record(record)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(24, 16, 24, 8);
     m_pRadioExisting = new QRadioButton(QStringLiteral("Eine bereits erstellte Lektion auswählen."), Body());

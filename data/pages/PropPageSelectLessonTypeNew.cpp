@@ -4,6 +4,7 @@
 #include "data/LessonGenerator.h"
 #include "data/LessonSelectionRules.h"
 #include "resources/tastino/TastinoImages.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/TvkHelp.h"
 #include "wizard/tvkFrameSheet.h"
@@ -69,6 +70,7 @@ CPropPageSelectLessonTypeNew::CPropPageSelectLessonTypeNew(CDataUserInfo& record
     , m_record(record)
     , m_arrSets(arrSets)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QGridLayout(Body());
     pLayout->setContentsMargins(16, 12, 16, 8);
     pLayout->setHorizontalSpacing(16);

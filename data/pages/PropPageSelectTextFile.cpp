@@ -4,6 +4,7 @@
 #include "common/ui/ModalHost.h"
 #include "data/LessonSelectionRules.h"
 #include "resources/tastino/TastinoImages.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QFileDialog>
@@ -43,6 +44,7 @@ CPropPageSelectTextFile::CPropPageSelectTextFile(const QImage* pHeaderPicture, u
                                                  const QString& strHelpTopic, QWidget* pParent)
     : CtvkFramePage(TvkString(nTitleId), pHeaderPicture, nTitleId, strHelpTopic, pParent)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(24, 20, 24, 8);
     auto* pLabel = new QLabel(QStringLiteral("Wählen Sie die Datei mit dem Text, den Sie abschreiben möchten."), Body());

@@ -2,6 +2,7 @@
 
 #include "data/LessonSelectionRules.h"
 #include "common/ui/ModalHost.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QGridLayout>
@@ -14,6 +15,7 @@ CPropPageSetLessonLimits::CPropPageSetLessonLimits(const QImage* pHeaderPicture,
                                                    const QString& strHelpTopic, QWidget* pParent)
     : CtvkFramePage(TvkString(nTitleId), pHeaderPicture, nTitleId, strHelpTopic, pParent)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(24, 20, 24, 8);
     pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie ein Zeitlimit für den Text."), Body()));

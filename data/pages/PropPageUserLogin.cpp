@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "data/UserLoginRules.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -23,6 +24,7 @@ CPropPageUserLogin::CPropPageUserLogin(CDataUserInfo& record, std::vector<CDataU
     , m_record(record)
     , m_arrHeads(arrHeads)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(24, 16, 24, 8);
 

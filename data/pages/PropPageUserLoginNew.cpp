@@ -1,6 +1,7 @@
 #include "data/pages/PropPageUserLoginNew.h"
 
 #include "data/UserLoginRules.h"
+#include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -87,6 +88,7 @@ CPropPageUserLoginNew::CPropPageUserLoginNew(CDataUserInfo& record, std::vector<
     , m_record(record)
     , m_arrHeads(arrHeads)
 {
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto makeEdit = [this](const char* pszName) {
         auto* pEdit = new QLineEdit(Body());
         pEdit->setObjectName(QString::fromLatin1(pszName));
