@@ -19,6 +19,7 @@ public:
     {
         setObjectName(QStringLiteral("tvkHelpWindow"));
         setAttribute(Qt::WA_DeleteOnClose);
+        setAttribute(Qt::WA_QuitOnClose, false); // the tutor ends with its main window
         setWindowTitle(TvkString(128) + QStringLiteral(" - Hilfe"));
         m_pBrowser = new QTextBrowser(this);
         m_pBrowser->setObjectName(QStringLiteral("helpBrowser"));

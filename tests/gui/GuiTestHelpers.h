@@ -2,6 +2,7 @@
 
 #include "TestPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -25,5 +26,6 @@ inline void SaveScreenshot(QWidget* pWidget, const QString& strName)
     if (dir.isEmpty() || !pWidget)
         return;
     QDir().mkpath(dir);
+    QCoreApplication::processEvents(); // pending layouts first
     pWidget->grab().save(QDir(dir).filePath(strName + QStringLiteral(".png")));
 }

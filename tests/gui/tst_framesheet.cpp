@@ -124,6 +124,25 @@ private slots:
         QVERIFY(!w.sheet.isVisible());
     }
 
+    void enlargingKeepsTheButtonsAtTheBottom()
+    {
+        SWizard w(true);
+        CtvkFramePage* a = w.pages[0];
+        w.sheet.resize(600, 450);
+        QCoreApplication::processEvents();
+        const int nRightGap = a->width() - a->CancelButton()->geometry().right();
+        const int nBottomGap = a->height() - a->CancelButton()->geometry().bottom();
+        const int nHelpLeft = a->HelpButton()->geometry().left();
+        w.sheet.resize(900, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(a->width() - a->CancelButton()->geometry().right(), nRightGap);
+        QCOMPARE(a->height() - a->CancelButton()->geometry().bottom(), nBottomGap);
+        QCOMPARE(a->height() - a->HelpButton()->geometry().bottom(), nBottomGap);
+        QCOMPARE(a->HelpButton()->geometry().left(), nHelpLeft);
+        QCOMPARE(a->PictureLabel()->geometry().right(), a->width() - 1);
+        QCOMPARE(a->TitleLabel()->geometry().right() + 1, a->PictureLabel()->geometry().left());
+    }
+
     void finalStepFlag()
     {
         CtvkFrameSheet sheet(QStringLiteral("ttwizTest"), 128);

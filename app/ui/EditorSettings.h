@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/ui/ViewEditorTT.h"
+#include "data/DataConfigSet.h"
+#include "data/DataSettings.h"
+
+#include <vector>
+
+#include <QColor>
+#include <QFont>
+
+// The student's settings as the windows draw them.
+
+// COLORREF (red in the low byte) to and from QColor.
+QColor QColorFromColorRef(TvkColorRef nColor);
+TvkColorRef ColorRefFromQColor(const QColor& color);
+
+// The logical-font fields as a QFont: face name, pixel size |lfHeight|, weight, italic,
+// underline, strike-out. A height of 0 keeps the default size.
+QFont QFontFromLogFont(const STvkLogFont& logFont);
+
+// The editor's display parameters from the settings and the metronome period (ms, 0 none).
+SEditorDisplayParameters DisplayParametersFromSettings(const CDataSettings& settings, int nMetronomeMs);
+
+// The keyboard of the configuration set named strName (exact, case-sensitive, the first in
+// load order) for the editor; false when no set has that name. The pointers point into
+// arrSets, which must outlive their use.
+bool FindEditorKeyboard(const std::vector<CDataConfigSet>& arrSets, const std::string& strName,
+                        SEditorKeyboard& keyboard);

@@ -1,0 +1,621 @@
+#include "app/ui/ViewEditorTT.h"
+
+#include "app/EditorLayout.h"
+#include "common/Log.h"
+#include "data/Cp1250.h"
+#include "data/DataKey.h"
+#include "resources/tastino/TastinoStrings.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const QColor kFingerColors[10] = {
+    QColor(190, 175, 75), QColor(39, 131, 222), QColor(39, 192, 97), QColor(253, 135, 149), QColor(160, 160, 160),
+    QColor(160, 160, 160), QColor(225, 70, 56),  QColor(39, 128, 42), QColor(39, 46, 122),  QColor(157, 114, 31),
+};
+
+// A 3 x 3 filter over the colour channels of an opaque picture.
+QImage Smooth(const QImage& src, int nCentre, int nDivisor)
+{
+    QImage dst = src;
+    const int w = src.width(), h = src.height();
+    for (int y = 0; y < h; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = std::clamp(x + dx, 0, w - 1), sy = std::clamp(y + dy, 0, h - 1);
+                    const QRgb px = reinterpret_cast<const QRgb*>(src.constScanLine(sy))[sx];
+                    const int k = (dx == 0 && dy == 0) ? nCentre : 1;
+                    r += qRed(px) * k;
+                    g += qGreen(px) * k;
+                    b += qBlue(px) * k;
+                    n += k;
+                }
+            (void)n;
+            out[x] = qRgb(r / nDivisor, g / nDivisor, b / nDivisor);
+        }
+    }
+    return dst;
+}
+
+// The background colour becomes transparent.
+QImage KeyOut(QImage img, const QColor& background)
+{
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    const QRgb bg = background.rgb() & 0xFFFFFF;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == bg)
+                line[x] = 0;
+    }
+    return img;
+}
+
+struct SSegment
+{
+    int x1, y1, x2, y2;
+};
+
+// Draws segments given with y upward from the bottom row of an h x h picture.
+QImage DrawSegments(int h, const QColor& background, const QColor& color, std::initializer_list<SSegment> segments)
+{
+    QImage img(h, h, QImage::Format_RGB32);
+    img.fill(background);
+    QPainter p(&img);
+    p.setPen(QPen(color, 1));
+    for (const SSegment& s : segments)
+        p.drawLine(s.x1, h - 1 - s.y1, s.x2, h - 1 - s.y2);
+    return img;
+}
+
+} // namespace
+
+QColor CViewEditorTT::FingerColor(int nFinger)
+{
+    return nFinger >= 0 && nFinger < 10 ? kFingerColors[nFinger] : QColor();
+}
+
+CViewEditorTT::CViewEditorTT(QWidget* pParent, const ITypingClock* pClock)
+    : QWidget(pParent)
+    , m_engine(pClock)
+{
+    setObjectName(QStringLiteral("CViewEditorTT"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    SetDisplayParameters(SEditorDisplayParameters());
+}
+
+CViewEditorTT::~CViewEditorTT() = default;
+
+char16_t CViewEditorTT::ToUnicode(char ch) const
+{
+    return static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch)));
+}
+
+bool CViewEditorTT::Initialization(CDataMainFrame* pcData, const std::string& strText,
+                                   const std::string& strConfigSetName, const SEditorDisplayParameters& params)
+{
+    SEditorKeyboard keyboard;
+    IEditorHost& host = m_pHost ? *m_pHost : m_noHost;
+    static const std::vector<CDataKey> noKeys;
+    static const std::string noChars;
+    static const std::vector<std::string> noSequences;
+    if (host.FindConfigSet(strConfigSetName, keyboard) && keyboard.m_nIndex >= 0 && keyboard.m_pKeys)
+        m_engine.SelectKeyboard(keyboard.m_nIndex, *keyboard.m_pKeys,
+                                keyboard.m_pSequenceChars ? *keyboard.m_pSequenceChars : noChars,
+                                keyboard.m_pSequences ? *keyboard.m_pSequences : noSequences);
+    if (!pcData) {
+        m_engine.Initialization(nullptr, strText, params.m_nWhenErrorType); // logs
+        update();
+        return true;
+    }
+    SetDisplayParameters(params);
+    m_engine.Initialization(pcData, strText, params.m_nWhenErrorType);
+    m_nLayoutWidth = -1;
+    m_nBlinkPhase = 1;
+    m_bCursorOn = true;
+    m_bRebuild = true;
+    update();
+    return true;
+}
+
+void CViewEditorTT::SetDisplayParameters(const SEditorDisplayParameters& params)
+{
+    m_params = params;
+    m_draw = params;
+    ApplyColorOverrides();
+    m_engine.SetErrorMode(params.m_nWhenErrorType);
+    UpdateMetrics();
+    if (hasFocus())
+        RestartMetronome();
+    m_bRebuild = true;
+    update();
+}
+
+void CViewEditorTT::ApplyColorOverrides()
+{
+    if (!m_draw.m_bUseColoredChars)
+        return;
+    m_draw.m_colorBackground = m_params.m_colorBackground2;
+    m_draw.m_colorText = QColor(0, 0, 0);
+    m_draw.m_colorDone = QColor(125, 125, 125);
+    m_draw.m_colorSign = QColor(160, 160, 160);
+    m_draw.m_colorErrors = QColor(223, 2, 23);
+}
+
+void CViewEditorTT::UpdateMetrics()
+{
+    const QFontMetrics fm(m_draw.m_font);
+    m_nSignWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('A')));
+    m_nLineHeight = fm.height() + 2;
+}
+
+int CViewEditorTT::GetPreferredHeight() const
+{
+    return 11 * m_nLineHeight / 2;
+}
+
+void CViewEditorTT::RestartMetronome()
+{
+    if (m_params.m_nMetronomeMs > 0)
+        m_timer2.start(m_params.m_nMetronomeMs, this);
+    else
+        m_timer2.stop();
+}
+
+// ---- layout and pictures ----------------------------------------------------------------
+
+void CViewEditorTT::EnsureLayout()
+{
+    CDataMainFrame* pData = m_engine.GetData();
+    if (!pData || !m_engine.IsPrepared())
+        return;
+    if (!m_bRebuild && m_nLayoutWidth == width())
+        return;
+    Rebuild();
+}
+
+void CViewEditorTT::Rebuild()
+{
+    CDataMainFrame* pData = m_engine.GetData();
+    m_bRebuild = false;
+    m_nLayoutWidth = width();
+    UpdateMetrics();
+    const QFontMetrics fm(m_draw.m_font);
+    m_nLines = CreateTextArray(
+        pData->m_arrTextChars, [&](char ch) { return fm.horizontalAdvance(QChar(ToUnicode(ch))); }, m_nSignWidth,
+        width() - 35);
+    m_arrLineStarts.assign(1, 0);
+    const auto& arr = pData->m_arrTextChars;
+    for (size_t i = 0; i < arr.size(); ++i)
+        if (arr[i].m_nLineEnd == 1)
+            m_arrLineStarts.push_back(static_cast<int>(i) + 1);
+    m_nLines = static_cast<int>(m_arrLineStarts.size());
+    m_mapLineText.clear();
+    m_mapLineDone.clear();
+    m_mapSymbols.clear();
+    m_imgCursor = MakeCursor();
+}
+
+QImage CViewEditorTT::MakeSymbol(int nSymbol, const QColor& color) const
+{
+    const int w = m_nSignWidth, h = m_nLineHeight;
+    const QColor& bg = m_draw.m_colorBackground;
+    QImage img;
+    switch (nSymbol) {
+    case SymLineBreak:
+        img = DrawSegments(h, bg, color,
+                           {{w / 5, 3 * h / 7, 4 * w / 5, 3 * h / 7},
+                            {4 * w / 5, 6 * h / 7, 4 * w / 5, 3 * h / 7},
+                            {w / 5, 3 * h / 7, 3 * w / 5, 4 * h / 7},
+                            {w / 5, 3 * h / 7, 3 * w / 5, 2 * h / 7}});
+        break;
+    case SymSpace:
+        img = DrawSegments(h, bg, color, {{3 * w / 7, h / 2, 4 * w / 7, h / 2}});
+        break;
+    case SymTab:
+        img = DrawSegments(h, bg, color,
+                           {{w / 5, 4 * h / 7, 4 * w / 5, 4 * h / 7},
+                            {2 * w / 5, 5 * h / 7, 4 * w / 5, 4 * h / 7},
+                            {2 * w / 5, 3 * h / 7, 4 * w / 5, 4 * h / 7}});
+        break;
+    default:
+        img = DrawSegments(h, bg, color,
+                           {{w / 5, 4 * h / 7, 4 * w / 5, 4 * h / 7},
+                            {3 * w / 5, 5 * h / 7, w / 5, 4 * h / 7},
+                            {3 * w / 5, 3 * h / 7, w / 5, 4 * h / 7}});
+        break;
+    }
+    return KeyOut(Smooth(img, 8, 16), bg);
+}
+
+QImage CViewEditorTT::MakeCursor() const
+{
+    const int w = m_nSignWidth, h = m_nLineHeight;
+    const QColor& bg = m_draw.m_colorBackground;
+    const QColor& c = m_draw.m_colorSign;
+    QImage img;
+    switch (m_draw.m_nCursorType) {
+    case 0:
+        img = DrawSegments(h, bg, c,
+                           {{2 * w / 5, 6 * h / 7, 4 * w / 5, h / 7},
+                            {4 * w / 5, h / 7, w / 5, h / 7},
+                            {w / 5, h / 7, w / 5, 6 * h / 7},
+                            {w / 5, 6 * h / 7, 2 * w / 5, 6 * h / 7}});
+        break;
+    case 1:
+        img = DrawSegments(h, bg, c, {{0, 6 * h / 7, w, 6 * h / 7}});
+        break;
+    case 2:
+        img = DrawSegments(h, bg, c, {{w / 5, h, w / 5, h / 7}});
+        break;
+    case 3:
+        img = DrawSegments(h, bg, c,
+                           {{w / 10, 6 * h / 7, 4 * w / 5, 6 * h / 7},
+                            {4 * w / 5, 6 * h / 7, 4 * w / 5, h / 7},
+                            {w / 10, h / 7, 4 * w / 5, h / 7},
+                            {w / 10, 6 * h / 7, w / 10, h / 7}});
+        break;
+    default:
+        WriteToAppLog(1, kLogTypingTutorial, "CViewEditorTT::PaintSignCursor impossible m_nCursorType");
+        return QImage();
+    }
+    return KeyOut(Smooth(img, 1, 9), bg);
+}
+
+const QImage& CViewEditorTT::Symbol(int nSymbol, const QColor& color)
+{
+    const quint64 key = (quint64(color.rgb()) << 8) | quint64(nSymbol);
+    auto it = m_mapSymbols.find(key);
+    if (it == m_mapSymbols.end())
+        it = m_mapSymbols.insert(key, MakeSymbol(nSymbol, color));
+    return it.value();
+}
+
+const QPixmap& CViewEditorTT::LinePicture(int nLine, bool bDone)
+{
+    QHash<int, QPixmap>& cache = bDone ? m_mapLineDone : m_mapLineText;
+    auto it = cache.find(nLine);
+    if (it != cache.end())
+        return it.value();
+    if (cache.size() > 256)
+        cache.clear();
+
+    const int nWidth = std::max(1, width());
+    QPixmap pix(nWidth, m_nLineHeight);
+    pix.fill(m_draw.m_colorBackground); // opaque: a line is copied, not blended
+    CDataMainFrame* pData = m_engine.GetData();
+    if (pData && nLine >= 0 && nLine < m_nLines) {
+        QPainter p(&pix);
+        p.setFont(m_draw.m_font);
+        const QFontMetrics fm(m_draw.m_font);
+        const int nBaseline = 1 + fm.ascent();
+        const auto& arr = pData->m_arrTextChars;
+        const int nEnd = nLine + 1 < m_nLines ? m_arrLineStarts[nLine + 1] : static_cast<int>(arr.size());
+        for (int i = m_arrLineStarts[nLine]; i < nEnd; ++i) {
+            const STextChar& c = arr[i];
+            int nSymbol = -1, nSymbolFinger = -1;
+            switch (c.m_nCharType) {
+            case kCharOrdinary:
+                break;
+            case kCharLineBreak:
+                nSymbol = SymLineBreak;
+                nSymbolFinger = 9;
+                break;
+            case kCharTab:
+                nSymbol = SymTab;
+                nSymbolFinger = 0;
+                break;
+            case kCharSpace:
+                nSymbol = SymSpace;
+                nSymbolFinger = 4;
+                break;
+            default:
+                WriteToAppLog(1, kLogTypingTutorial, "CViewEditorTT::DrawAllTextLines impossible char type");
+                continue;
+            }
+            if (nSymbol >= 0) {
+                QColor color = bDone ? m_draw.m_colorDone
+                                     : (m_draw.m_bUseColoredChars ? kFingerColors[nSymbolFinger] : m_draw.m_colorSign);
+                p.drawImage(c.m_nLeft, 0, Symbol(nSymbol, color));
+            } else {
+                QColor color = m_draw.m_colorText;
+                if (bDone)
+                    color = m_draw.m_colorDone;
+                else if (m_draw.m_bUseColoredChars && c.m_nFinger >= 0 && c.m_nFinger < 10)
+                    color = kFingerColors[c.m_nFinger];
+                p.setPen(color);
+                p.drawText(c.m_nLeft, nBaseline, QString(QChar(ToUnicode(c.m_chChar))));
+            }
+        }
+    }
+    return cache.insert(nLine, pix).value();
+}
+
+// ---- painting ------------------------------------------------------------------------------
+
+int CViewEditorTT::CurrentLine() const
+{
+    const CDataMainFrame* pData = m_engine.GetData();
+    if (!pData || m_nLines == 0)
+        return 0;
+    const auto& arr = pData->m_arrTextChars;
+    const int nPos = std::clamp<int>(pData->m_nPosition, 0, static_cast<int>(arr.size()));
+    int nLine = static_cast<int>(std::upper_bound(m_arrLineStarts.begin(), m_arrLineStarts.end(), nPos) -
+                                 m_arrLineStarts.begin()) - 1;
+    if (nPos >= static_cast<int>(arr.size()) && nPos > 0)
+        nLine = static_cast<int>(std::upper_bound(m_arrLineStarts.begin(), m_arrLineStarts.end(), nPos - 1) -
+                                 m_arrLineStarts.begin()) - 1;
+    if (m_engine.IsPreviousLine())
+        ++nLine;
+    return std::max(0, nLine);
+}
+
+int CViewEditorTT::FirstShownLine() const
+{
+    const int L = CurrentLine();
+    return L >= 1 ? L - 1 : 0;
+}
+
+int CViewEditorTT::CursorRow() const
+{
+    if (m_engine.IsPreviousLine())
+        return 1;
+    return CurrentLine() == 0 ? 1 : 3;
+}
+
+QRect CViewEditorTT::TypingRowsRect() const
+{
+    return QRect(0, RowY(1), width(), m_nLineHeight) | QRect(0, RowY(3), width(), m_nLineHeight);
+}
+
+void CViewEditorTT::DrawLine(QPainter& p, int nLine, int y, bool bDone, int nWidth)
+{
+    if (nLine < 0 || nLine >= m_nLines)
+        return;
+    const QPixmap& pix = LinePicture(nLine, bDone);
+    if (nWidth < 0)
+        p.drawPixmap(10, y, pix);
+    else if (nWidth > 0)
+        p.drawPixmap(QPoint(10, y), pix, QRect(0, 0, nWidth, pix.height()));
+}
+
+void CViewEditorTT::DrawTypingRow(QPainter& p, int nLine, int y)
+{
+    CDataMainFrame* pData = m_engine.GetData();
+    if (nLine < 0 || nLine >= m_nLines)
+        return;
+    const auto& arr = pData->m_arrTextChars;
+    const int nEnd = nLine + 1 < m_nLines ? m_arrLineStarts[nLine + 1] : static_cast<int>(arr.size());
+    const QFontMetrics fm(m_draw.m_font);
+    p.setFont(m_draw.m_font);
+    p.setPen(m_draw.m_colorErrors);
+    for (int i = m_arrLineStarts[nLine]; i < nEnd; ++i) {
+        const STextChar& c = arr[i];
+        if (c.m_arrErrors.empty())
+            continue;
+        const STypedError& e = c.m_arrErrors.back();
+        const int x = c.m_nLeft + 10;
+        switch (e.m_nCharType) {
+        case kCharOrdinary:
+            p.drawText(x, y + 1 + fm.ascent(), QString(QChar(ToUnicode(e.m_chChar))));
+            break;
+        case kCharLineBreak:
+            p.drawImage(x, y, Symbol(SymLineBreak, m_draw.m_colorErrors));
+            break;
+        case kCharTab:
+            p.drawImage(x, y, Symbol(SymTab, m_draw.m_colorErrors));
+            break;
+        case kCharBackspace:
+            p.drawImage(x, y, Symbol(SymBackspace, m_draw.m_colorErrors));
+            break;
+        case kCharSpace:
+            p.drawImage(x, y, Symbol(SymSpace, m_draw.m_colorErrors));
+            break;
+        default:
+            WriteToAppLog(1, kLogTypingTutorial, "CViewEditorTT::DrawVisibleTextLines impossible char type");
+            break;
+        }
+    }
+}
+
+void CViewEditorTT::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter p(this);
+    p.fillRect(pEvent->rect(), m_draw.m_colorBackground);
+    CDataMainFrame* pData = m_engine.GetData();
+    if (!pData || !m_engine.IsPrepared())
+        return;
+    EnsureLayout();
+    if (m_nLines == 0)
+        return;
+
+    const auto& arr = pData->m_arrTextChars;
+    const int nSize = static_cast<int>(arr.size());
+    const int nPos = std::clamp<int>(pData->m_nPosition, 0, nSize);
+    const int L = CurrentLine();
+    const int P = FirstShownLine();
+    const bool bPrevLine = m_engine.IsPreviousLine();
+    const int nCursorLine = bPrevLine ? P : L;
+    const int nCursorLeft = nPos < nSize ? arr[nPos].m_nLeft : INT_MAX;
+
+    // Text lines: rows 0 and 2, then every row from 4 on.
+    for (int nRow = 0, nLine = P; RowY(nRow) < height() && nLine < m_nLines; ++nLine) {
+        const int y = RowY(nRow);
+        DrawLine(p, nLine, y, false);
+        if (nLine == P && L >= 1 && !bPrevLine)
+            DrawLine(p, nLine, y, true);
+        else if (nLine == nCursorLine)
+            DrawLine(p, nLine, y, true, nCursorLeft == INT_MAX ? -1 : nCursorLeft);
+        nRow += nLine < P + 2 ? 2 : 1;
+    }
+    DrawTypingRow(p, P, RowY(1));
+    if (P + 1 < m_nLines)
+        DrawTypingRow(p, P + 1, RowY(3));
+
+    if (nPos < nSize && m_bCursorOn && !m_imgCursor.isNull())
+        p.drawImage(arr[nPos].m_nLeft + 10, RowY(CursorRow()), m_imgCursor);
+}
+
+// ---- keys, focus, timers ---------------------------------------------------------------------
+
+std::string CViewEditorTT::KeyEventToChars(const QKeyEvent* pEvent)
+{
+    switch (pEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return std::string(1, '\r');
+    case Qt::Key_Backspace:
+        return std::string(1, '\b');
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return std::string(1, '\t');
+    case Qt::Key_Escape:
+        return std::string(1, '\x1B');
+    default:
+        break;
+    }
+    std::string out;
+    for (char32_t cp : pEvent->text().toUcs4()) {
+        const int ch = UnicodeToCp1250(cp);
+        if (ch > 0)
+            out += static_cast<char>(ch);
+    }
+    return out;
+}
+
+SKeystrokeResult CViewEditorTT::TypeChar(char ch)
+{
+    IEditorHost& host = m_pHost ? *m_pHost : m_noHost;
+    CDataMainFrame* pData = m_engine.GetData();
+    const int nLineBefore = m_nLines > 0 ? FirstShownLine() : 0;
+    const SKeystrokeResult r = m_engine.OnChar(ch);
+    if (r.nMessageId)
+        TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
+    switch (r.eSound) {
+    case ETypingSound::Stroke:
+        host.PlayStroke();
+        break;
+    case ETypingSound::ErrorThenStroke:
+        host.PlayError();
+        host.PlayStroke();
+        break;
+    case ETypingSound::Correction:
+        host.PlayCorrection();
+        break;
+    case ETypingSound::None:
+        break;
+    }
+    if (r.eRedraw != ETypingRedraw::None) {
+        m_bCursorOn = true;
+        m_nBlinkPhase = 1;
+    }
+    if (r.eRedraw == ETypingRedraw::InPlace && pData && r.nPosition >= 0 && m_nLines > 0 &&
+        FirstShownLine() == nLineBefore) {
+        const STextChar& c = pData->m_arrTextChars[r.nPosition];
+        const int nRow = CurrentLine() == 0 ? 0 : 2;
+        m_rectLastUpdate = TypingRowsRect() | QRect(c.m_nLeft + 10, RowY(nRow), c.m_nWidth, m_nLineHeight);
+        update(m_rectLastUpdate);
+    } else if (r.eRedraw != ETypingRedraw::None) {
+        m_rectLastUpdate = rect();
+        update();
+    }
+    if (r.bTellFrame)
+        host.OnTypingProgress();
+    return r;
+}
+
+bool CViewEditorTT::event(QEvent* pEvent)
+{
+    // Keys that type something belong to the editor, not to shortcuts.
+    if (pEvent->type() == QEvent::ShortcutOverride) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (!(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !KeyEventToChars(pKey).empty() &&
+            pKey->key() != Qt::Key_Escape) {
+            pEvent->accept();
+            return true;
+        }
+    }
+    return QWidget::event(pEvent);
+}
+
+void CViewEditorTT::keyPressEvent(QKeyEvent* pEvent)
+{
+    const std::string chars = KeyEventToChars(pEvent);
+    if (chars.empty()) {
+        QWidget::keyPressEvent(pEvent);
+        return;
+    }
+    bool bPassOn = false;
+    for (char ch : chars)
+        bPassOn = TypeChar(ch).bPassOn;
+    if (bPassOn && chars == "\x1B")
+        pEvent->ignore();
+    else
+        pEvent->accept();
+}
+
+void CViewEditorTT::focusInEvent(QFocusEvent* pEvent)
+{
+    QWidget::focusInEvent(pEvent);
+    m_timer1.start(500, this);
+    RestartMetronome();
+    if (m_engine.OnFocusGained()) {
+        bool bStopped = m_engine.IsStopped();
+        (m_pHost ? *m_pHost : m_noHost).OnEditorFocus(true, bStopped);
+        m_engine.SetStopped(bStopped);
+    }
+}
+
+void CViewEditorTT::focusOutEvent(QFocusEvent* pEvent)
+{
+    QWidget::focusOutEvent(pEvent);
+    m_timer1.stop();
+    m_timer2.stop();
+    if (m_engine.OnFocusLost()) {
+        bool bStopped = m_engine.IsStopped();
+        (m_pHost ? *m_pHost : m_noHost).OnEditorFocus(false, bStopped);
+        m_engine.SetStopped(bStopped);
+    }
+}
+
+void CViewEditorTT::OnBlinkTimer()
+{
+    const STimerTick t = m_engine.OnTimerTick(hasFocus());
+    if (t.bActive) {
+        m_bCursorOn = m_nBlinkPhase == 1;
+        m_nBlinkPhase ^= 1;
+        update(TypingRowsRect());
+    }
+    if (t.bCallIdle)
+        (m_pHost ? *m_pHost : m_noHost).OnTypingIdle(t.nIdleMs);
+}
+
+void CViewEditorTT::OnMetronomeTimer()
+{
+    if (m_engine.IsMetronomeActive())
+        (m_pHost ? *m_pHost : m_noHost).OnMetronomeTick();
+}
+
+void CViewEditorTT::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() == m_timer1.timerId())
+        OnBlinkTimer();
+    else if (pEvent->timerId() == m_timer2.timerId())
+        OnMetronomeTimer();
+    else
+        QWidget::timerEvent(pEvent);
+}

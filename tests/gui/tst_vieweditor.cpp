@@ -1,0 +1,360 @@
+#include "app/ui/EditorSettings.h"
+#include "app/ui/ViewEditorTT.h"
+#include "common/ProgramPath.h"
+#include "common/ui/RecordingModalHost.h"
+#include "data/DataKey.h"
+
+#include "GuiTestHelpers.h"
+
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+CDataKey Key(const std::string& main, char shift, int finger)
+{
+    CDataKey key;
+    key.m_strMainChar = main;
+    key.m_chShiftChar = shift;
+    key.m_nFingerType = finger;
+    return key;
+}
+
+// Letters with capitals, digits, "." and ",", and the German umlauts (Windows-1250).
+std::vector<CDataKey> GermanishKeys()
+{
+    std::vector<CDataKey> keys;
+    keys.push_back(Key("Shift", 0, 0));
+    const std::string left = "qwertasdfgyxcvb";
+    for (char ch = 'a'; ch <= 'z'; ++ch)
+        keys.push_back(Key(std::string(1, ch), char(ch - 'a' + 'A'), left.find(ch) != std::string::npos ? 2 : 7));
+    for (char ch = '0'; ch <= '9'; ++ch)
+        keys.push_back(Key(std::string(1, ch), 0, 3));
+    keys.push_back(Key(".", ':', 8));
+    keys.push_back(Key(",", ';', 7));
+    keys.push_back(Key("\xE4", '\xC4', 9)); // ä Ä
+    keys.push_back(Key("\xF6", '\xD6', 8)); // ö Ö
+    keys.push_back(Key("\xFC", '\xDC', 9)); // ü Ü
+    return keys;
+}
+
+class CHost : public IEditorHost
+{
+public:
+    std::vector<CDataKey> m_keys = GermanishKeys();
+    std::string m_chars;
+    std::vector<std::string> m_sequences;
+    QStringList m_calls;
+    bool m_bEnded = false;
+
+    void OnTypingProgress() override { m_calls << QStringLiteral("progress"); }
+    void OnTypingIdle(int64_t nIdleMs) override { m_calls << QStringLiteral("idle %1").arg(nIdleMs); }
+    void OnMetronomeTick() override { m_calls << QStringLiteral("tick"); }
+    void OnEditorFocus(bool bGained, bool& bStopped) override
+    {
+        m_calls << (bGained ? QStringLiteral("focus+") : QStringLiteral("focus-"));
+        bStopped = m_bEnded;
+    }
+    void PlayStroke() override { m_calls << QStringLiteral("stroke"); }
+    void PlayError() override { m_calls << QStringLiteral("error"); }
+    void PlayCorrection() override { m_calls << QStringLiteral("correction"); }
+    bool FindConfigSet(const std::string& strName, SEditorKeyboard& keyboard) override
+    {
+        if (strName != "Deutsch")
+            return false;
+        keyboard.m_nIndex = 0;
+        keyboard.m_pKeys = &m_keys;
+        keyboard.m_pSequenceChars = &m_chars;
+        keyboard.m_pSequences = &m_sequences;
+        return true;
+    }
+};
+
+struct SEditor
+{
+    CManualTypingClock clock{1000};
+    CHost host;
+    CDataMainFrame data;
+    CViewEditorTT editor{nullptr, &clock};
+    explicit SEditor(const std::string& text, int nMode = kErrorModeIgnore, int nCursor = 0)
+    {
+        editor.SetHost(&host);
+        editor.resize(640, 260);
+        SEditorDisplayParameters params;
+        params.m_font = QFont(QStringLiteral("DejaVu Sans"));
+        params.m_font.setPixelSize(20);
+        params.m_nWhenErrorType = nMode;
+        params.m_nCursorType = nCursor;
+        editor.Initialization(&data, text, "Deutsch", params);
+        data.m_bEnded = 0;
+        editor.show();
+        editor.EnsureLayout();
+    }
+    void Type(const QString& text)
+    {
+        for (QChar c : text) {
+            clock.Advance(200);
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(&editor, Qt::Key_Return);
+            else
+                QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // Pixels that differ from the background in the typing row under the text line.
+    int InkInRow(int nRow) const
+    {
+        const QImage img = const_cast<CViewEditorTT&>(editor).grab().toImage();
+        const QRgb bg = editor.DisplayParameters().m_colorBackground.rgb();
+        const int h = editor.LineHeight();
+        int n = 0;
+        for (int y = 10 + nRow * h; y < 10 + (nRow + 1) * h && y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != bg)
+                    ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+class TestViewEditor : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("log"));
+        SetProgramFolder(m_dir.path().toStdString());
+    }
+    void cleanupTestCase() { SetProgramFolder(std::string()); }
+
+    void keyEventsBecomeWindows1250Characters_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QStringLiteral("\r") << QByteArray("\r");
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << QStringLiteral("\r") << QByteArray("\r");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << QStringLiteral("\b") << QByteArray("\b");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringLiteral("\t") << QByteArray("\t");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << QStringLiteral("\x1b") << QByteArray("\x1b");
+        QTest::newRow("a") << int(Qt::Key_A) << QStringLiteral("a") << QByteArray("a");
+        QTest::newRow("ä") << int(Qt::Key_unknown) << QStringLiteral("ä") << QByteArray("\xE4");
+        QTest::newRow("ß") << int(Qt::Key_unknown) << QStringLiteral("ß") << QByteArray("\xDF");
+        QTest::newRow("€") << int(Qt::Key_unknown) << QStringLiteral("€") << QByteArray("\x80");
+        QTest::newRow("composed é") << int(Qt::Key_unknown) << QStringLiteral("é") << QByteArray("\xE9");
+        QTest::newRow("à not in the code page") << int(Qt::Key_unknown) << QStringLiteral("à") << QByteArray();
+        QTest::newRow("F5") << int(Qt::Key_F5) << QString() << QByteArray();
+    }
+    void keyEventsBecomeWindows1250Characters()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCOMPARE(QByteArray::fromStdString(CViewEditorTT::KeyEventToChars(&event)), expected);
+    }
+
+    void typingALine()
+    {
+        SEditor e("Haus M\xE4use\nBaum");
+        QCOMPARE(int(e.data.m_arrTextChars.size()), 15);
+        QCOMPARE(e.editor.LineCount(), 2);
+        QVERIFY(e.InkInRow(1) > 0); // the cursor under the first character
+
+        e.Type(QStringLiteral("Hau"));
+        QCOMPARE(e.data.m_nPosition, 3);
+        QCOMPARE(e.host.m_calls.count(QStringLiteral("progress")), 3);
+        QCOMPARE(e.host.m_calls.count(QStringLiteral("stroke")), 3);
+        // Inside a line only the typing rows and the typed character are redrawn.
+        QVERIFY(e.editor.LastUpdateRect() != e.editor.rect());
+        QVERIFY(e.editor.LastUpdateRect().height() < e.editor.height());
+
+        e.Type(QStringLiteral("x")); // wrong in mode 2: recorded, the cursor moves on
+        QCOMPARE(e.data.m_nPosition, 4);
+        QCOMPARE(int(e.data.m_arrTextChars[3].m_arrErrors.size()), 1);
+        QCOMPARE(e.data.m_arrTextChars[3].m_arrErrors[0].m_chChar, 'x');
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("error")));
+
+        e.Type(QStringLiteral(" Mäuse\n")); // umlaut and Enter for the line break
+        QCOMPARE(e.data.m_nPosition, 11);
+        QCOMPARE(e.editor.LastUpdateRect(), e.editor.rect()); // a line end repaints all
+        QCOMPARE(int(e.data.m_arrTextChars[6].m_arrErrors.size()), 0);
+        SaveScreenshot(&e.editor, QStringLiteral("editor_second_line"));
+
+        e.Type(QStringLiteral("Baum"));
+        QCOMPARE(e.data.m_nPosition, 15);
+        // After the last character no cursor is drawn: the typing row under "Baum" is empty.
+        QCOMPARE(e.InkInRow(3), 0);
+    }
+
+    void errorModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<uint>("message");
+        QTest::newRow("no two errors in a row") << int(kErrorModeNoTwoInARow) << 1 << 149u;
+        QTest::newRow("correct with Backspace") << int(kErrorModeBackspace) << 1 << 150u;
+    }
+    void errorModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, position);
+        QFETCH(uint, message);
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        SEditor e("abc def", mode);
+        e.Type(QStringLiteral("x")); // wrong: recorded at 0, the cursor moves on
+        QCOMPARE(e.data.m_nPosition, position);
+        for (int i = 0; i < 4; ++i)
+            e.Type(QStringLiteral("y")); // refused; the fourth refusal shows the message
+        QCOMPARE(e.data.m_nPosition, position);
+        QCOMPARE(host.m_arrMessages.size(), 1);
+        QCOMPARE(host.m_arrMessages[0].m_nId, message);
+        if (mode == kErrorModeBackspace) {
+            QTest::keyClick(&e.editor, Qt::Key_Backspace);
+            QCOMPARE(e.data.m_nPosition, 0);
+            QVERIFY(e.host.m_calls.contains(QStringLiteral("correction")));
+            e.Type(QStringLiteral("a"));
+            QCOMPARE(e.data.m_nPosition, 1);
+        }
+        SetModalHost(nullptr);
+    }
+
+    void correctionBackOntoThePreviousLine()
+    {
+        SEditor e("ab\ncd", kErrorModeBackspace);
+        e.Type(QStringLiteral("abx")); // wrong in place of the line break
+        QCOMPARE(e.data.m_nPosition, 3);
+        QTest::keyClick(&e.editor, Qt::Key_Backspace);
+        QCOMPARE(e.data.m_nPosition, 2);
+        QVERIFY(e.editor.Engine().IsPreviousLine());
+        // The cursor stands in the first typing row again, under the line break; the
+        // second typing row is empty.
+        QVERIFY(e.InkInRow(1) > 0);
+        QCOMPARE(e.InkInRow(3), 0);
+        SaveScreenshot(&e.editor, QStringLiteral("editor_previous_line"));
+        e.Type(QStringLiteral("\nc"));
+        QCOMPARE(e.data.m_nPosition, 4);
+        QVERIFY(!e.editor.Engine().IsPreviousLine());
+        QVERIFY(e.InkInRow(3) > 0);
+    }
+
+    void cursorShapes_data()
+    {
+        QTest::addColumn<int>("cursor");
+        for (int i = 0; i < 4; ++i)
+            QTest::newRow(qPrintable(QString::number(i))) << i;
+    }
+    void cursorShapes()
+    {
+        QFETCH(int, cursor);
+        SEditor e("Der Hase und der Igel\nliefen um die Wette.", kErrorModeIgnore, cursor);
+        e.Type(QStringLiteral("Dxr Hase u d"));
+        QVERIFY(e.InkInRow(1) > 0);
+        SaveScreenshot(&e.editor, QStringLiteral("editor_cursor_%1").arg(cursor));
+    }
+
+    void colouredCharactersAndPreferredHeight()
+    {
+        SEditor e("asdf jkl\xF6");
+        SEditorDisplayParameters params = e.editor.DisplayParameters();
+        params.m_bUseColoredChars = true;
+        params.m_colorBackground2 = QColor(250, 245, 230);
+        e.editor.SetDisplayParameters(params);
+        QCOMPARE(e.data.m_arrTextChars.size(), size_t(9));
+        QCOMPARE(e.editor.GetPreferredHeight(), 11 * e.editor.LineHeight() / 2);
+        const QImage img = e.editor.grab().toImage();
+        QCOMPARE(QColor(img.pixel(2, 2)), QColor(250, 245, 230));
+        SaveScreenshot(&e.editor, QStringLiteral("editor_coloured"));
+    }
+
+    void displayParametersFromTheSettings()
+    {
+        CDataSettings settings;
+        settings.m_nColorErrors = 0x1702DF; // red in the low byte
+        settings.m_sLogFont.lfHeight = -24;
+        settings.m_sLogFont.lfWeight = 700;
+        settings.m_sLogFont.lfItalic = 1;
+        settings.m_nCursorType = 2;
+        settings.m_nWhenErrorType = kErrorModeBackspace;
+        const SEditorDisplayParameters p = DisplayParametersFromSettings(settings, 500);
+        QCOMPARE(p.m_colorErrors, QColor(0xDF, 0x02, 0x17));
+        QCOMPARE(ColorRefFromQColor(p.m_colorErrors), settings.m_nColorErrors);
+        QCOMPARE(p.m_colorDone, QColor(125, 125, 125));
+        QCOMPARE(p.m_font.family(), QStringLiteral("Arial"));
+        QCOMPARE(p.m_font.pixelSize(), 24);
+        QVERIFY(p.m_font.bold());
+        QVERIFY(p.m_font.italic());
+        QCOMPARE(p.m_nCursorType, 2);
+        QCOMPARE(p.m_nWhenErrorType, int(kErrorModeBackspace));
+        QVERIFY(p.m_bUseColoredChars);
+        QCOMPARE(p.m_nMetronomeMs, 500);
+    }
+
+    void keyboardOfANamedConfigurationSet()
+    {
+        std::vector<CDataConfigSet> sets(3);
+        sets[0].m_strName = "Deutsch";
+        sets[1].m_strName = "English";
+        sets[2].m_strName = "English";
+        sets[1].m_dataKeyboard.m_arrKeys = GermanishKeys();
+        sets[1].m_dataAbcdKeyboard.m_strSequenceChars = "\xE2";
+        sets[1].m_dataAbcdKeyboard.m_arrSequences = {"^a"};
+        SEditorKeyboard keyboard;
+        QVERIFY(FindEditorKeyboard(sets, "English", keyboard));
+        QCOMPARE(keyboard.m_nIndex, 1);
+        QCOMPARE(keyboard.m_pKeys, &sets[1].m_dataKeyboard.m_arrKeys);
+        QCOMPARE(*keyboard.m_pSequenceChars, std::string("\xE2"));
+        QCOMPARE(keyboard.m_pSequences->size(), size_t(1));
+        QVERIFY(!FindEditorKeyboard(sets, "english", keyboard));
+    }
+
+    void focusTimersAndIdle()
+    {
+        SEditor e("abc def");
+        SEditorDisplayParameters params = e.editor.DisplayParameters();
+        params.m_nMetronomeMs = 400;
+        e.editor.SetDisplayParameters(params);
+        QVERIFY(!e.editor.IsMetronomeTimerActive()); // only with the focus
+        e.editor.activateWindow();
+        e.editor.setFocus();
+        QTRY_VERIFY(e.editor.hasFocus());
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("focus+")));
+        QVERIFY(e.editor.IsBlinkTimerActive());
+        QVERIFY(e.editor.IsMetronomeTimerActive());
+
+        // The cursor blinks: shown on the first tick, hidden on the second.
+        e.clock.Advance(500);
+        e.editor.OnBlinkTimer();
+        QVERIFY(e.editor.IsCursorShown());
+        e.editor.OnBlinkTimer();
+        QVERIFY(!e.editor.IsCursorShown());
+        QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
+        // More than a second without a keystroke: the frame hears of it.
+        e.clock.Advance(1000);
+        e.editor.OnBlinkTimer();
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("idle 1500")));
+        e.editor.OnMetronomeTimer();
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("tick")));
+
+        // A frame that has ended the typing stops the editor when the focus returns.
+        e.editor.clearFocus();
+        QVERIFY(!e.editor.IsBlinkTimerActive());
+        QVERIFY(e.host.m_calls.contains(QStringLiteral("focus-")));
+        e.host.m_bEnded = true;
+        e.editor.setFocus();
+        QTRY_VERIFY(e.editor.hasFocus());
+        QVERIFY(e.editor.Engine().IsStopped());
+        const int nCalls = e.host.m_calls.size();
+        e.editor.OnMetronomeTimer();
+        QCOMPARE(e.host.m_calls.size(), nCalls);
+    }
+};
+
+QTEST_MAIN(TestViewEditor)
+#include "tst_vieweditor.moc"
