@@ -23,7 +23,7 @@ void AppendTextElement(std::string& out, const char* pszName, const std::string&
     out += "<";
     out += pszName;
     out += ">";
-    out += EscapeXmlText(strText);
+    AppendXmlEscaped(out, strText, false);
     out += "</";
     out += pszName;
     out += ">";
@@ -56,12 +56,18 @@ void WriteXml(const CDataLessonResults& r, std::string& out)
     AppendTextElement(out, kOriginalText, r.m_strOriginalText);
     AppendTextElement(out, kUserText, r.m_strUserText);
     for (const auto& [ch, errors] : r.m_mapErrorCharacters) {
-        out += "<m_mapErrorCharacters key=\"" + EscapeXmlChar(ch) + "\" errors=\"" +
-               EscapeXml(errors) + "\"></m_mapErrorCharacters>";
+        out += "<m_mapErrorCharacters key=\"";
+        out += EscapeXmlChar(ch);
+        out += "\" errors=\"";
+        AppendXmlEscaped(out, errors, true);
+        out += "\"></m_mapErrorCharacters>";
     }
     for (const auto& [ch, speed] : r.m_mapAverageCharacterSpeed) {
-        out += "<m_mapAverageCharacterSpeed key=\"" + EscapeXmlChar(ch) + "\" avg_speed=\"" +
-               std::to_string(speed) + "\"></m_mapAverageCharacterSpeed>";
+        out += "<m_mapAverageCharacterSpeed key=\"";
+        out += EscapeXmlChar(ch);
+        out += "\" avg_speed=\"";
+        out += std::to_string(speed);
+        out += "\"></m_mapAverageCharacterSpeed>";
     }
     out += "</";
     out += kResultsElement;

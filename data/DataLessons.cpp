@@ -132,14 +132,14 @@ void OnEndElement(CDataLessons& s, const char* pszName)
 {
     if (Is(pszName, kSummaryElement)) {
         if (s.m_nCurrentChild == 1)
-            s.m_arrDataOneLessonResults.push_back(s.m_dataOneLessonResultsScratch);
+            s.m_arrDataOneLessonResults.push_back(std::move(s.m_dataOneLessonResultsScratch));
         s.m_dataOneLessonResultsScratch.Reset();
         s.m_nCurrentChild = 0;
         return;
     }
     if (Is(pszName, kLessonElement)) {
         if (s.m_nCurrentChild == 2)
-            s.m_arrDataLessonParameters.push_back(s.m_dataLessonParametersScratch);
+            s.m_arrDataLessonParameters.push_back(std::move(s.m_dataLessonParametersScratch));
         s.m_dataLessonParametersScratch.Reset();
         s.m_nCurrentChild = 0;
         return;

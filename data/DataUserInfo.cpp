@@ -112,11 +112,11 @@ void OnEndElement(CDataUserInfo& u, const char* pszName)
     }
     if (Is(pszName, kSeriesElement)) {
         if (u.m_nCurrentChild == 2) {
-            CDataLessons series = u.m_dataLessons;
+            CDataLessons& series = u.m_arrDataLessons.emplace_back(std::move(u.m_dataLessons));
             series.m_nCurrentChild = 0;
             series.m_dataOneLessonResultsScratch.Reset();
             series.m_dataLessonParametersScratch.Reset();
-            u.m_arrDataLessons.push_back(std::move(series));
+            u.m_dataLessons.Reset();
         }
         u.m_nCurrentChild = 0;
         return;
@@ -199,7 +199,7 @@ bool CDataUserInfo::SaveData()
         m_strPasswordHash = oldHash;
     }
     CData_tvkCoding cRedFile;
-    cRedFile.AddLine(xml);
+    cRedFile.AddLine(std::move(xml));
     if (!cRedFile.SaveFile(DataFilePath("students", m_strFileName))) {
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;

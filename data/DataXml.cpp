@@ -101,6 +101,17 @@ void XMLCALL ExpatCharacters(void* pUser, const XML_Char* pszText, int nLength)
 
 } // namespace
 
+void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribute)
+{
+    for (char c : str) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && u != '<' && u != '>' && u != '&' && u != '\'' && u != '"')
+            strOut += c;
+        else
+            AppendEscaped(strOut, u, bAttribute);
+    }
+}
+
 std::string EscapeXml(const std::string& str)
 {
     return Escape(str, true);
@@ -120,6 +131,11 @@ std::string EscapeXmlText(const std::string& str)
 
 std::string DecodeXmlText(const char* p, size_t n)
 {
+    size_t plain = 0;
+    while (plain < n && static_cast<unsigned char>(p[plain]) < 0x80)
+        ++plain;
+    if (plain == n)
+        return std::string(p, n);
     std::string out;
     out.reserve(n);
     std::vector<uint32_t> notAllowed;
@@ -249,7 +265,7 @@ void AppendXmlAttr(std::string& strOut, const char* pszName, const std::string& 
 {
     strOut += pszName;
     strOut += "=\"";
-    strOut += EscapeXml(strValue);
+    AppendXmlEscaped(strOut, strValue, true);
     strOut += "\" ";
 }
 

@@ -20,6 +20,10 @@ std::string EscapeXmlChar(char ch);
 // CR is still written as a reference, since the coded file would split the line there.
 std::string EscapeXmlText(const std::string& str);
 
+// The same, appended to strOut without a temporary (bAttribute: the EscapeXml form, else the
+// EscapeXmlText form).
+void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribute);
+
 // An attribute value or text as the parser delivers it (UTF-8) -> 8-bit string. Characters
 // outside the table are dropped and logged as "Char Code not allowed: ".
 std::string DecodeXmlText(const std::string& strUtf8);

@@ -115,21 +115,20 @@ void CData_tvkCoding::SetFromText(std::string strText)
         static_cast<unsigned char>(strText[2]) == 0xBF) {
         strText[0] = strText[1] = strText[2] = ' ';
     }
-    std::string current;
     const size_t n = strText.size();
-    for (size_t i = 0; i < n; ++i) {
-        char c = strText[i];
-        if (c == '\r') {
-            m_arrLines.push_back(current);
-            current.clear();
-            if (i + 1 < n && strText[i + 1] == '\n')
-                ++i;
-        } else {
-            current += c;
-        }
+    size_t start = 0;
+    while (start < n) {
+        const void* hit = std::memchr(strText.data() + start, '\r', n - start);
+        if (!hit)
+            break;
+        size_t cr = static_cast<const char*>(hit) - strText.data();
+        m_arrLines.emplace_back(strText, start, cr - start);
+        start = cr + 1;
+        if (start < n && strText[start] == '\n')
+            ++start;
     }
-    if (!current.empty())
-        m_arrLines.push_back(current);
+    if (start < n)
+        m_arrLines.emplace_back(strText, start, n - start);
 }
 
 bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
@@ -137,23 +136,20 @@ bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
     const std::string text = JoinedText();
     const size_t n = text.size();
     uLongf nOut = static_cast<uLongf>((n * 12) / 10 + 200);
-    std::vector<unsigned char> buffer;
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[nOut]);
     int rc = Z_MEM_ERROR;
-    try {
-        buffer.resize(nOut);
-        rc = compress2(buffer.data(), &nOut, reinterpret_cast<const Bytef*>(text.data()),
+    if (buffer)
+        rc = compress2(buffer.get(), &nOut, reinterpret_cast<const Bytef*>(text.data()),
                        static_cast<uLong>(n), 1);
-    } catch (const std::bad_alloc&) {
-        rc = Z_MEM_ERROR;
-    }
     if (rc != Z_OK) {
         LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
         return false;
     }
-    buffer.resize(nOut);
-    Scramble(buffer.data(), buffer.size());
-    arrOut.assign(kMagic, kMagic + 8);
-    arrOut.insert(arrOut.end(), buffer.begin(), buffer.end());
+    Scramble(buffer.get(), nOut);
+    arrOut.clear();
+    arrOut.reserve(8 + nOut);
+    arrOut.insert(arrOut.end(), kMagic, kMagic + 8);
+    arrOut.insert(arrOut.end(), buffer.get(), buffer.get() + nOut);
     return true;
 }
 
@@ -253,6 +249,16 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
     if (ok && std::rename(tempPath.c_str(), strPath.c_str()) != 0) {
         ok = false;
         err = errno;
+    }
+    if (ok) {
+        // Make the rename itself durable.
+        size_t slash = strPath.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "." : strPath.substr(0, slash + 1);
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
     }
     if (!ok) {
         ::unlink(tempPath.c_str());

@@ -23,6 +23,7 @@ public:
     bool SaveFile(const std::string& strPath);
 
     void AddLine(const std::string& strLine) { m_arrLines.push_back(strLine); }
+    void AddLine(std::string&& strLine) { m_arrLines.push_back(std::move(strLine)); }
 
     // Delivers the line at the read cursor and advances; past the last line delivers "",
     // rewinds the cursor and returns false.

@@ -254,3 +254,27 @@ TEST_F(ConfigSetTest, ArrayLoadSkipsFoldersAndBrokenFiles)
     EXPECT_FALSE(missing.LoadData("none.config_set_a"));
     EXPECT_NE(Log().find("CDataConfigSet::LoadData cRedFile.ReadFile() failed"), std::string::npos);
 }
+
+#include "app/ConfigSetTyping.h"
+
+TEST_F(ConfigSetTest, TypingEngineTakesItsKeyboardFromALoadedSet)
+{
+    WriteCoded("config/de.config_set_a", kSetLines);
+    std::vector<CDataConfigSet> sets;
+    ASSERT_EQ(LoadArrayDataConfigSet(sets), 1);
+
+    CTypingEngine engine;
+    EXPECT_EQ(SelectConfigSetKeyboard(engine, sets, "Nichts"), -1);
+    EXPECT_EQ(SelectConfigSetKeyboard(engine, sets, "Deutsch"), 0);
+    EXPECT_EQ(engine.GetConfigSetIndex(), 0);
+    const CTypingKeyboard& kb = engine.GetKeyboard();
+    EXPECT_EQ(kb.GetKeys().size(), 8u);
+    ASSERT_NE(kb.FindSequence('\xE2'), nullptr);
+    EXPECT_EQ(*kb.FindSequence('\xE2'), "`a");
+    // 'a' and 'A' are on the keyboard, the composed characters have sequences, 'q' has neither.
+    EXPECT_EQ(kb.PrepareText("aqA\xE2\xE9"), "aA\xE2\xE9");
+    int32_t finger = -2, strokes = 0;
+    kb.GetFingerAndStrokes('A', finger, strokes);
+    EXPECT_EQ(finger, 0);
+    EXPECT_EQ(strokes, 2);
+}

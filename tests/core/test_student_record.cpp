@@ -297,6 +297,8 @@ TEST_F(StudentRecordTest, FileBrokenAfterTheHeadIsListedButCannotBeLoaded)
                {"<_tvk_CDataUserInfo m_strUserName=\"anna\" >", "<_tvk_CDataSettings <<<"});
     std::ofstream(m_dir / "students" / "foreign.student_a") << "not a coded file";
     fs::create_directories(m_dir / "students" / "dir.student_a");
+    // A name that is not UTF-8 has no 8-bit form to save under again: left out and logged.
+    fs::copy_file(m_dir / "students" / "broken.student_a", m_dir / "students" / "raw\xE4.student_a");
     std::vector<CDataUserInfo> heads;
     ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
     EXPECT_EQ(heads[0].m_strUserName, "anna");

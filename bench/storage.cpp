@@ -1,0 +1,154 @@
+// Save and load of a large student record (300 tries of 1200 characters), measured beside
+// zlib alone and expat alone on the same bytes, so the ratios show what the record code adds.
+#include "app/DataLessonResultsXml.h"
+#include "common/ProgramPath.h"
+#include "data/DataUserInfo.h"
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <zlib.h>
+
+#include <vector>
+
+namespace {
+
+CDataUserInfo MakeStudent()
+{
+    CDataUserInfo u;
+    u.m_strUserName = "bench";
+    u.m_tmAccountCreation = CTvkDateTime(2006, 3, 2, 9, 5, 7);
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz \xE4\xF6\xFC\xDF,.";
+    CDataLessons series;
+    series.m_strLessonsName = "Deutsch - Standard";
+    unsigned seed = 7;
+    for (int lesson = 0; lesson < 30; ++lesson) {
+        CDataLessonParameters p;
+        p.m_nLessonNumber = lesson + 1;
+        p.m_strLessonDescription = "Linker Zeigefinger f.\r\nRechter Zeigefinger j.\r\n";
+        p.m_arrstrNewCharacters = {"f", "j"};
+        series.m_arrDataLessonParameters.push_back(p);
+        CDataOneLessonResults summary;
+        for (int t = 0; t < 10; ++t) {
+            CDataLessonResults r;
+            for (int i = 0; i < 1200; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                char c = (i % 60 == 59) ? '\n' : alphabet[(seed >> 16) % alphabet.size()];
+                r.m_strOriginalText += c;
+                r.m_strUserText += (seed >> 8) % 50 == 0 ? 'x' : c;
+                r.m_mapAverageCharacterSpeed[c] += 200;
+                if ((seed >> 8) % 50 == 0)
+                    r.m_mapErrorCharacters[c] += 'x';
+            }
+            r.m_tmLessonCompleted = CTvkDateTime(2006, 3, 2, 10, 0, t);
+            summary.AddTry(r, lesson, true, true);
+        }
+        series.m_arrDataOneLessonResults.push_back(summary);
+    }
+    u.m_arrDataLessons.push_back(series);
+    return u;
+}
+
+struct SFixture
+{
+    CDataUserInfo m_user = MakeStudent();
+    std::string m_strXml;
+    std::string m_strText; // the container's text: the XML line and its CR LF
+    std::vector<unsigned char> m_arrFile;
+    std::vector<unsigned char> m_arrCompressed;
+
+    SFixture()
+    {
+        SetProgramFolder("/nonexistent-tastino-bench/");
+        WriteXml(m_user, m_strXml);
+        CData_tvkCoding c;
+        c.AddLine(m_strXml);
+        m_strText = c.JoinedText();
+        c.SaveToBytes(m_arrFile);
+        m_arrCompressed.assign(m_arrFile.begin() + 8, m_arrFile.end());
+        CData_tvkCoding::Scramble(m_arrCompressed.data(), m_arrCompressed.size());
+    }
+};
+
+const SFixture& Fixture()
+{
+    static SFixture f;
+    return f;
+}
+
+void BM_StudentSave(benchmark::State& state)
+{
+    const SFixture& f = Fixture();
+    for (auto _ : state) {
+        std::string xml;
+        WriteXml(f.m_user, xml);
+        CData_tvkCoding c;
+        c.AddLine(std::move(xml));
+        std::vector<unsigned char> bytes;
+        c.SaveToBytes(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * f.m_strText.size());
+}
+
+void BM_StudentLoad(benchmark::State& state)
+{
+    const SFixture& f = Fixture();
+    for (auto _ : state) {
+        CData_tvkCoding c;
+        c.LoadFromBytes(f.m_arrFile.data(), f.m_arrFile.size());
+        CDataUserInfo u;
+        bool ok = u.LoadDataFromLines(c);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(state.iterations() * f.m_strText.size());
+}
+
+void BM_ZlibCompressAlone(benchmark::State& state)
+{
+    const SFixture& f = Fixture();
+    std::vector<unsigned char> out(f.m_strText.size() * 12 / 10 + 200);
+    for (auto _ : state) {
+        uLongf n = out.size();
+        compress2(out.data(), &n, reinterpret_cast<const Bytef*>(f.m_strText.data()),
+                  f.m_strText.size(), 1);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * f.m_strText.size());
+}
+
+void BM_ZlibUncompressAlone(benchmark::State& state)
+{
+    const SFixture& f = Fixture();
+    std::vector<unsigned char> out(f.m_strText.size() + 16);
+    for (auto _ : state) {
+        uLongf n = out.size();
+        uncompress(out.data(), &n, f.m_arrCompressed.data(), f.m_arrCompressed.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * f.m_strText.size());
+}
+
+void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL NoEnd(void*, const XML_Char*) {}
+void XMLCALL NoText(void*, const XML_Char*, int) {}
+
+void BM_ExpatAlone(benchmark::State& state)
+{
+    const SFixture& f = Fixture();
+    for (auto _ : state) {
+        XML_Parser p = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(p, NoStart, NoEnd);
+        XML_SetCharacterDataHandler(p, NoText);
+        XML_Parse(p, f.m_strXml.data(), static_cast<int>(f.m_strXml.size()), 0);
+        XML_ParserFree(p);
+    }
+    state.SetBytesProcessed(state.iterations() * f.m_strText.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_StudentSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibCompressAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudentLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZlibUncompressAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatAlone)->Unit(benchmark::kMillisecond);
