@@ -85,6 +85,23 @@ void TvkRandRestart()
     g_nRandState = kRandStart;
 }
 
+void TvkRandDiscard(int64_t nCount)
+{
+    // The generator's step is x -> a x + c (mod 2^32); n steps at once are x -> A x + C,
+    // composed by squaring, so a huge try count from a record costs no time.
+    uint32_t a = 214013u, c = 2531011u;
+    uint32_t accA = 1u, accC = 0u;
+    for (uint64_t n = nCount > 0 ? static_cast<uint64_t>(nCount) : 0; n > 0; n >>= 1) {
+        if (n & 1u) {
+            accA = accA * a;
+            accC = accC * a + c;
+        }
+        c = c * (a + 1u);
+        a = a * a;
+    }
+    g_nRandState = accA * g_nRandState + accC;
+}
+
 // ---------------------------------------------------------------------------
 // Word collector
 
@@ -320,8 +337,7 @@ std::string MakeDrill(int32_t nVariation, const std::string& strChars)
 
 std::vector<std::string> MakeDrillLines(int32_t nVariation, const std::string& strChars)
 {
-    for (int32_t i = 0; i < nVariation; ++i)
-        TvkRand();
+    TvkRandDiscard(nVariation);
 
     std::vector<std::string> result;
     const std::string reversed(strChars.rbegin(), strChars.rend());

@@ -12,6 +12,8 @@ class CDataLessons;
 int32_t TvkRand();
 // Puts the generator back into its start state (tools and tests that need a known sequence).
 void TvkRandRestart();
+// Draws and discards nCount numbers (none for nCount <= 0), in constant time per bit of nCount.
+void TvkRandDiscard(int64_t nCount);
 inline constexpr int32_t kTvkRandMax = 32767;
 
 // What one search of the word collector looks for.

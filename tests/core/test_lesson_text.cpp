@@ -1,9 +1,17 @@
+#include "common/ProgramPath.h"
 #include "data/DataLessons.h"
+#include "data/Data_tvkCoding.h"
 #include "data/LessonText.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <random>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +55,21 @@ TEST(TvkRand, StartsInTheSameStateAndStaysInRange)
         ASSERT_GE(r, 0);
         ASSERT_LE(r, kTvkRandMax);
     }
+    // Discarding n numbers at once lands where n draws land.
+    for (int64_t n : {0, 1, 2, 7, 1000, 65537}) {
+        TvkRandRestart();
+        for (int64_t i = 0; i < n; ++i)
+            TvkRand();
+        const int32_t drawn = TvkRand();
+        TvkRandRestart();
+        TvkRandDiscard(n);
+        EXPECT_EQ(TvkRand(), drawn) << n;
+    }
+    TvkRandRestart();
+    TvkRandDiscard(-5);
+    EXPECT_EQ(TvkRand(), 41);
+    // A try count as large as a record can hold does not hang the drill.
+    EXPECT_FALSE(MakeDrill(2147483647, "fj").empty());
 }
 
 TEST(WordCollector, WordsOfAllowedCharactersOnly)
@@ -249,4 +272,141 @@ TEST(LessonTargets, LengthAndVariation)
     EXPECT_EQ(LessonVariation(series, 0), 4);
     EXPECT_EQ(LessonVariation(series, 1), 0);
     EXPECT_EQ(LessonVariation(series, 5), 0);
+}
+
+namespace {
+
+// A program folder of its own with "config/text" and "log".
+class LessonTextFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tastino_lessontext_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "config" / "text");
+        std::filesystem::create_directories(m_dir / "log");
+        SetProgramFolder(m_dir.string() + "/");
+    }
+    void TearDown() override
+    {
+        SetProgramFolder("");
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(m_dir / "log" / "application.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static CDataLessons Series(const std::vector<Strings>& lessons)
+    {
+        CDataLessons series;
+        series.m_dataAbcd.m_strWordSeparators = " .,\n";
+        series.m_dataAbcd.m_strSentenceSeparators = ".\n";
+        series.m_dataAbcd.m_strLowerUpperCombination = "aA:dD:fF:gG:hH:jJ:kK:lL:sS";
+        for (const Strings& chars : lessons) {
+            CDataLessonParameters lesson;
+            lesson.m_nLessonMinuteLength = 5;
+            lesson.m_nSpeedLimit = 70;
+            lesson.m_arrstrNewCharacters = chars;
+            series.m_arrDataLessonParameters.push_back(lesson);
+        }
+        return series;
+    }
+    std::filesystem::path m_dir;
+};
+
+} // namespace
+
+TEST_F(LessonTextFileTest, TextFromTheCodedFile)
+{
+    CData_tvkCoding file;
+    file.AddLine("Das Glas lag da, als alle kamen. Ja, das Glas lag da.");
+    file.AddLine("Falls das Salz alle ist: sag das. Hallo, Kalla!");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+
+    CDataLessons series = Series({{"f", "j", "Space"}, {"d", "k", "s", "l"}, {"a", "g", "h"}});
+    std::string text;
+    ASSERT_TRUE(series.GenerateLessonTextFromCodedFile(text, 2, "0407.text_a"));
+    EXPECT_EQ(text.find_first_not_of("fjdkslagh "), std::string::npos) << text;
+    EXPECT_NE(text.find("glas"), std::string::npos) << text;
+    // T = 5 x 70 = 350 characters at most.
+    EXPECT_LE(text.size(), 350u);
+
+    // Another try starts the text elsewhere and draws other drills.
+    series.m_arrDataOneLessonResults.resize(3);
+    series.m_arrDataOneLessonResults[2].m_nTry = 1;
+    std::string other;
+    ASSERT_TRUE(series.GenerateLessonTextFromCodedFile(other, 2, "0407.text_a"));
+    EXPECT_NE(other, text);
+}
+
+TEST_F(LessonTextFileTest, FailuresLeaveTheirTexts)
+{
+    CDataLessons series = Series({{"f"}});
+    std::string text = "old";
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "missing.text_a"));
+    EXPECT_EQ(text, "");
+    EXPECT_NE(Log().find("CDataLessons::GenerateLessonTextFromCodedFile cRedFile.ReadFile() failed"),
+              std::string::npos);
+    // A name from a student's record never leaves the text folder.
+    CData_tvkCoding file;
+    file.AddLine("ff ff ff");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "outside.text_a").string()));
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "../outside.text_a"));
+
+    // A review of one character without separators: nothing to collect, no drill.
+    file.RemoveAll();
+    file.AddLine("xx yy zz");
+    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+    series = Series({{"f"}, {}});
+    EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 1, "0407.text_a"));
+    EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:");
+}
+
+TEST(GenerateLessonText, ArbitrarySeriesGiveTextsOfTaughtCharactersOnly)
+{
+    // Series as a damaged record could hold them: odd entries, odd limits, any bytes.
+    std::mt19937 random(4711);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::string source;
+    for (int i = 0; i < 4000; ++i)
+        source += static_cast<char>(pick(4) == 0 ? " .\n,"[pick(4)] : "asdfjklAEN\xe4\xf6\xfc\xdf"[pick(14)]);
+    const Strings entries = {"a", "s", "d", "f", "j", "k", "l", "A", "E", "N", "\xe4", "\xfc", ".", ",", "Space",
+                             "Enter", "Tab", "Shift", "", std::string(1, '\0'), "space", "xy"};
+    for (int round = 0; round < 200; ++round) {
+        CDataLessons series;
+        series.m_dataAbcd.m_strWordSeparators = pick(2) ? " .,\n" : "";
+        series.m_dataAbcd.m_strSentenceSeparators = pick(2) ? ".\n" : "";
+        series.m_dataAbcd.m_strLowerUpperCombination = pick(2) ? "aA:eE:nN:\xe4\xc4" : "::a";
+        series.m_strSourceTextFileName = pick(3) == 0 ? "num0407" : "0407";
+        const int nLessons = pick(6);
+        for (int l = 0; l < nLessons; ++l) {
+            CDataLessonParameters lesson;
+            lesson.m_nLessonMinuteLength = pick(10) - 2;
+            lesson.m_nSpeedLimit = pick(3) == 0 ? 2147483647 : pick(400) - 50;
+            for (int c = pick(5); c > 0; --c)
+                lesson.m_arrstrNewCharacters.push_back(entries[pick(static_cast<int>(entries.size()))]);
+            series.m_arrDataLessonParameters.push_back(lesson);
+        }
+        if (pick(2)) {
+            series.m_arrDataOneLessonResults.resize(static_cast<size_t>(pick(6)));
+            for (CDataOneLessonResults& r : series.m_arrDataOneLessonResults)
+                r.m_nTry = pick(4) == 0 ? 2147483647 : pick(20) - 5;
+        }
+        const int32_t nIndex = pick(nLessons + 2) - 1;
+        std::string sep, newChars;
+        const std::string allowed = GetAllowedCharacters(series, nIndex, sep, newChars);
+        std::string text;
+        if (GenerateLessonText(series, nIndex, source, text)) {
+            EXPECT_GE(text.size(), 10u);
+            EXPECT_EQ(text.find_first_not_of(allowed), std::string::npos) << "round " << round;
+        } else {
+            EXPECT_EQ(text.rfind("ERROR: LESSON ENGINE FAILED - TEXT < 10\r\n", 0), 0u);
+        }
+    }
 }

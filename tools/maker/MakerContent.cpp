@@ -356,14 +356,14 @@ int RunLessonText(const std::vector<std::string>& arrArgs)
 }
 
 TVK_MAKER_COMMAND("build-config", "SOURCE.set OUT.config_set_a",
-                  "make a configuration set from its readable source", RunBuildConfig);
-TVK_MAKER_COMMAND("build-text", "SOURCE.txt OUT.text_a", "make a lesson text file from UTF-8 text", RunBuildText);
+                  "Makes a configuration set from its readable UTF-8 source (see content/README.md).", RunBuildConfig);
+TVK_MAKER_COMMAND("build-text", "SOURCE.txt OUT.text_a", "Makes a lesson text file from a UTF-8 text, converted to Windows-1250.", RunBuildText);
 TVK_MAKER_COMMAND("frequencies", "TEXT [--config SOURCE.set [--write]]",
-                  "character frequencies of a text; with --config the set with its frequency column filled",
+                  "Prints the character frequencies of a text (UTF-8 or coded); with --config the set source with its frequency column filled in (--write: in place).",
                   RunFrequencies);
-TVK_MAKER_COMMAND("series", "CONFIG [--level 0|1|2] [--order 0|1]", "print the lessons a student would get",
+TVK_MAKER_COMMAND("series", "CONFIG [--level 0|1|2] [--order 0|1]", "Prints the series a student would get: number, limits, minutes, type, new characters, description.",
                   RunSeries);
 TVK_MAKER_COMMAND("lesson-text", "CONFIG [--level L] [--order O] [--lesson I] [--try V] [--text TEXT]",
-                  "print the text of a lesson (I from 1, V tries before)", RunLessonText);
+                  "Prints the text of lesson I (from 1) at try V; the text file defaults to text/ beside the set.", RunLessonText);
 
 } // namespace

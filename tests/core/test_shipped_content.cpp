@@ -1,0 +1,170 @@
+// The shipped configuration sets and lesson texts: every series of every set generates, and
+// every lesson's text holds only what was taught up to that lesson.
+#include "TestPaths.h"
+
+#include "common/ProgramPath.h"
+#include "data/ConfigSetSource.h"
+#include "data/LessonGenerator.h"
+#include "data/LessonText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct SShipped
+{
+    const char* m_pszSource;   // content/config/...
+    const char* m_pszOutput;   // its file in build/Tastino/config
+    const char* m_pszName;
+    size_t m_nLessons[2][3];   // [order][level] after empty lessons are removed
+};
+
+// Counts of the lessons per order (0 by frequency, 1 from the middle) and level. The German
+// and Swiss series keep all N lessons of their level; the keypad's N = 16, 11 and 8 lose the
+// lessons of phases B and C, which find no groups left (16 keys, all taught in phase A).
+const SShipped kShipped[] = {
+    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", {{82, 58, 41}, {83, 59, 41}}},
+    {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", {{83, 59, 41}, {83, 59, 41}}},
+    {"ziffernblock.set", "num0407.config_set_a", "Ziffernblock (Deutschland)", {{11, 7, 5}, {11, 7, 5}}},
+};
+
+CDataConfigSet ParseShipped(const SShipped& shipped)
+{
+    CDataConfigSet set;
+    std::string output, error;
+    const std::string source = ReadFile(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + shipped.m_pszSource);
+    EXPECT_TRUE(ParseConfigSetSource(source, set, output, error)) << shipped.m_pszSource << ": " << error;
+    EXPECT_EQ(output, shipped.m_pszOutput);
+    return set;
+}
+
+std::string SourceText(const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::string error;
+    const std::string utf8 = ReadFile(std::string(TASTINO_SOURCE_DIR) + "/content/text/" + name + ".txt");
+    EXPECT_TRUE(ConvertTextSource(utf8, lines, error)) << error;
+    return JoinSourceLines(lines);
+}
+
+} // namespace
+
+TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
+{
+    for (const SShipped& shipped : kShipped) {
+        const CDataConfigSet set = ParseShipped(shipped);
+        EXPECT_EQ(set.m_strName, shipped.m_pszName);
+        // One key per slot of the keyboard view, both Shift keys and AltGr found.
+        EXPECT_EQ(set.m_dataKeyboard.GetKeyCount(), 75);
+        EXPECT_GE(set.m_dataKeyboard.m_nShiftLeft, 0);
+        EXPECT_GE(set.m_dataKeyboard.m_nShiftRight, 0);
+        EXPECT_GE(set.m_dataKeyboard.m_nAltRight, 0);
+        EXPECT_EQ(set.m_dataTextTranslation.GetTextCount(), 17);
+        const bool bNumeric = set.m_dataKeyboard.m_strKeyboardNr.rfind("num", 0) == 0;
+        EXPECT_EQ(bNumeric, set.m_strSourceTextFileName.rfind("num", 0) == 0);
+        for (const CDataKey& key : set.m_dataKeyboard.m_arrKeys) {
+            EXPECT_GE(key.m_nFingerType, 0) << key.m_strMainChar;
+            // Only keys of one teaching order are in the other.
+            EXPECT_EQ(key.m_nKeyPriority < 0 && key.m_nFrequencyKeyPriority >= 0, false) << key.m_strMainChar;
+        }
+    }
+    // The German text is long enough and the Swiss set shares it without ß.
+    EXPECT_GE(SourceText("0407").size(), 60000u);
+    const CDataConfigSet swiss = ParseShipped(kShipped[1]);
+    EXPECT_EQ(swiss.m_strSourceTextFileName, "0407");
+    EXPECT_EQ(swiss.m_dataAbcd.m_strAbcd.find('\xdf'), std::string::npos);
+}
+
+TEST(ShippedContent, EverySeriesAndLessonText)
+{
+    for (const SShipped& shipped : kShipped) {
+        const CDataConfigSet set = ParseShipped(shipped);
+        const std::string source = SourceText(set.m_strSourceTextFileName);
+        for (int32_t order = 0; order < 2; ++order) {
+            for (int32_t level = 0; level < kLessonLevelCount; ++level) {
+                SCOPED_TRACE(std::string(shipped.m_pszName) + " order " + std::to_string(order) + " level " +
+                             std::to_string(level));
+                CDataLessons series;
+                ASSERT_EQ(CreateLessonSeries({}, set, level, order, series), 0);
+                const auto& lessons = series.m_arrDataLessonParameters;
+                EXPECT_EQ(lessons.size(), shipped.m_nLessons[order][level]);
+
+                std::vector<SKeyGroup> list1, list2;
+                BuildKeyGroups(set, order == 0, list1, list2);
+                EXPECT_LE(lessons.size(), static_cast<size_t>(GetLessonLevel(level)->LessonCount(
+                                              static_cast<int32_t>(list1.size()))));
+                // Every group of both lists is taught once.
+                size_t nTaught = 0;
+                for (const CDataLessonParameters& l : lessons)
+                    nTaught += l.m_arrstrNewCharacters.size();
+                EXPECT_EQ(nTaught, list1.size() + list2.size());
+
+                std::string allowed;
+                for (size_t i = 0; i < lessons.size(); ++i) {
+                    for (const std::string& c : lessons[i].m_arrstrNewCharacters)
+                        allowed += c == "Space" ? std::string(" ") : c == "Enter" ? std::string("\n") : c;
+                    for (int32_t v : {0, 3}) {
+                        series.m_arrDataOneLessonResults.assign(i + 1, CDataOneLessonResults());
+                        series.m_arrDataOneLessonResults[i].m_nTry = v;
+                        std::string text;
+                        ASSERT_TRUE(GenerateLessonText(series, static_cast<int32_t>(i), source, text))
+                            << "lesson " << i + 1 << ": " << text;
+                        EXPECT_GE(text.size(), 10u);
+                        const size_t bad = text.find_first_not_of(allowed);
+                        EXPECT_EQ(bad, std::string::npos)
+                            << "lesson " << i + 1 << " has '" << (bad < text.size() ? text[bad] : ' ') << "'";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ShippedContent, BuiltFilesLoadAsTheTutorLoadsThem)
+{
+    SetProgramFolder(std::string(TASTINO_PROGRAM_DIR) + "/");
+    std::vector<CDataConfigSet> sets;
+    EXPECT_EQ(LoadArrayDataConfigSet(sets), 3);
+    for (const SShipped& shipped : kShipped) {
+        const CDataConfigSet parsed = ParseShipped(shipped);
+        auto it = std::find_if(sets.begin(), sets.end(),
+                               [&](const CDataConfigSet& s) { return s.m_strName == shipped.m_pszName; });
+        ASSERT_NE(it, sets.end()) << shipped.m_pszName;
+        EXPECT_EQ(it->m_strFileName, shipped.m_pszOutput);
+        EXPECT_EQ(it->m_dataAbcd.m_strAbcd, parsed.m_dataAbcd.m_strAbcd);
+        EXPECT_EQ(it->m_dataAbcd.m_strWordSeparators, parsed.m_dataAbcd.m_strWordSeparators);
+        EXPECT_EQ(it->m_dataAbcdKeyboard.m_strSequenceChars, parsed.m_dataAbcdKeyboard.m_strSequenceChars);
+        EXPECT_EQ(it->m_dataTextTranslation.m_arrTexts, parsed.m_dataTextTranslation.m_arrTexts);
+        ASSERT_EQ(it->m_dataKeyboard.GetKeyCount(), parsed.m_dataKeyboard.GetKeyCount());
+        for (int32_t k = 0; k < parsed.m_dataKeyboard.GetKeyCount(); ++k) {
+            const CDataKey& a = it->m_dataKeyboard.GetKey(k);
+            const CDataKey& b = parsed.m_dataKeyboard.GetKey(k);
+            EXPECT_EQ(a.m_strMainChar, b.m_strMainChar);
+            EXPECT_EQ(a.m_chShiftChar, b.m_chShiftChar);
+            EXPECT_EQ(a.m_chAltChar, b.m_chAltChar);
+            EXPECT_EQ(a.m_nFingerType, b.m_nFingerType);
+            EXPECT_EQ(a.m_nKeyPriority, b.m_nKeyPriority);
+            EXPECT_EQ(a.m_nFrequencyKeyPriority, b.m_nFrequencyKeyPriority);
+        }
+
+        // A lesson text from the built text file, as the frame asks for it.
+        CDataLessons series;
+        ASSERT_EQ(CreateLessonSeries({}, *it, 1, 1, series), 0);
+        std::string text;
+        EXPECT_TRUE(series.GenerateLessonTextFromCodedFile(text, 2, series.m_strSourceTextFileName + ".text_a"));
+        EXPECT_GE(text.size(), 10u);
+    }
+    SetProgramFolder("");
+}
