@@ -83,6 +83,7 @@ void CPropPageSelectTextFile::OnChooseFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(TvkString(152));
     dialog.setNameFilters(FileDialogFilters(TvkString(154)));
+    dialog.selectFile(TvkString(153));
     if (TvkExecDialog(&dialog, QString::fromLatin1(kFileDialogName)) != QDialog::Accepted)
         return;
     const QStringList arrFiles = dialog.selectedFiles();

@@ -306,6 +306,11 @@ private slots:
         QVERIFY(m_pFolder->m_host.HasMessage(143));
         QVERIFY(m_pFolder->Log().contains(QStringLiteral("CPropPageSelectLessonTypeNew::OnBnClickedNextStep no keyboard selection")));
         QCOMPARE(pWizard->Sheet().GetActiveIndex(), 1);
+
+        // "Richtige Auswahl?" opens the help on keyboard types; here it is missing: message 4010.
+        QTest::mouseClick(pWizard->m_pLessonTypeNew->m_pButtonHelp, Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(4010));
+        QVERIFY(m_pFolder->m_host.m_arrMessages.last().m_strText.contains(QStringLiteral("keyboardtypes.html")));
     }
 };
 
