@@ -158,10 +158,15 @@ void CPropPageUserLoginNew::OnInitDialog()
 
 void CPropPageUserLoginNew::SelectCountry()
 {
-    // The stored country itself, else the first item that begins with it.
+    // The stored country itself, else the first item that begins with it. A student who has
+    // not given a country gets none (not the first of the list).
     const QString strCountry = QStringFromCp1250(m_record.m_strCountry);
+    if (strCountry.isEmpty()) {
+        m_pComboCountry->setCurrentIndex(-1);
+        return;
+    }
     const int nExact = m_pComboCountry->findText(strCountry, Qt::MatchFixedString);
-    if (nExact >= 0 && !strCountry.isEmpty()) {
+    if (nExact >= 0) {
         m_pComboCountry->setCurrentIndex(nExact);
         return;
     }

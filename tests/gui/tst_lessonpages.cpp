@@ -195,6 +195,30 @@ private slots:
         QTest::mouseClick(pWizard->m_pSelectLesson->NextButton(), Qt::LeftButton);
         QCOMPARE(pWizard->Sheet().result(), int(QDialog::Accepted));
         QVERIFY(!pWizard->IsTextFile());
+
+        // The text-file choice walks the last three pages; Back retraces the jump.
+        const QString strText = m_pFolder->Program() + QStringLiteral("/text/t.txt");
+        QFile file(strText);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto pText = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pText);
+        pText->Sheet().SetActivePage(2);
+        pText->m_pLessonType->m_pRadioTextFile->click();
+        QTest::mouseClick(pText->m_pLessonType->NextButton(), Qt::LeftButton);
+        QCOMPARE(pText->Sheet().GetActiveIndex(), 5);
+        QTest::mouseClick(pText->m_pTextFile->BackButton(), Qt::LeftButton);
+        QCOMPARE(pText->Sheet().GetActiveIndex(), 2);
+        QTest::mouseClick(pText->m_pLessonType->NextButton(), Qt::LeftButton);
+        pText->m_pTextFile->m_pEditPath->setText(strText);
+        QTest::keyClick(pText->m_pTextFile->m_pEditPath, Qt::Key_Return); // Enter acts as Next
+        QCOMPARE(pText->Sheet().GetActiveIndex(), 6);
+        QTest::mouseClick(pText->m_pKeyboard->NextButton(), Qt::LeftButton);
+        QTest::mouseClick(pText->m_pLimits->NextButton(), Qt::LeftButton);
+        QCOMPARE(pText->Sheet().result(), int(QDialog::Accepted));
+        QVERIFY(pText->IsTextFile());
+        QCOMPARE(pText->TextFilePath(), strText);
+        QCOMPARE(pText->MinuteLimit(), 5);
     }
 
     void textFileWizard()

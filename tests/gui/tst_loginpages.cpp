@@ -278,6 +278,7 @@ private slots:
         QVERIFY(pData->m_pEditUserName->isReadOnly());
         QVERIFY(pData->m_pButtonDelete->isEnabled());
         QCOMPARE(pData->m_pEditCity->text(), QStringLiteral("Bern"));
+        QCOMPARE(pData->m_pComboCountry->currentIndex(), -1); // no country given, none chosen
         QCOMPARE(pData->m_pEditConfirmation->text(), QStringLiteral("pw"));
         QVERIFY(!pData->m_pCheckNoPassword->isChecked());
         SaveScreenshot(&pWizard->Sheet(), QStringLiteral("login_userdata_existing"));
@@ -285,6 +286,7 @@ private slots:
         QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
         QCOMPARE(pWizard->Sheet().GetActiveIndex(), 2);
         QCOMPARE(record.m_strCity, std::string("Z\xFCrich"));
+        QVERIFY(record.m_strCountry.empty());
         QVERIFY(record.CheckPassword("pw"));
 
         // Delete, answered No and then Yes.
