@@ -43,7 +43,7 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     m_pListLessons->horizontalHeader()->setHighlightSections(false);
     // The narrow columns wrap their long headers onto several lines.
     m_pListLessons->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
-    m_pListLessons->horizontalHeader()->setMinimumHeight(m_pListLessons->fontMetrics().height() * 3 + 8);
+    m_pListLessons->horizontalHeader()->setMinimumHeight(m_pListLessons->fontMetrics().height() * 4 + 8);
     m_pListLessons->verticalHeader()->setDefaultSectionSize(m_pListLessons->fontMetrics().height() + 8);
     m_pListLessons->setMinimumSize(740, 280);
     m_pListLessons->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
