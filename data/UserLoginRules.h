@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/DataUserInfo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The rules of the two login pages, apart from their widgets. Strings are 8-bit
+// (Windows-1250) as the records hold them. Message results are string ids, 0 for none.
+
+// Characters a log-in name may not hold (it becomes part of the student's file name).
+inline constexpr const char* kForbiddenUserNameChars = " /\\<>?:*\"|";
+
+// Page indices of the start wizard that the login pages jump to.
+inline constexpr int32_t kPageUserLogin = 0;
+inline constexpr int32_t kPageUserLoginNew = 1;
+inline constexpr int32_t kPageStartLessonType = 2;
+inline constexpr int32_t kPageStartLessonTypeNew = 3;
+
+// The student saved last: the head with the latest valid m_tmLastModification after
+// 1 January 1950 (ties keep the earlier head); -1 when there is none.
+int32_t FindLastSavedStudent(const std::vector<CDataUserInfo>& arrHeads);
+
+// First, middle and last name joined by single blanks; empty parts leave no blank.
+std::string JoinFullName(const CDataUserInfo& user);
+
+// The first head whose log-in name equals strName exactly; -1 when none does.
+int32_t FindStudentByName(const std::vector<CDataUserInfo>& arrHeads, const std::string& strName);
+
+// Removes every forbidden character from the name; true when there was one.
+bool RemoveForbiddenUserNameChars(std::string& strName);
+
+// The log-in check of the login page (Next and "Benutzerdaten ändern").
+// Mode 1 (registration): the record becomes a fresh new student unless it already is one.
+// Mode 0: the typed name must be a head's name (else 212), the typed password must fit it
+// (else 211), and the full record is read into record (else 209); the typed password is kept
+// in memory and the new-student mark cleared. Returns 0 on success or the message id.
+uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
+                        const std::string& strName, const std::string& strPassword,
+                        CDataUserInfo& record);
+
+// Next on the user-data page: the name needs 3 characters (205), the password its
+// confirmation (206), a new student a name no head has yet (207). Returns 0 or the message id.
+uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfirmation,
+                       const std::vector<CDataUserInfo>& arrHeads);
+
+// Deletes the student of the record: its file is renamed to "<name>.bck_a" and the first head
+// with the same file name leaves the list (also when the rename fails). Returns the rename's
+// result.
+bool DeleteStudent(const CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads);

@@ -1,0 +1,149 @@
+#include "data/pages/LessonWizards.h"
+
+#include "data/LessonSelectionRules.h"
+#include "data/pages/PropPageSelectKeyboard.h"
+#include "data/pages/PropPageSelectLesson.h"
+#include "data/pages/PropPageSelectLessonType.h"
+#include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PropPageSelectTextFile.h"
+#include "data/pages/PropPageSetLessonLimits.h"
+#include "data/pages/PropPageUserLogin.h"
+#include "data/pages/PropPageUserLoginNew.h"
+#include "resources/tastino/TastinoImages.h"
+#include "wizard/tvkFrameSheet.h"
+
+namespace {
+constexpr unsigned kCaptionProgramName = 57344;
+constexpr unsigned kCaptionTastino = 128;
+
+const QImage* Picture(const char* pszFile)
+{
+    return TvkHeaderPicture(QString::fromLatin1(pszFile));
+}
+QString Topic(const char* pszTopic)
+{
+    return QString::fromLatin1(pszTopic);
+}
+} // namespace
+
+CLessonWizard::CLessonWizard(unsigned nCaptionId, CDataUserInfo* pRecord)
+    : m_pSheet(std::make_unique<CtvkFrameSheet>(QStringLiteral("ttwizStart"), nCaptionId))
+    , m_pRecord(pRecord)
+{
+    m_pSheet->SetWizardMode(true);
+    if (m_pRecord)
+        m_pRecord->m_bTextFileLesson = 0;
+}
+
+CLessonWizard::~CLessonWizard() = default;
+
+void CLessonWizard::AddLessonPages(int nMode, const std::vector<CDataConfigSet>& arrSets)
+{
+    m_pLessonType = new CPropPageSelectLessonType(*m_pRecord, nMode, Picture("Selection.jpg"), 186,
+                                                  Topic("help_main.chm::/lessons.html#LessonType"));
+    m_pLessonTypeNew = new CPropPageSelectLessonTypeNew(*m_pRecord, arrSets, Picture("Selection.jpg"), 187,
+                                                        Topic("help_main.chm::/lessons.html#LessonTypeNew"));
+    m_pSelectLesson = new CPropPageSelectLesson(*m_pRecord, Picture("Selection.jpg"), 188,
+                                                Topic("help_main.chm::/lessons.html#SelectLesson"));
+    m_pSheet->AddPage(m_pLessonType);
+    m_pSheet->AddPage(m_pLessonTypeNew);
+    m_pSheet->AddPage(m_pSelectLesson);
+    AddTextFilePages(arrSets);
+}
+
+void CLessonWizard::AddTextFilePages(const std::vector<CDataConfigSet>& arrSets)
+{
+    m_pTextFile = new CPropPageSelectTextFile(Picture("File.jpg"), 183,
+                                              Topic("help_main.chm::/textfile.html#SelectTextFile"));
+    m_pKeyboard = new CPropPageSelectKeyboard(arrSets, Picture("IO.jpg"), 180,
+                                              Topic("help_main.chm::/textfile.html#SelectKeyboard"));
+    m_pLimits = new CPropPageSetLessonLimits(Picture("Graph.jpg"), 181,
+                                             Topic("help_main.chm::/textfile.html#SetLessonLimits"));
+    m_pSheet->AddPage(m_pTextFile);
+    m_pSheet->AddPage(m_pKeyboard);
+    m_pSheet->AddPage(m_pLimits);
+}
+
+std::unique_ptr<CLessonWizard> CLessonWizard::CreateWizardStart(CDataUserInfo& record,
+                                                                std::vector<CDataUserInfo>& arrHeads,
+                                                                const std::vector<CDataConfigSet>& arrSets)
+{
+    std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionProgramName, &record));
+    pWizard->m_pUserLogin = new CPropPageUserLogin(record, arrHeads, Picture("Personal.jpg"), 184,
+                                                   Topic("help_main.chm::/users.html#UserLogin"));
+    pWizard->m_pUserLoginNew = new CPropPageUserLoginNew(record, arrHeads, Picture("Pupil.jpg"), 185,
+                                                         Topic("help_main.chm::/users.html#UserLoginNew"));
+    pWizard->m_pSheet->AddPage(pWizard->m_pUserLogin);
+    pWizard->m_pSheet->AddPage(pWizard->m_pUserLoginNew);
+    pWizard->AddLessonPages(kLessonTypeModeStart, arrSets);
+    return pWizard;
+}
+
+std::unique_ptr<CLessonWizard> CLessonWizard::CreateWizardLessonChange(CDataUserInfo& record,
+                                                                       const std::vector<CDataConfigSet>& arrSets)
+{
+    std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionProgramName, &record));
+    pWizard->AddLessonPages(kLessonTypeModeChange, arrSets);
+    return pWizard;
+}
+
+std::unique_ptr<CLessonWizard> CLessonWizard::CreateWizardLesson(CDataUserInfo& record)
+{
+    const int32_t nSeries = record.m_nSelectedDataLessonsIndex;
+    if (nSeries >= 0 && nSeries < static_cast<int32_t>(record.m_arrDataLessons.size()))
+        record.m_dataLessons = record.m_arrDataLessons[static_cast<size_t>(nSeries)];
+    std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionTastino, &record));
+    pWizard->m_pSelectLesson = new CPropPageSelectLesson(record, Picture("Selection.jpg"), 188,
+                                                         Topic("help_main.chm::/lessons.html#SelectLesson"));
+    pWizard->m_pSheet->AddPage(pWizard->m_pSelectLesson);
+    return pWizard;
+}
+
+std::unique_ptr<CLessonWizard> CLessonWizard::CreateFileOpenText(const std::vector<CDataConfigSet>& arrSets)
+{
+    std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionProgramName, nullptr));
+    pWizard->AddTextFilePages(arrSets);
+    return pWizard;
+}
+
+int CLessonWizard::DoModal()
+{
+    return m_pSheet->DoModal();
+}
+
+int CLessonWizard::LessonTypeChoice() const
+{
+    if (m_pLessonType)
+        return m_pLessonType->GetChoice();
+    return m_pTextFile ? kChoiceTextFile : kChoiceExistingSeries;
+}
+
+int CLessonWizard::SelectedLesson() const
+{
+    return m_pRecord ? m_pRecord->m_dataLessons.m_nSelectedLessonIndex : 0;
+}
+
+QString CLessonWizard::TextFilePath() const
+{
+    return m_pTextFile ? m_pTextFile->GetTextFilePath() : QString();
+}
+
+std::string CLessonWizard::KeyboardSetName() const
+{
+    return m_pKeyboard ? m_pKeyboard->GetKeyboardSetName() : std::string();
+}
+
+int CLessonWizard::SpeedLimit() const
+{
+    return m_pLimits ? m_pLimits->m_nSpeedLimit : 120;
+}
+
+int CLessonWizard::MinuteLimit() const
+{
+    return m_pLimits ? m_pLimits->m_nMinuteLimit : 5;
+}
+
+QString CLessonWizard::ErrorLimitText() const
+{
+    return m_pLimits ? m_pLimits->m_strErrorLimit : QStringLiteral("0.8");
+}

@@ -1,0 +1,66 @@
+#include "data/pages/PropPageSelectKeyboard.h"
+
+#include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PageLayout.h"
+#include "resources/tastino/TastinoStrings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+CPropPageSelectKeyboard::CPropPageSelectKeyboard(const std::vector<CDataConfigSet>& arrSets,
+                                                 const QImage* pHeaderPicture, unsigned nTitleId,
+                                                 const QString& strHelpTopic, QWidget* pParent)
+    : CtvkFramePage(TvkString(nTitleId), pHeaderPicture, nTitleId, strHelpTopic, pParent)
+    , m_arrSets(arrSets)
+{
+    FitPageToTitle(this, nTitleId, pHeaderPicture);
+    auto* pLayout = new QVBoxLayout(Body());
+    pLayout->setContentsMargins(24, 16, 24, 8);
+    pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie den Tastaturtyp:"), Body()));
+    m_ctrlKeyboardType = new QComboBox(Body());
+    m_ctrlKeyboardType->setObjectName(QStringLiteral("comboKeyboardType"));
+    pLayout->addWidget(m_ctrlKeyboardType);
+    m_pEditDescription = new QPlainTextEdit(Body());
+    m_pEditDescription->setObjectName(QStringLiteral("editSetDescription"));
+    m_pEditDescription->setReadOnly(true);
+    pLayout->addWidget(m_pEditDescription, 1);
+
+    connect(m_ctrlKeyboardType, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeKeyboardType(); });
+}
+
+void CPropPageSelectKeyboard::OnInitDialog()
+{
+    CtvkFramePage::OnInitDialog();
+    FillConfigSetList(m_ctrlKeyboardType, m_arrSets,
+                      "CPropPageSelectKeyboard::OnInitDialog m_ctrlKeyboardType.AddString() failed");
+    OnSelchangeKeyboardType();
+}
+
+void CPropPageSelectKeyboard::OnSelchangeKeyboardType()
+{
+    const int nSet = SelectedConfigSet(m_ctrlKeyboardType, m_arrSets);
+    if (nSet < 0)
+        return;
+    m_strDescription = QStringFromCp1250(m_arrSets[static_cast<size_t>(nSet)].m_strDescription);
+    m_pEditDescription->setPlainText(m_strDescription);
+}
+
+bool CPropPageSelectKeyboard::UpdateData(bool bSave)
+{
+    if (bSave)
+        m_strKeyboardType = m_ctrlKeyboardType->currentText();
+    return true;
+}
+
+std::string CPropPageSelectKeyboard::GetKeyboardSetName() const
+{
+    const int nSet = SelectedConfigSet(m_ctrlKeyboardType, m_arrSets);
+    return nSet >= 0 ? m_arrSets[static_cast<size_t>(nSet)].m_strName : Cp1250FromQString(m_strKeyboardType);
+}
+
+int CPropPageSelectKeyboard::GetSelectedSetIndex() const
+{
+    return SelectedConfigSet(m_ctrlKeyboardType, m_arrSets);
+}

@@ -1,0 +1,324 @@
+#include "data/LessonSelectionRules.h"
+#include "data/pages/PropPageSelectLesson.h"
+#include "data/pages/PropPageSelectLessonType.h"
+#include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PropPageUserLogin.h"
+#include "data/pages/PropPageUserLoginNew.h"
+
+#include "resources/tastino/TastinoStrings.h"
+
+#include "PagesTestFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+// The login pages of the start wizard: registration, log-in with a password, changing and
+// deleting a student, and the pages the start wizard goes on with.
+class TestLoginPages : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<CPagesTestFolder> m_pFolder;
+
+    // Registers a student through the start wizard and saves the record as the wizard's end
+    // does; returns the record.
+    CDataUserInfo Register(const QString& strName, const QString& strPassword, const QString& strCity = QString())
+    {
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        LoadArrayDataUserInfo(heads);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        pWizard->m_pUserLogin->m_pRadioNew->click();
+        pWizard->m_pUserLogin->OnNext();
+        CPropPageUserLoginNew* pData = pWizard->m_pUserLoginNew;
+        pData->m_pEditUserName->setText(strName);
+        pData->m_pCheckNoPassword->setChecked(strPassword.isEmpty());
+        pData->m_pEditPassword->setText(strPassword);
+        pData->m_pEditConfirmation->setText(strPassword);
+        pData->m_pEditCity->setText(strCity);
+        pData->OnNext();
+        pWizard->m_pLessonTypeNew->OnNext();
+        pWizard->m_pSelectLesson->OnNext();
+        if (pWizard->Sheet().result() != QDialog::Accepted)
+            return record;
+        ApplyLessonChoice(record, pWizard->SelectedLesson());
+        record.SaveData();
+        return record;
+    }
+
+private slots:
+    void init()
+    {
+        m_pFolder = std::make_unique<CPagesTestFolder>();
+        QVERIFY(m_pFolder->Init());
+    }
+    void cleanup() { m_pFolder.reset(); }
+
+    void registerNewStudentAndLogInAgain()
+    {
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        QCOMPARE(LoadArrayDataUserInfo(heads), 0);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        CtvkFrameSheet& sheet = pWizard->Sheet();
+        CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+
+        // Without students the page starts in registration mode.
+        QCOMPARE(sheet.GetActiveIndex(), 0);
+        QCOMPARE(pLogin->m_nMode, 1);
+        QVERIFY(!pLogin->m_pRadioExisting->isEnabled());
+        QVERIFY(pLogin->m_pRadioNew->isChecked());
+        QVERIFY(!pLogin->m_pComboName->isEnabled());
+        QVERIFY(!pLogin->m_pButtonChange->isEnabled());
+        SaveScreenshot(&sheet, QStringLiteral("login_registration"));
+
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QCOMPARE(sheet.GetActiveIndex(), 1);
+        QCOMPARE(record.m_bNewStudent, 1);
+        CPropPageUserLoginNew* pData = pWizard->m_pUserLoginNew;
+        QVERIFY(!pData->m_pEditUserName->isReadOnly());
+        QVERIFY(!pData->m_pButtonDelete->isEnabled());
+        QVERIFY(pData->m_pComboCountry->count() > 100);
+        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Germany")) >= 0);
+        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Niger")) >= 0);
+        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Nigeria")) >= 0);
+
+        // Forbidden characters are announced and removed while typing.
+        pData->m_pEditUserName->setFocus();
+        QTest::keyClicks(pData->m_pEditUserName, QStringLiteral("an"));
+        QTest::keyClick(pData->m_pEditUserName, Qt::Key_Space);
+        QVERIFY(m_pFolder->m_host.HasMessage(204));
+        QTest::keyClicks(pData->m_pEditUserName, QStringLiteral("n:a"));
+        QCOMPARE(pData->m_pEditUserName->text(), QStringLiteral("anna"));
+        QCOMPARE(m_pFolder->m_host.m_arrMessages.size(), 2);
+
+        // No password: both password edits are disabled.
+        QVERIFY(pData->m_pCheckNoPassword->isChecked());
+        QVERIFY(!pData->m_pEditPassword->isEnabled());
+        pData->m_pCheckNoPassword->click();
+        QVERIFY(pData->m_pEditPassword->isEnabled());
+        pData->m_pEditPassword->setText(QStringLiteral("geheim"));
+        pData->m_pEditConfirmation->setText(QStringLiteral("geheiM"));
+        pData->m_pEditFirstName->setText(QStringLiteral("Anna"));
+        pData->m_pEditLastName->setText(QStringLiteral("Läng"));
+        pData->m_pComboCountry->setCurrentIndex(pData->m_pComboCountry->findText(QStringLiteral("Germany")));
+        SaveScreenshot(&sheet, QStringLiteral("login_userdata"));
+        QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(206));
+        QCOMPARE(sheet.GetActiveIndex(), 1);
+        pData->m_pEditConfirmation->setText(QStringLiteral("geheim"));
+        QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
+
+        // A new student goes straight to the new series.
+        QCOMPARE(sheet.GetActiveIndex(), 3);
+        QCOMPARE(record.m_bNewLessonSeries, 1);
+        QCOMPARE(record.m_strCountry, std::string("Germany"));
+        QCOMPARE(record.m_strLastName, std::string("L\xE4ng"));
+        CPropPageSelectLessonTypeNew* pNew = pWizard->m_pLessonTypeNew;
+        const int nGerman = m_pFolder->SetIndexByName("Deutsch (Deutschland)");
+        QVERIFY(nGerman >= 0);
+        QCOMPARE(SelectedConfigSet(pNew->m_ctrlKeyboardType, m_pFolder->m_arrSets), nGerman);
+        QCOMPARE(pNew->m_pComboLevel->currentIndex(), 1);
+        QCOMPARE(pNew->m_pEditLevelDescription->toPlainText(), TvkString(304));
+        QVERIFY(pNew->m_pRadioFrequency->isChecked());
+        QCOMPARE(pNew->m_pEditSetDescription->toPlainText(),
+                 QStringFromCp1250(m_pFolder->m_arrSets[nGerman].m_strDescription));
+        pNew->m_pComboLevel->setCurrentIndex(0);
+        QCOMPARE(pNew->m_pEditLevelDescription->toPlainText(), TvkString(303));
+        pNew->m_pComboLevel->setCurrentIndex(1);
+        SaveScreenshot(&sheet, QStringLiteral("lesson_new_series"));
+        QTest::mouseClick(pNew->NextButton(), Qt::LeftButton);
+
+        // The new series offers its first lesson.
+        QCOMPARE(sheet.GetActiveIndex(), 4);
+        QVERIFY(record.m_dataLessons.m_arrDataLessonParameters.size() > 5);
+        QCOMPARE(record.m_dataLessons.m_strLessonsName,
+                 m_pFolder->m_arrSets[nGerman].m_strName + " - Standard");
+        CPropPageSelectLesson* pLesson = pWizard->m_pSelectLesson;
+        QCOMPARE(pLesson->m_pListLessons->rowCount(), 1);
+        QCOMPARE(pLesson->NextButton()->text(), QStringLiteral("&Nächste Ebene"));
+        SaveScreenshot(&sheet, QStringLiteral("lesson_list_new"));
+        QTest::mouseClick(pLesson->NextButton(), Qt::LeftButton);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QCOMPARE(pWizard->LessonTypeChoice(), 0);
+        QCOMPARE(pWizard->SelectedLesson(), 0);
+
+        // The wizard's end appends the series and saves.
+        QVERIFY(ApplyLessonChoice(record, pWizard->SelectedLesson()));
+        QVERIFY(record.SaveData());
+        pWizard.reset();
+
+        // Log in again.
+        CDataUserInfo again;
+        heads.clear();
+        QCOMPARE(LoadArrayDataUserInfo(heads), 1);
+        pWizard = CLessonWizard::CreateWizardStart(again, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        pLogin = pWizard->m_pUserLogin;
+        QCOMPARE(pLogin->m_nMode, 0);
+        QVERIFY(pLogin->m_pRadioExisting->isChecked());
+        QCOMPARE(pLogin->m_pComboName->currentText(), QStringLiteral("anna"));
+        QCOMPARE(pLogin->m_pEditFullName->text(), QStringLiteral("Anna Läng"));
+        QVERIFY(pLogin->m_pEditLastLogin->text().startsWith(QStringLiteral("Letzte Anmeldung: ")));
+        QVERIFY(!pLogin->m_pEditPassword->isReadOnly());
+        QVERIFY(pLogin->m_pButtonChange->isEnabled());
+        SaveScreenshot(&pWizard->Sheet(), QStringLiteral("login_existing"));
+
+        pLogin->m_pEditPassword->setText(QStringLiteral("falsch"));
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(211));
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 0);
+        pLogin->m_pEditPassword->setText(QStringLiteral("geheim"));
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 2);
+        QCOMPARE(again.m_arrDataLessons.size(), size_t(1));
+        QCOMPARE(again.m_strPassword, std::string("geheim"));
+
+        // The series list preselects the series in use; its information.
+        CPropPageSelectLessonType* pType = pWizard->m_pLessonType;
+        QCOMPARE(pType->m_ctrlNameOfLessons->count(), 1);
+        QCOMPARE(pType->m_ctrlNameOfLessons->currentIndex(), 0);
+        QCOMPARE(pType->m_pEditInfo->toPlainText().remove(QLatin1Char('\r')).trimmed(),
+                 TvkString(138) + QStringLiteral("\n") + TvkStringFormat(140, QStringLiteral("0")));
+        SaveScreenshot(&pWizard->Sheet(), QStringLiteral("lesson_type"));
+
+        // The same series again: message 144 and the page stays.
+        pType->m_pRadioNew->click();
+        QTest::mouseClick(pType->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 3);
+        QTest::mouseClick(pWizard->m_pLessonTypeNew->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(144));
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 3);
+        // Another level is a new series.
+        pWizard->m_pLessonTypeNew->m_pComboLevel->setCurrentIndex(2);
+        QTest::mouseClick(pWizard->m_pLessonTypeNew->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 4);
+        QCOMPARE(again.m_dataLessons.m_nLessonLevel, 2);
+
+        // Back along the visited pages, then the existing series.
+        QTest::mouseClick(pWizard->m_pSelectLesson->BackButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 3);
+        QTest::mouseClick(pWizard->m_pLessonTypeNew->BackButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 2);
+        pType->m_pRadioExisting->click();
+        QTest::mouseClick(pType->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 4);
+        QCOMPARE(again.m_bNewLessonSeries, 0);
+        QCOMPARE(again.m_nSelectedDataLessonsIndex, 0);
+        QCOMPARE(again.m_dataLessons.m_nLessonLevel, 1);
+    }
+
+    void lastSavedStudentAndCaseInsensitiveName()
+    {
+        Register(QStringLiteral("zora"), QStringLiteral("pw1"));
+        QTest::qWait(1100); // a later modification time for the second student
+        Register(QStringLiteral("bert"), QString());
+        Register(QStringLiteral("anna"), QStringLiteral("pw2"));
+
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        QCOMPARE(LoadArrayDataUserInfo(heads), 3);
+        // Make bert the one saved last, whatever the order of the files.
+        for (CDataUserInfo& head : heads)
+            if (head.m_strUserName == "bert")
+                head.m_tmLastModification = CTvkDateTime(2030, 1, 1, 0, 0, 0);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+        QCOMPARE(pLogin->m_pComboName->itemText(0), QStringLiteral("anna"));
+        QCOMPARE(pLogin->m_pComboName->currentText(), QStringLiteral("bert"));
+        QVERIFY(pLogin->m_pEditPassword->isReadOnly()); // bert has no password
+
+        // Typing a name in other letter case selects the item as stored.
+        pLogin->m_pComboName->lineEdit()->clear();
+        pLogin->m_pComboName->lineEdit()->setFocus();
+        QTest::keyClicks(pLogin->m_pComboName->lineEdit(), QStringLiteral("ZOR"));
+        QVERIFY(!pLogin->m_pButtonChange->isEnabled());
+        QVERIFY(pLogin->m_pEditFullName->text().isEmpty());
+        QTest::keyClicks(pLogin->m_pComboName->lineEdit(), QStringLiteral("A"));
+        QCOMPARE(pLogin->m_pComboName->currentText(), QStringLiteral("zora"));
+        QVERIFY(!pLogin->m_pEditPassword->isReadOnly());
+        QVERIFY(pLogin->m_pButtonChange->isEnabled());
+
+        // An unknown name: message 212.
+        pLogin->m_pComboName->setEditText(QStringLiteral("niemand"));
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(212));
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 0);
+    }
+
+    void changeAndDeleteStudent()
+    {
+        const CDataUserInfo anna = Register(QStringLiteral("anna"), QStringLiteral("pw"), QStringLiteral("Bern"));
+        Register(QStringLiteral("bert"), QString());
+        QVERIFY(!anna.m_strFileName.empty());
+
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        QCOMPARE(LoadArrayDataUserInfo(heads), 2);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+        pLogin->m_pComboName->setCurrentIndex(pLogin->m_pComboName->findText(QStringLiteral("anna")));
+        emit pLogin->m_pComboName->activated(pLogin->m_pComboName->currentIndex());
+        pLogin->m_pEditPassword->setText(QStringLiteral("pw"));
+        QTest::mouseClick(pLogin->m_pButtonChange, Qt::LeftButton);
+
+        // The user data of an existing student: name read-only, delete allowed.
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 1);
+        CPropPageUserLoginNew* pData = pWizard->m_pUserLoginNew;
+        QVERIFY(pData->m_pEditUserName->isReadOnly());
+        QVERIFY(pData->m_pButtonDelete->isEnabled());
+        QCOMPARE(pData->m_pEditCity->text(), QStringLiteral("Bern"));
+        QCOMPARE(pData->m_pComboCountry->currentIndex(), -1); // no country given, none chosen
+        QCOMPARE(pData->m_pEditConfirmation->text(), QStringLiteral("pw"));
+        QVERIFY(!pData->m_pCheckNoPassword->isChecked());
+        SaveScreenshot(&pWizard->Sheet(), QStringLiteral("login_userdata_existing"));
+        pData->m_pEditCity->setText(QStringLiteral("Zürich"));
+        QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 2);
+        QCOMPARE(record.m_strCity, std::string("Z\xFCrich"));
+        QVERIFY(record.m_strCountry.empty());
+        QVERIFY(record.CheckPassword("pw"));
+
+        // Delete, answered No and then Yes.
+        QTest::mouseClick(pWizard->m_pLessonType->BackButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 1);
+        m_pFolder->m_host.AnswerMessage(137, QMessageBox::No);
+        QTest::mouseClick(pData->m_pButtonDelete, Qt::LeftButton);
+        QCOMPARE(heads.size(), size_t(2));
+        m_pFolder->m_host.AnswerMessage(137, QMessageBox::Yes);
+        QTest::mouseClick(pData->m_pButtonDelete, Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 0);
+        QCOMPARE(heads.size(), size_t(1));
+        QCOMPARE(heads[0].m_strUserName, std::string("bert"));
+        const QString strFile = m_pFolder->Program() + QStringLiteral("/students/") + QString::fromStdString(anna.m_strFileName);
+        QVERIFY(!QFile::exists(strFile));
+        QVERIFY(QFile::exists(strFile + QStringLiteral(".bck_a")));
+        QCOMPARE(pLogin->m_pComboName->count(), 1);
+
+        // A new student may not take bert's name.
+        pLogin->m_pRadioNew->click();
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 1);
+        QVERIFY(pData->m_pEditUserName->text().isEmpty());
+        pData->m_pEditUserName->setText(QStringLiteral("ab"));
+        QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(205));
+        pData->m_pEditUserName->setText(QStringLiteral("bert"));
+        QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(207));
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestLoginPages)
+#include "tst_loginpages.moc"
