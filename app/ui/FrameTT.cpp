@@ -297,6 +297,7 @@ bool CFrameTT::StartNewLesson(CDataUserInfo* pcUserInfo)
         break;
     }
     pWait.reset();
+    m_pcUserInfo->m_bTextFileLesson = 0; // a lesson of a series from here on
     StartWithText(m_pcUserInfo, prep.m_strText, prep.m_strConfigSetName, -1, prep.m_nSpeedLimit, prep.m_fErrorLimit,
                   prep.m_info, prep.m_bNumeric != 0);
     return true;

@@ -19,6 +19,7 @@
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "views/ui/ViewValuesIndicator.h"
+#include "views/ui/ViewGraphMonitoring.h"
 #include "views/ui/ViewKeyboardHands.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<Ctest_formApp> m_pApp;
     std::function<int(CtvkFrameSheet*)> m_onStart;    // "ttwizStart"
     std::function<int(CtvkFrameSheet*)> m_onEnd;      // "ttwizEnd"
+    std::function<int(QDialog*)> m_onStartTyping; // "ttwizStartTyping"
+    std::function<int(QDialog*)> m_onPause;       // "CDlgInfo"
     int m_nEndChoice = -1;
 
     QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
@@ -111,13 +114,16 @@ private:
         m_pHost->OnDialog(QStringLiteral("ttwizStart"), [this](QDialog* p) {
             return m_onStart ? m_onStart(AsSheet(p)) : int(QDialog::Rejected);
         });
-        m_pHost->OnDialog(QStringLiteral("ttwizStartTyping"), [](QDialog*) { return int(QDialog::Accepted); });
+        m_pHost->OnDialog(QStringLiteral("ttwizStartTyping"), [this](QDialog* p) {
+            return m_onStartTyping ? m_onStartTyping(p) : int(QDialog::Accepted);
+        });
         m_pHost->OnDialog(QStringLiteral("ttwizEnd"), [this](QDialog* p) {
             CtvkFrameSheet* pSheet = AsSheet(p);
             m_nEndChoice = PageOf<CPropPageLessonEnd>(pSheet, 0)->m_nChoice;
             return m_onEnd ? m_onEnd(pSheet) : int(QDialog::Rejected);
         });
-        m_pHost->OnDialog(QStringLiteral("CDlgInfo"), [](QDialog*) { return int(QDialog::Accepted); });
+        m_pHost->OnDialog(QStringLiteral("CDlgInfo"),
+                          [this](QDialog* p) { return m_onPause ? m_onPause(p) : int(QDialog::Accepted); });
         SetModalHost(m_pHost.get());
     }
 
@@ -497,6 +503,104 @@ private slots:
         QCOMPARE(m_pHost->m_arrDialogs.size(), nDialogs); // no end page
         QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
         QVERIFY(!settings.value(QStringLiteral("Settings/tvk_tt_main")).toByteArray().isEmpty());
+    }
+
+    // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
+    // cursor shapes with errors, plain and colour keyboards, a capital letter, an AltGr
+    // character, the keypad of a "num" series, both picture sets, the start, pause and end pages.
+    void lookAtTheWindow()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_onStartTyping = [](QDialog* p) {
+            CtvkFrameSheet* pSheet = AsSheet(p);
+            SaveScreenshot(pSheet, QStringLiteral("frame_start_page"));
+            if (pSheet->GetPageCount() > 1) {
+                pSheet->SetActivePage(1);
+                SaveScreenshot(pSheet, QStringLiteral("frame_start_page1"));
+            }
+            return int(QDialog::Accepted);
+        };
+        Frame()->resize(1000, 740);
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_bShowSpeedGraph = 1;
+        user.m_dataSettings.m_nWhenErrorType = kErrorModeIgnore;
+        for (int nCursor = 0; nCursor < 4; ++nCursor) {
+            user.m_dataSettings.m_nCursorType = nCursor;
+            Frame()->RefreshViews(&user);
+            for (int i = 0; i < 4; ++i) {
+                m_clock.Advance(250);
+                SendChar(Editor(), i == 2 ? WrongFor(Data().m_nPosition) : Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+            }
+            Frame()->m_pViewGraph->Tick();
+            SaveScreenshot(Frame(), QStringLiteral("frame_cursor%1").arg(nCursor));
+        }
+        user.m_dataSettings.m_bShowColorKeyboard = 0;
+        Frame()->RefreshViews(&user);
+        SaveScreenshot(Frame(), QStringLiteral("frame_keyboard_plain"));
+        user.m_dataSettings.m_bShowColorKeyboard = 1;
+
+        // A capital letter and an AltGr character in a text file.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("shift.txt"), QStringLiteral("Ja @ 5 €").toUtf8());
+        m_pApp->StartTextFile(path, user.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100, QStringLiteral("1"));
+        SaveScreenshot(Frame(), QStringLiteral("frame_capital_shift_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_capital_shift_b"));
+        m_clock.Advance(250);
+        SendChar(Editor(), 'J');
+        m_clock.Advance(250);
+        SendChar(Editor(), 'a');
+        m_clock.Advance(250);
+        SendChar(Editor(), ' ');
+        SaveScreenshot(Frame(), QStringLiteral("frame_altgr_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_altgr_b"));
+
+        // The keypad of a numeric series.
+        std::string strNumSet;
+        for (const CDataConfigSet& set : m_pApp->m_arrConfigSets)
+            if (set.m_strSourceTextFileName.compare(0, 3, "num") == 0)
+                strNumSet = set.m_strName;
+        QVERIFY(!strNumSet.empty());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        SLessonStartInfo info;
+        info.m_bLesson = 0;
+        Frame()->StartWithText(&user, "456 789 123 0,5", strNumSet, 5, 100, 1.0, info, true);
+        SaveScreenshot(Frame(), QStringLiteral("frame_keypad_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_keypad_b"));
+
+        // The second picture set.
+        user.m_dataSettings.m_strGraphicType = "contrast";
+        Frame()->RefreshViews(&user);
+        SaveScreenshot(Frame(), QStringLiteral("frame_contrast"));
+        user.m_dataSettings.m_strGraphicType = "standard";
+
+        // Pause dialog and end page.
+        m_onPause = [](QDialog* p) {
+            p->show();
+            SaveScreenshot(p, QStringLiteral("frame_pause"));
+            return int(QDialog::Accepted);
+        };
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        Frame()->StartNewLesson(&user);
+        m_clock.Advance(250);
+        SendChar(Editor(), Data().m_arrTextChars[0].m_chChar);
+        Frame()->OnTypingPause();
+        m_onEnd = [](CtvkFrameSheet* pSheet) {
+            SaveScreenshot(pSheet, QStringLiteral("frame_end_page"));
+            return int(QDialog::Rejected);
+        };
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        m_onEnd = nullptr;
+        m_onPause = nullptr;
+        m_onStartTyping = nullptr;
+        QVERIFY(!Frame()->IsTyping());
     }
 };
 
