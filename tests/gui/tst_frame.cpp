@@ -217,6 +217,7 @@ private slots:
         QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(TvkString(199)));
         QVERIFY(app.Frame() == nullptr);
         SetProgramFolder(Program().toStdString() + "/");
+        TvkClearHeaderPictures(); // the empty folder had none
     }
 
     void cancellingTheFirstWizardEndsWithMessage142()
