@@ -5,6 +5,7 @@
 #include "app/LessonFlow.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/PropPageLessonEnd.h"
+#include "app/ui/SplitterWndTT.h"
 #include "app/ui/TastinoApp.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
@@ -504,6 +505,46 @@ private slots:
         QCOMPARE(m_pHost->m_arrDialogs.size(), nDialogs); // no end page
         QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
         QVERIFY(!settings.value(QStringLiteral("Settings/tvk_tt_main")).toByteArray().isEmpty());
+    }
+
+
+    void viewTogglesAndNotices()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        Frame()->resize(1000, 800);
+        QCoreApplication::processEvents();
+        CDataSettings& s = m_pApp->m_cUserInfo.m_dataSettings;
+        QVERIFY(FindTastinoAction(Frame(), ID_VIEW_STATISTICS)->isChecked());
+        for (int nId : {int(ID_VIEW_STATISTICS), int(ID_VIEW_HELPING_HANDS), int(ID_VIEW_HELPING_KEYBOARD)})
+            FindTastinoAction(Frame(), nId)->trigger();
+        QCOMPARE(s.m_bShowStatistics + s.m_bShowHelpingHands + s.m_bShowHelpingKeyboard, 0);
+        QVERIFY(!FindTastinoAction(Frame(), ID_VIEW_HELPING_KEYBOARD)->isChecked());
+        // Only the editor is left.
+        QVERIFY(Frame()->m_pViewIndicator->isHidden());
+        QVERIFY(Frame()->m_pViewKeyboard->isHidden());
+        QVERIFY(Frame()->m_pSplitterD->isHidden());
+        QVERIFY(Frame()->IsTyping()); // the typing goes on
+        // The keyboard comes back with its preferred height.
+        FindTastinoAction(Frame(), ID_VIEW_HELPING_KEYBOARD)->trigger();
+        QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
+        QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
+
+        // F10 and F8: the sheets are not there yet.
+        m_pHost->m_arrMessages.clear();
+        FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
+        QCOMPARE(m_pHost->m_arrMessages.size(), 2);
+        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
+        QVERIFY(m_pHost->m_arrMessages[1].m_strText.contains(QStringLiteral("Einstellungen")));
+        QVERIFY(Frame()->IsTyping());
+        // Another student during a typing: message 221, No keeps the typing.
+        m_pHost->AnswerMessage(221, QMessageBox::No);
+        FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
+        QVERIFY(m_pHost->HasMessage(221));
+        QVERIFY(Frame()->IsTyping());
     }
 
     // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
