@@ -1,25 +1,234 @@
 #include "app/ui/TastinoApp.h"
 
+#include "app/LessonFlow.h"
+#include "app/LessonStartInfo.h"
+#include "app/ui/FrameTT.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "data/LessonSelectionRules.h"
+#include "data/pages/LessonWizards.h"
+#include "platform/sound/DataPlaySounds.h"
+#include "resources/tastino/TastinoImages.h"
+#include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/ui/SoundSetup.h"
+#include "wizard/tvkAboutDlg.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QFile>
 
-#include <cstdio>
+namespace {
+void Log(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogTypingTutorial, "Ctest_formApp::" + strMessage);
+}
+
+const char* const kHeaderPictures[] = {"Results.jpg", "Pupil.jpg", "IO.jpg",       "Break.jpg",
+                                       "File.jpg",    "Personal.jpg", "Graph.jpg", "Selection.jpg"};
+} // namespace
+
+Ctest_formApp::Ctest_formApp(const ITypingClock* pClock)
+    : m_pClock(pClock)
+{
+}
+
+Ctest_formApp::~Ctest_formApp()
+{
+    m_pFrame.reset();
+}
+
+bool Ctest_formApp::InitInstance()
+{
+    RegisterTastinoStrings();
+    SetMessageBoxCaption(TvkString(128));
+    for (const char* pszPicture : kHeaderPictures)
+        TvkHeaderPicture(QString::fromLatin1(pszPicture));
+
+    m_arrConfigSets.clear();
+    if (LoadArrayDataConfigSet(m_arrConfigSets) <= 0) {
+        Log("InitInstance LoadArrayDataConfigSet failed");
+        TvkSeriousError(nullptr, 198);
+        return false;
+    }
+    if (!m_pPlaySounds)
+        m_pPlaySounds = std::make_unique<CDataPlaySounds>();
+
+    m_pFrame = std::make_unique<CFrameTT>(this, m_pClock);
+    CFrameTT* pFrame = m_pFrame.get();
+    const std::pair<int, void (Ctest_formApp::*)()> commands[] = {
+        {ID_WIZARD_START, &Ctest_formApp::OnWizardStart},
+        {ID_WIZARD_LESSON, &Ctest_formApp::OnWizardLesson},
+        {ID_WIZARD_LESSON_CHANGE, &Ctest_formApp::OnWizardLessonChange},
+        {ID_FILE_OPEN_TEXT, &Ctest_formApp::OnFileOpenText},
+        {ID_SETTINGS_SETTINGS, &Ctest_formApp::OnSettingsSettings},
+        {ID_APP_ABOUT, &Ctest_formApp::OnAppAbout},
+    };
+    for (const auto& command : commands)
+        if (QAction* pAction = FindTastinoAction(pFrame, command.first))
+            connect(pAction, &QAction::triggered, this, command.second);
+    for (int nId : {int(ID_VIEW_STATISTICS), int(ID_VIEW_HELPING_HANDS), int(ID_VIEW_HELPING_KEYBOARD)})
+        if (QAction* pAction = FindTastinoAction(pFrame, nId))
+            connect(pAction, &QAction::triggered, this, [this, nId] { OnToggleView(nId); });
+    if (QAction* pAction = FindTastinoAction(pFrame, ID_APP_EXIT))
+        connect(pAction, &QAction::triggered, pFrame, &QWidget::close);
+    pFrame->show();
+
+    OnWizardStart();
+    return pFrame->isVisible();
+}
+
+void Ctest_formApp::LoadSounds(const CDataUserInfo& user)
+{
+    if (!m_pPlaySounds)
+        return;
+    const CDataSettings& s = user.m_dataSettings;
+    LoadStudentSounds(m_pFrame.get(), *m_pPlaySounds, s.m_bSilent, s.m_strSoundType, s.m_strMetronomeType,
+                      s.m_nSoundVolume, s.m_nMetronomeVolume);
+}
+
+bool Ctest_formApp::FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation)
+{
+    ApplyLessonChoice(record, wizard.SelectedLesson());
+    if (!record.SaveData()) {
+        Log(std::string(pszOperation) + " SaveData failed");
+        TvkSeriousError(m_pFrame.get(), 202);
+        return false;
+    }
+    return true;
+}
+
+void Ctest_formApp::OnWizardStart()
+{
+    if (!m_pFrame || !m_pFrame->ConfirmEndOfTyping())
+        return;
+    CDataUserInfo record;
+    std::vector<CDataUserInfo> arrHeads;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadArrayDataUserInfo(arrHeads);
+    QApplication::restoreOverrideCursor();
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets);
+    if (pWizard->DoModal() == QDialog::Accepted) {
+        LoadSounds(record);
+        if (pWizard->IsTextFile()) {
+            m_cUserInfo = record;
+            StartTextFile(*pWizard);
+        } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {
+            m_cUserInfo = record;
+            m_pFrame->StartNewLesson(&m_cUserInfo);
+        }
+    } else if (m_bFirstRun) {
+        TvkMessage(m_pFrame.get(), 142, QMessageBox::Critical);
+        m_bFirstRun = false;
+        m_pFrame->close();
+        return;
+    }
+    m_bFirstRun = false;
+}
+
+void Ctest_formApp::OnWizardLessonChange()
+{
+    if (!m_pFrame->ConfirmEndOfTyping())
+        return;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(m_cUserInfo, m_arrConfigSets);
+    if (pWizard->DoModal() != QDialog::Accepted)
+        return;
+    if (pWizard->IsTextFile())
+        StartTextFile(*pWizard);
+    else if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLessonChange"))
+        m_pFrame->StartNewLesson(&m_cUserInfo);
+}
+
+void Ctest_formApp::OnWizardLesson()
+{
+    if (!m_pFrame->ConfirmEndOfTyping())
+        return;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(m_cUserInfo);
+    if (pWizard->DoModal() != QDialog::Accepted)
+        return;
+    if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLesson"))
+        m_pFrame->StartNewLesson(&m_cUserInfo);
+}
+
+void Ctest_formApp::OnFileOpenText()
+{
+    if (!m_pFrame->ConfirmEndOfTyping())
+        return;
+    m_cUserInfo.m_bTextFileLesson = 0;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateFileOpenText(m_arrConfigSets);
+    if (pWizard->DoModal() == QDialog::Accepted)
+        StartTextFile(*pWizard);
+}
+
+void Ctest_formApp::StartTextFile(const CLessonWizard& wizard)
+{
+    StartTextFile(wizard.TextFilePath(), wizard.KeyboardSetName(), wizard.MinuteLimit(), wizard.SpeedLimit(),
+                  wizard.ErrorLimitText());
+}
+
+void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& strConfigSetName, int nMinuteLimit,
+                                  int nSpeedLimit, const QString& strErrorLimit)
+{
+    std::string strText;
+    std::string strError;
+    if (!ReadTextFileForTyping(QFile::encodeName(strPath).toStdString(), strText, strError)) {
+        TvkMessageBox(m_pFrame.get(), 203, TvkString(203) + QString::fromLocal8Bit(strError.c_str()),
+                      QMessageBox::Critical);
+        return;
+    }
+    const double fError = ParseErrorLimitPercent(strErrorLimit.toStdString());
+    m_cUserInfo.m_nTextErrorRateLimit = ErrorLimitTenths(fError);
+    m_cUserInfo.m_nTextSpeedLimit = nSpeedLimit;
+    m_cUserInfo.m_nTextMinuteLength = nMinuteLimit;
+    m_cUserInfo.m_bTextFileLesson = 1;
+
+    SLessonStartInfo info;
+    info.m_bLesson = 0;
+    info.m_strLessonDescription = Cp1250FromQString(strPath);
+    info.m_fErrorRateLimit = fError;
+    info.m_nSpeedLimit = nSpeedLimit;
+    info.m_nMinuteLimit = nMinuteLimit;
+    m_pFrame->StartWithText(&m_cUserInfo, strText, strConfigSetName, nMinuteLimit, nSpeedLimit, fError, info, false);
+}
+
+void Ctest_formApp::ShowResults(const CDataMainFrame&, const CDataLessonParameters&, const CDataLessonResults&)
+{
+    TvkMessageBox(m_pFrame.get(), 0,
+                  QStringLiteral("Die Auswertung ist in dieser Version noch nicht verfügbar."),
+                  QMessageBox::Information);
+}
+
+void Ctest_formApp::OnSettingsSettings()
+{
+    TvkMessageBox(m_pFrame.get(), 0,
+                  QStringLiteral("Die Einstellungen sind in dieser Version noch nicht verfügbar."),
+                  QMessageBox::Information);
+}
+
+void Ctest_formApp::OnAppAbout()
+{
+    CtvkAboutDlg dlg(TvkString(165), TvkString(166), m_pFrame.get());
+    dlg.DoModal();
+}
+
+void Ctest_formApp::OnToggleView(int nCommandId)
+{
+    CDataSettings& s = m_cUserInfo.m_dataSettings;
+    int32_t* pSetting = nCommandId == ID_VIEW_STATISTICS      ? &s.m_bShowStatistics
+                        : nCommandId == ID_VIEW_HELPING_HANDS ? &s.m_bShowHelpingHands
+                                                              : &s.m_bShowHelpingKeyboard;
+    *pSetting = *pSetting ? 0 : 1;
+    m_pFrame->RefreshViews(&m_cUserInfo);
+}
 
 int RunTastino(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    RegisterTastinoStrings();
-    SetMessageBoxCaption(TvkString(128));
-    const std::string logPath = GetProgramFilePath("log", "application.log");
-    fWriteToLog(0, "TypingTutorial", logPath.c_str(), "Tastino started (window not built yet)");
-    const char* text = "Tastino: das Programmfenster ist noch nicht fertig.";
-    std::printf("%s\n", text);
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QMessageBox::information(nullptr, QStringLiteral("Tastino"), QString::fromUtf8(text));
-    return 0;
+    app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
+    app.setApplicationName(QStringLiteral("Tastino5"));
+    Ctest_formApp tastino;
+    if (!tastino.InitInstance())
+        return 0;
+    return app.exec();
 }

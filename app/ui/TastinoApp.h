@@ -1,4 +1,71 @@
 #pragma once
 
+#include "app/TypingClock.h"
+#include "data/DataConfigSet.h"
+#include "data/DataUserInfo.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class CDataLessonParameters;
+class CDataLessonResults;
+class CDataMainFrame;
+class CDataPlaySounds;
+class CFrameTT;
+class CLessonWizard;
+
+// The tutor's application object: the configuration sets, the record of the student who is
+// logged in, the sound player and the main frame. It leads the student through the log-in
+// wizard at start-up and handles the menu commands that open wizards: log in as another
+// student, another series, another lesson, a text file; the view toggles and the about box.
+class Ctest_formApp : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance());
+    ~Ctest_formApp() override;
+
+    // Loads the header pictures and the configuration sets, opens the sound player, creates and
+    // shows the frame and runs the log-in wizard. False when the program is to end (no
+    // configuration set: message 198; the first log-in wizard cancelled: message 142).
+    bool InitInstance();
+
+    void OnWizardStart();
+    void OnWizardLessonChange();
+    void OnWizardLesson();
+    void OnFileOpenText();
+    void OnSettingsSettings();
+    void OnAppAbout();
+    // The three view toggles (ID_VIEW_STATISTICS, ID_VIEW_HELPING_HANDS, ID_VIEW_HELPING_KEYBOARD).
+    void OnToggleView(int nCommandId);
+
+    // The text file a wizard chose, with its keyboard and limits.
+    void StartTextFile(const CLessonWizard& wizard);
+    void StartTextFile(const QString& strPath, const std::string& strConfigSetName, int nMinuteLimit,
+                       int nSpeedLimit, const QString& strErrorLimit);
+    // The result sheet of the current typing.
+    void ShowResults(const CDataMainFrame& data, const CDataLessonParameters& params,
+                     const CDataLessonResults& results);
+
+    CFrameTT* Frame() const { return m_pFrame.get(); }
+    bool IsFirstRun() const { return m_bFirstRun; }
+
+    std::vector<CDataConfigSet> m_arrConfigSets;
+    CDataUserInfo m_cUserInfo;
+    std::unique_ptr<CDataPlaySounds> m_pPlaySounds;
+
+private:
+    void LoadSounds(const CDataUserInfo& user);
+    // The end of a lesson wizard that chose a series (not a text file): append a new series,
+    // save, start. False when saving failed.
+    bool FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation);
+
+    const ITypingClock* m_pClock;
+    std::unique_ptr<CFrameTT> m_pFrame;
+    bool m_bFirstRun = true;
+};
+
 // Starts the tutor's application object and runs its event loop.
 int RunTastino(int argc, char** argv);

@@ -1,0 +1,633 @@
+#include "app/ui/FrameTT.h"
+
+#include "app/DataLessonResults.h"
+#include "app/LessonFlow.h"
+#include "app/ui/DlgInfo.h"
+#include "app/ui/EditorSettings.h"
+#include "app/ui/PropPageLessonEnd.h"
+#include "app/ui/PropPageLessonStart.h"
+#include "app/ui/SplitterWndTT.h"
+#include "app/ui/TastinoApp.h"
+#include "common/Log.h"
+#include "common/ui/ModalHost.h"
+#include "data/DataUserInfo.h"
+#include "platform/sound/DataPlaySounds.h"
+#include "resources/tastino/TastinoImages.h"
+#include "resources/tastino/TastinoMenu.h"
+#include "resources/tastino/TastinoStrings.h"
+#include "views/KeyboardLayout.h"
+#include "views/MetronomePattern.h"
+#include "views/ui/ViewGraphMonitoring.h"
+#include "views/ui/ViewKeyboardHands.h"
+#include "views/ui/ViewMetronom.h"
+#include "views/ui/ViewValuesIndicator.h"
+#include "wizard/TvkHelp.h"
+#include "wizard/tvkFrameSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+
+namespace {
+constexpr unsigned kCaptionProgramName = 57344;
+constexpr int kIndicatorHeight = 54;
+constexpr int kMetronomeWidth = 80;
+constexpr int kGraphTimerMs = 400;
+
+void Log(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogTypingTutorial, "CFrameTT::" + strMessage);
+}
+
+// The wait cursor for the rest of a scope.
+class CWaitCursor
+{
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QSettings WindowSettings()
+{
+    return QSettings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
+}
+} // namespace
+
+CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pParent)
+    : QMainWindow(pParent)
+    , m_pApp(pApp)
+{
+    setObjectName(QStringLiteral("CFrameTT"));
+    setWindowTitle(TvkString(128));
+    setMinimumSize(630, 430);
+    resize(900, 680);
+    setMenuBar(CreateTastinoMenuBar(this, this));
+
+    // Splitters and panes.
+    m_pSplitterA = new CSplitterWndTT(Qt::Vertical, true, 380, 180, this);
+    m_pSplitterB = new QSplitter(Qt::Vertical, m_pSplitterA);
+    m_pSplitterB->setChildrenCollapsible(false);
+    m_pSplitterB->setHandleWidth(1);
+    m_pViewIndicator = new CViewValuesIndicator(m_pSplitterB);
+    m_pViewIndicator->setMinimumHeight(kIndicatorHeight);
+    m_pViewIndicator->setMaximumHeight(kIndicatorHeight);
+    m_pSplitterC = new CSplitterWndTT(Qt::Horizontal, true, 220, 560, m_pSplitterB);
+    m_pViewEditor = new CViewEditorTT(m_pSplitterC, pClock);
+    m_pViewEditor->SetHost(this);
+    m_pSplitterD = new QSplitter(Qt::Horizontal, m_pSplitterC);
+    m_pSplitterD->setChildrenCollapsible(false);
+    m_pSplitterD->setHandleWidth(1);
+    m_pViewMetronom = new CViewMetronom(m_pSplitterD);
+    m_pViewMetronom->setMaximumWidth(kMetronomeWidth);
+    m_pViewGraph = new CViewGraphMonitoring(m_pSplitterD);
+    m_pViewKeyboard = new CViewKeyboardHands(m_pSplitterA);
+    if (m_pApp) {
+        Ctest_formApp* pAppForLookup = m_pApp;
+        m_pViewKeyboard->SetKeyboardLookup([pAppForLookup](const std::string& strName, SKeyboardInfo& out) {
+            return FindKeyboardInfo(pAppForLookup->m_arrConfigSets, strName, out);
+        });
+    }
+    m_pSplitterB->setStretchFactor(0, 0);
+    m_pSplitterB->setStretchFactor(1, 1);
+    m_pSplitterD->setStretchFactor(0, 0);
+    m_pSplitterD->setStretchFactor(1, 1);
+    for (QSplitter* pSplitter : {m_pSplitterB, m_pSplitterD})
+        if (QSplitterHandle* pHandle = pSplitter->handle(1))
+            pHandle->setEnabled(false);
+    m_pSplitterA->setMinimumSize(10, 10);
+    setCentralWidget(m_pSplitterA);
+
+    // Until a student asks for them: only the editor.
+    m_pViewKeyboard->hide();
+    m_pSplitterD->hide();
+    m_pViewIndicator->hide();
+
+    // Status bar with the separator and the lock indicators.
+    QStatusBar* pStatus = statusBar();
+    pStatus->setObjectName(QStringLiteral("statusBar59393"));
+    pStatus->showMessage(QStringLiteral("Bereit"));
+    for (const char* pszIndicator : {"CAP", "NUM"}) {
+        auto* pLabel = new QLabel(QString::fromLatin1(pszIndicator), pStatus);
+        pLabel->setEnabled(false); // the lock state is not known on every platform
+        pStatus->addPermanentWidget(pLabel);
+    }
+
+    // Commands of the frame.
+    if (QAction* pAction = FindTastinoAction(this, ID_TYPING_PAUSE))
+        connect(pAction, &QAction::triggered, this, [this] { OnTypingPause(); });
+    if (QAction* pAction = FindTastinoAction(this, ID_TYPING_END))
+        connect(pAction, &QAction::triggered, this, [this] { OnTypingEnd(); });
+    if (QAction* pAction = FindTastinoAction(this, ID_RESULTS))
+        connect(pAction, &QAction::triggered, this, [this] { PrepareAndShowResults(); });
+    if (QAction* pAction = FindTastinoAction(this, ID_HELP_FINDER))
+        connect(pAction, &QAction::triggered, this, [this] { OnHelp(); });
+    if (QAction* pAction = FindTastinoAction(this, ID_VIEW_STATUS_BAR)) {
+        pAction->setChecked(true);
+        connect(pAction, &QAction::toggled, pStatus, &QWidget::setVisible);
+    }
+    UpdateCommands();
+    RestoreWindowPosition();
+}
+
+CFrameTT::~CFrameTT()
+{
+    m_pViewEditor->SetHost(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+void CFrameTT::SaveWindowPosition() const
+{
+    QSettings settings = WindowSettings();
+    settings.beginGroup(QStringLiteral("Settings"));
+    settings.setValue(QString::fromLatin1(kWindowName), saveGeometry());
+}
+
+bool CFrameTT::RestoreWindowPosition()
+{
+    QSettings settings = WindowSettings();
+    settings.beginGroup(QStringLiteral("Settings"));
+    const QByteArray geometry = settings.value(QString::fromLatin1(kWindowName)).toByteArray();
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void CFrameTT::closeEvent(QCloseEvent* pEvent)
+{
+    m_bClosing = true;
+    EndOfTyping(false, true);
+    SaveWindowPosition();
+    QMainWindow::closeEvent(pEvent);
+}
+
+void CFrameTT::changeEvent(QEvent* pEvent)
+{
+    QMainWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::WindowStateChange && isVisible())
+        SaveWindowPosition();
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_pViewEditor->setFocus();
+        OnTypingProgress();
+    }
+}
+
+void CFrameTT::UpdateCommands()
+{
+    const bool bTyping = IsTyping();
+    if (QAction* pAction = FindTastinoAction(this, ID_TYPING_PAUSE))
+        pAction->setEnabled(bTyping);
+    if (QAction* pAction = FindTastinoAction(this, ID_TYPING_END))
+        pAction->setEnabled(bTyping);
+    if (m_pcUserInfo) {
+        const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+        const std::pair<int, int32_t> checks[] = {{ID_VIEW_STATISTICS, s.m_bShowStatistics},
+                                                  {ID_VIEW_HELPING_HANDS, s.m_bShowHelpingHands},
+                                                  {ID_VIEW_HELPING_KEYBOARD, s.m_bShowHelpingKeyboard}};
+        for (const auto& check : checks)
+            if (QAction* pAction = FindTastinoAction(this, check.first))
+                pAction->setChecked(check.second != 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panes
+
+void CFrameTT::ShowPanes()
+{
+    if (!m_pcUserInfo)
+        return;
+    const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+    m_pViewKeyboard->show();
+    m_pSplitterD->show();
+    m_pViewMetronom->show();
+    m_pViewGraph->show();
+    m_pViewIndicator->show();
+    m_pSplitterB->setSizes({kIndicatorHeight, qMax(0, m_pSplitterB->height() - kIndicatorHeight)});
+
+    if (!s.m_bUseDisplayMetronome) {
+        if (!s.m_bShowSpeedGraph)
+            m_pSplitterD->hide();
+        else
+            m_pViewMetronom->hide();
+    }
+    if (!m_pSplitterD->isHidden() && !s.m_bShowSpeedGraph)
+        m_pViewGraph->hide();
+    if (!s.m_bShowHelpingHands && !s.m_bShowHelpingKeyboard)
+        m_pViewKeyboard->hide();
+    if (!s.m_bShowStatistics)
+        m_pViewIndicator->hide();
+    if (!m_pSplitterD->isHidden() && !m_pViewMetronom->isHidden())
+        m_pSplitterD->setSizes({kMetronomeWidth, qMax(0, m_pSplitterD->width() - kMetronomeWidth)});
+}
+
+void CFrameTT::LayoutPanes()
+{
+    const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+    m_pSplitterA->SetMinimumFirst(m_pViewEditor->GetPreferredHeight() + (s.m_bShowStatistics ? 56 : 0));
+    m_pSplitterC->RecalcLayout();
+}
+
+void CFrameTT::SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric)
+{
+    const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+    m_pViewIndicator->StartView(m_nCurrentMinuteLimit, m_nCurrentSpeedLimit, m_fCurrentErrorLimit, s.m_strGraphicType,
+                                s.m_sLogFont);
+    m_pViewIndicator->update();
+    if (bStart)
+        m_pViewKeyboard->StartView(s.m_strGraphicType, s.m_bShowHelpingKeyboard != 0, s.m_bShowHelpingHands != 0,
+                                   s.m_sLogFont, strConfigSetName, s.m_bShowColorKeyboard != 0, bNumeric, !bNumeric);
+    else
+        m_pViewKeyboard->SetViewParameters(s.m_strGraphicType, s.m_bShowHelpingKeyboard != 0,
+                                           s.m_bShowHelpingHands != 0, s.m_sLogFont, s.m_bShowColorKeyboard != 0);
+    m_pViewKeyboard->update();
+    if (bStart)
+        m_pViewGraph->StartView(s.m_strGraphicType);
+    else
+        m_pViewGraph->SetViewParameters(s.m_strGraphicType);
+    m_pViewGraph->update();
+    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+}
+
+void CFrameTT::ShowNextCharacter()
+{
+    const int32_t nPos = m_cDataMainFrame.m_nPosition;
+    if (nPos >= 0 && nPos < static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size()))
+        m_pViewKeyboard->SetNextSelection(m_cDataMainFrame.m_arrTextChars[static_cast<size_t>(nPos)].m_chChar);
+}
+
+void CFrameTT::RestartTypingClock()
+{
+    // The time the student spent in a sheet or a dialog does not count; gaining the focus
+    // restarts the clock of the last keystroke (also when the focus never left the editor).
+    m_pViewEditor->Engine().OnFocusGained();
+    m_pViewEditor->Engine().SetStopped(m_cDataMainFrame.m_bEnded != 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting
+
+bool CFrameTT::StartNewLesson(CDataUserInfo* pcUserInfo)
+{
+    m_pcUserInfo = pcUserInfo;
+    if (!m_pcUserInfo) {
+        Log("StartNewLesson m_pcUserInfo is NULL");
+        return true;
+    }
+    SLessonPreparation prep;
+    std::unique_ptr<CWaitCursor> pWait = std::make_unique<CWaitCursor>();
+    switch (PrepareLessonStart(*m_pcUserInfo, prep)) {
+    case ELessonPrepareResult::BadSeriesIndex:
+        Log("StartNewLesson wrong m_nSelectedDataLessonsIndex");
+        return true;
+    case ELessonPrepareResult::BadLessonIndex:
+        Log("StartNewLesson wrong m_nSelectedLessonIndex");
+        return true;
+    case ELessonPrepareResult::GenerationFailed:
+        pWait.reset();
+        if (prep.m_strText.empty())
+            TvkMessage(this, 199, QMessageBox::Warning);
+        else
+            TvkMessageBox(this, 0, QStringFromCp1250(prep.m_strText), QMessageBox::Warning);
+        return true;
+    case ELessonPrepareResult::Ok:
+        break;
+    }
+    pWait.reset();
+    m_pcUserInfo->m_bTextFileLesson = 0; // a lesson of a series from here on
+    StartWithText(m_pcUserInfo, prep.m_strText, prep.m_strConfigSetName, -1, prep.m_nSpeedLimit, prep.m_fErrorLimit,
+                  prep.m_info, prep.m_bNumeric != 0);
+    return true;
+}
+
+void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strText,
+                             const std::string& strConfigSetName, int nMinuteLimit, int nSpeedLimit,
+                             double fErrorLimit, SLessonStartInfo info, bool bNumeric)
+{
+    m_pcUserInfo = pcUserInfo;
+    if (!m_pcUserInfo) {
+        Log("StartWithText pcUserInfo is NULL");
+        return;
+    }
+    {
+        CWaitCursor wait;
+        m_nCurrentMinuteLimit = nMinuteLimit;
+        m_nCurrentSpeedLimit = nSpeedLimit;
+        m_fCurrentErrorLimit = fErrorLimit;
+        m_bNumeric = bNumeric;
+        const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+        const int nMetronomeMs = MetronomePeriodOf(s, nSpeedLimit);
+
+        ShowPanes();
+        SetUpViews(true, strConfigSetName, bNumeric);
+
+        m_cDataMainFrame.m_bNumericText = bNumeric ? 1 : 0;
+        m_pViewEditor->Initialization(&m_cDataMainFrame, strText, strConfigSetName,
+                                      DisplayParametersFromSettings(s, nMetronomeMs));
+        m_pViewEditor->update();
+        LayoutPanes();
+        ShowNextCharacter();
+        m_cDataMainFrame.m_bEnded = 0;
+        UpdateCommands();
+    }
+
+    if (!m_pApp) {
+        Log("StartWithText pWinApp is NULL");
+    } else {
+        CtvkFrameSheet sheet(QStringLiteral("ttwizStartTyping"), kCaptionProgramName, this);
+        if (info.m_bLesson)
+            m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
+        auto* pStart = new CPropPageLessonStart(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
+        connect(pStart, &CPropPageLessonStart::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
+        sheet.AddPage(pStart);
+        if (info.m_bLesson) {
+            auto* pStart1 = new CPropPageLessonStart1(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
+            connect(pStart1, &CPropPageLessonStart1::SettingsRequested, this,
+                    [this] { m_pApp->OnSettingsSettings(); });
+            sheet.AddPage(pStart1);
+        }
+        if (sheet.DoModal() != QDialog::Accepted) {
+            EndOfTyping(false, false);
+            return;
+        }
+    }
+    if (m_cDataMainFrame.m_bEnded)
+        return;
+    m_pViewEditor->setFocus();
+    RestartTypingClock();
+    m_pViewGraph->StartTimer(kGraphTimerMs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ending
+
+bool CFrameTT::LessonLimits(CDataLessonParameters& params, const char* pszOperation)
+{
+    const CDataUserInfo& user = *m_pcUserInfo;
+    if (user.m_bTextFileLesson) {
+        params = CDataLessonParameters();
+        params.m_nLessonNumber = -100;
+        params.m_nErrorRateLimit = user.m_nTextErrorRateLimit;
+        params.m_nSpeedLimit = user.m_nTextSpeedLimit;
+        params.m_nLessonMinuteLength = user.m_nTextMinuteLength;
+        return true;
+    }
+    const int32_t nSeries = user.m_nSelectedDataLessonsIndex;
+    if (nSeries < 0 || nSeries >= static_cast<int32_t>(user.m_arrDataLessons.size())) {
+        Log(std::string(pszOperation) + " wrong m_nSelectedDataLessonsIndex");
+        return false;
+    }
+    const CDataLessons& series = user.m_arrDataLessons[static_cast<size_t>(nSeries)];
+    const int32_t nLesson = series.m_nSelectedLessonIndex;
+    if (nLesson < 0 || nLesson >= static_cast<int32_t>(series.m_arrDataLessonParameters.size())) {
+        Log(std::string(pszOperation) + " m_nSelectedLessonIndex is not correct");
+        return false;
+    }
+    params = series.m_arrDataLessonParameters[static_cast<size_t>(nLesson)];
+    return true;
+}
+
+void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
+{
+    if (m_cDataMainFrame.m_bEnded)
+        return;
+    m_cDataMainFrame.m_bEnded = 1;
+    m_pViewEditor->Engine().SetStopped(true);
+    m_pViewGraph->StopTimer();
+    UpdateCommands();
+    if (!m_pcUserInfo) {
+        Log("EndOfTyping m_pcUserInfo is NULL");
+        return;
+    }
+    if (m_pcUserInfo->m_bTextFileLesson) {
+        if (!bSilent)
+            PrepareAndShowResults();
+        return;
+    }
+
+    CDataLessonResults results;
+    bool bLimitsMet = false;
+    CDataLessonParameters lesson;
+    {
+        CWaitCursor wait;
+        std::string strLog;
+        if (!RecordLessonTry(*m_pcUserInfo, m_cDataMainFrame, bCompleted, results, bLimitsMet, strLog)) {
+            Log("EndOfTyping " + strLog);
+            return;
+        }
+        if (!m_pcUserInfo->SaveData()) {
+            Log("EndOfTyping SaveData failed");
+            return;
+        }
+        LessonLimits(lesson, "EndOfTyping");
+    }
+    if (bSilent || m_bClosing)
+        return;
+
+    CtvkFrameSheet sheet(QStringLiteral("ttwizEnd"), 128, this);
+    sheet.SetWizardMode(true);
+    auto* pPage = new CPropPageLessonEnd(bLimitsMet, TvkHeaderPicture(QStringLiteral("Results.jpg")));
+    connect(pPage, &CPropPageLessonEnd::ResultsRequested, this, [this, lesson, results] {
+        if (m_pApp)
+            m_pApp->ShowResults(m_cDataMainFrame, lesson, results);
+    });
+    sheet.AddPage(pPage);
+    if (sheet.DoModal() != QDialog::Accepted)
+        return;
+    switch (ApplyLessonEndChoice(*m_pcUserInfo, pPage->m_nChoice)) {
+    case ELessonEndAction::SameLesson:
+    case ELessonEndAction::NextLesson:
+        StartNewLesson(m_pcUserInfo);
+        break;
+    case ELessonEndAction::OtherLesson:
+        if (m_pApp)
+            m_pApp->OnWizardLesson();
+        break;
+    case ELessonEndAction::SeriesFinished:
+        TvkMessage(this, 284, QMessageBox::Information, QMessageBox::Ok);
+        break;
+    }
+}
+
+bool CFrameTT::ConfirmEndOfTyping()
+{
+    if (m_cDataMainFrame.m_bEnded)
+        return true;
+    if (TvkMessage(this, 221, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    EndOfTyping(false, true);
+    return true;
+}
+
+void CFrameTT::OnTypingEnd()
+{
+    if (m_cDataMainFrame.m_bEnded)
+        return;
+    if (TvkMessage(this, 160, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        EndOfTyping(false, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// While typing
+
+void CFrameTT::OnTypingProgress()
+{
+    if (m_cDataMainFrame.m_bEnded || !m_pcUserInfo)
+        return;
+    const SLiveValues v = m_cDataMainFrame.GetLiveValues(m_nCurrentSpeedLimit, m_fCurrentErrorLimit, 0);
+    bool bEnd = false;
+    const int32_t nPos = m_cDataMainFrame.m_nPosition;
+    const int32_t nSize = static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size());
+    if (m_pcUserInfo->m_bTextFileLesson && TextFileTimeUp(v.m_nElapsedSeconds, m_pcUserInfo->m_nTextMinuteLength)) {
+        bEnd = true;
+    } else if (nPos >= nSize) {
+        m_pViewGraph->StopTimer();
+        bEnd = nSize > 0;
+    } else {
+        ShowNextCharacter();
+        m_pViewGraph->SetCurrentValue(v.m_nRecentSpeedValue);
+    }
+    m_pViewIndicator->PaintIndicatorChange(v.m_nSpeedValue, v.m_nErrorValue, v.m_nElapsedSeconds,
+                                           m_cDataMainFrame.m_nAllowedErrorStrokes, v.m_nErrorStrokes,
+                                           m_cDataMainFrame.m_nTotalStrokes, v.m_nStrokes);
+    if (bEnd)
+        EndOfTyping(true, false);
+}
+
+void CFrameTT::OnTypingIdle(int64_t nIdleMs)
+{
+    if (!m_pcUserInfo || m_cDataMainFrame.m_bEnded)
+        return;
+    if (nIdleMs <= 5000 || !m_pcUserInfo->m_dataSettings.m_bStopAfter5) {
+        const SLiveValues v = m_cDataMainFrame.GetLiveValues(m_nCurrentSpeedLimit, m_fCurrentErrorLimit, nIdleMs);
+        if (m_cDataMainFrame.m_nPosition < static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size()))
+            m_pViewIndicator->PaintIndicatorChange(v.m_nSpeedValue, v.m_nErrorValue, v.m_nElapsedSeconds,
+                                                   m_cDataMainFrame.m_nAllowedErrorStrokes, v.m_nErrorStrokes,
+                                                   m_cDataMainFrame.m_nTotalStrokes, v.m_nStrokes);
+    } else if (!m_cDataMainFrame.m_bPaused) {
+        OnTypingPause();
+    }
+}
+
+void CFrameTT::OnTypingPause()
+{
+    if (!m_pcUserInfo) {
+        Log("OnTypingPause m_pcUserInfo is NULL");
+        return;
+    }
+    if (m_cDataMainFrame.m_bEnded)
+        return;
+    CDataLessonResults results;
+    m_cDataMainFrame.GetLessonResults(results);
+    CDataLessonParameters params;
+    if (!LessonLimits(params, "OnTypingPause"))
+        return;
+    if (!m_pApp) {
+        Log(m_pcUserInfo->m_bTextFileLesson ? "OnTypingPause pWinApp is NULL (1)" : "OnTypingPause pWinApp is NULL (2)");
+        return;
+    }
+    m_cDataMainFrame.m_bPaused = 1;
+    m_pViewGraph->StopTimer();
+    CDlgInfo dlg(m_cDataMainFrame.GetTypedCount() > 0, TvkHeaderPicture(QStringLiteral("Break.jpg")), this);
+    connect(&dlg, &CDlgInfo::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
+    connect(&dlg, &CDlgInfo::ResultsRequested, this,
+            [this, params, results] { m_pApp->ShowResults(m_cDataMainFrame, params, results); });
+    m_cDataMainFrame.m_bPaused = 0;
+    dlg.m_bStopAfter5 = m_pcUserInfo->m_dataSettings.m_bStopAfter5 ? 1 : 0;
+    CDataUserInfo* pUser = m_pcUserInfo;
+    if (dlg.DoModal() == QDialog::Accepted) {
+        m_pViewGraph->StartTimer(kGraphTimerMs);
+        m_pViewEditor->setFocus();
+        RestartTypingClock();
+    } else {
+        EndOfTyping(false, false);
+    }
+    pUser->m_dataSettings.m_bStopAfter5 = dlg.m_bStopAfter5;
+}
+
+void CFrameTT::OnEditorFocus(bool bGained, bool& bStopped)
+{
+    bStopped = m_cDataMainFrame.m_bEnded != 0;
+    if (bGained && !m_cDataMainFrame.m_bEnded)
+        m_pViewGraph->StartTimer(kGraphTimerMs);
+    else
+        m_pViewGraph->StopTimer();
+}
+
+void CFrameTT::OnMetronomeTick()
+{
+    if (m_pcUserInfo && m_pcUserInfo->m_dataSettings.m_bUseSoundMetronome && m_pApp && m_pApp->m_pPlaySounds)
+        m_pApp->m_pPlaySounds->PlayMetronome();
+}
+
+void CFrameTT::PlayStroke()
+{
+    if (m_pApp && m_pApp->m_pPlaySounds)
+        m_pApp->m_pPlaySounds->PlayStroke();
+}
+
+void CFrameTT::PlayError()
+{
+    if (m_pApp && m_pApp->m_pPlaySounds)
+        m_pApp->m_pPlaySounds->PlayError();
+}
+
+void CFrameTT::PlayCorrection()
+{
+    if (m_pApp && m_pApp->m_pPlaySounds)
+        m_pApp->m_pPlaySounds->PlayCorrection();
+}
+
+bool CFrameTT::FindConfigSet(const std::string& strName, SEditorKeyboard& keyboard)
+{
+    return m_pApp && FindEditorKeyboard(m_pApp->m_arrConfigSets, strName, keyboard);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refresh, results, help
+
+void CFrameTT::RefreshViews(CDataUserInfo* pcUserInfo)
+{
+    m_pcUserInfo = pcUserInfo;
+    if (!m_pcUserInfo) {
+        Log("RefreshViews pcUserInfo is NULL");
+        return;
+    }
+    CWaitCursor wait;
+    const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+    const int nMetronomeMs = MetronomePeriodOf(s, m_nCurrentSpeedLimit);
+    ShowPanes();
+    SetUpViews(false, std::string(), m_bNumeric);
+    m_pViewEditor->SetDisplayParameters(DisplayParametersFromSettings(s, nMetronomeMs));
+    LayoutPanes();
+    ShowNextCharacter();
+    UpdateCommands();
+    m_pViewEditor->setFocus();
+    if (!m_cDataMainFrame.m_bEnded)
+        m_pViewGraph->StartTimer(kGraphTimerMs);
+}
+
+void CFrameTT::PrepareAndShowResults()
+{
+    if (!m_pcUserInfo) {
+        Log("PrepareAndShowResults m_pcUserInfo is NULL");
+        if (m_pApp)
+            m_pApp->ShowResults(m_cDataMainFrame, CDataLessonParameters(), CDataLessonResults());
+        return;
+    }
+    CDataLessonResults results;
+    m_cDataMainFrame.GetLessonResults(results);
+    CDataLessonParameters params;
+    if (!LessonLimits(params, "PrepareAndShowResults"))
+        return;
+    if (m_pApp)
+        m_pApp->ShowResults(m_cDataMainFrame, params, results);
+}
+
+void CFrameTT::OnHelp()
+{
+    TvkShowHelp(this, QString::fromLatin1(kHelpMainFrame));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/DataMainFrame.h"
+#include "app/LessonStartInfo.h"
+#include "app/TypingClock.h"
+#include "app/ui/ViewEditorTT.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class CDataLessonParameters;
+class CDataLessonResults;
+class CDataUserInfo;
+class CSplitterWndTT;
+class CViewGraphMonitoring;
+class CViewKeyboardHands;
+class CViewMetronom;
+class CViewValuesIndicator;
+class Ctest_formApp;
+class QLabel;
+class QSplitter;
+
+// The tutor's main window. Four fixed splitters hold the views:
+//   A (rows fixed):    row 0 splitter B, row 1 the keyboard-and-hands view
+//   B:                 row 0 the indicators (54 pixels), row 1 splitter C
+//   C (columns fixed): column 0 the typing editor, column 1 splitter D
+//   D:                 column 0 the metronome pane (80 pixels), column 1 the speed graph
+// It owns the typing data, starts a lesson or a text behind the start pages, feeds the views
+// after every keystroke, pauses, ends and evaluates the typing, stores the try in the
+// student's record and offers the next lesson. Commands: F5 pause, F3 end, F10 results, F1
+// help; the others belong to the application.
+class CFrameTT : public QMainWindow, public IEditorHost
+{
+    Q_OBJECT
+public:
+    // pApp may be null (then no sheet is shown and nothing is played); pClock times the
+    // keystrokes.
+    explicit CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock = &CSteadyTypingClock::Instance(),
+                      QWidget* pParent = nullptr);
+    ~CFrameTT() override;
+
+    // Starts the selected lesson of the selected series of the student. Always true.
+    bool StartNewLesson(CDataUserInfo* pcUserInfo);
+    void StartWithText(CDataUserInfo* pcUserInfo, const std::string& strText, const std::string& strConfigSetName,
+                       int nMinuteLimit, int nSpeedLimit, double fErrorLimit, SLessonStartInfo info,
+                       bool bNumeric);
+    void EndOfTyping(bool bCompleted, bool bSilent);
+    // True when no typing runs or the student agreed to end it (message 221).
+    bool ConfirmEndOfTyping();
+    void RefreshViews(CDataUserInfo* pcUserInfo);
+    void PrepareAndShowResults();
+    void OnTypingPause();
+    void OnTypingEnd();
+    void OnHelp();
+    void ShowPanes();
+
+    // IEditorHost
+    void OnTypingProgress() override;
+    void OnTypingIdle(int64_t nIdleMs) override;
+    void OnEditorFocus(bool bGained, bool& bStopped) override;
+    void OnMetronomeTick() override;
+    void PlayStroke() override;
+    void PlayError() override;
+    void PlayCorrection() override;
+    bool FindConfigSet(const std::string& strName, SEditorKeyboard& keyboard) override;
+
+    CDataMainFrame m_cDataMainFrame;
+    CDataUserInfo* m_pcUserInfo = nullptr;
+    int m_nCurrentMinuteLimit = -1;
+    int m_nCurrentSpeedLimit = 0;
+    double m_fCurrentErrorLimit = 0;
+
+    CViewValuesIndicator* m_pViewIndicator = nullptr;
+    CViewEditorTT* m_pViewEditor = nullptr;
+    CViewKeyboardHands* m_pViewKeyboard = nullptr;
+    CViewGraphMonitoring* m_pViewGraph = nullptr;
+    CViewMetronom* m_pViewMetronom = nullptr;
+    CSplitterWndTT* m_pSplitterA = nullptr;
+    QSplitter* m_pSplitterB = nullptr;
+    CSplitterWndTT* m_pSplitterC = nullptr;
+    QSplitter* m_pSplitterD = nullptr;
+
+    bool IsTyping() const { return !m_cDataMainFrame.m_bEnded; }
+    // Enables Pause and End while a typing runs, sets the view check marks.
+    void UpdateCommands();
+
+    // Window position in the settings under "tvk_tt_main".
+    static constexpr const char* kWindowName = "tvk_tt_main";
+    void SaveWindowPosition() const;
+    bool RestoreWindowPosition();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric);
+    void LayoutPanes();
+    void ShowNextCharacter();
+    void RestartTypingClock();
+    bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
+
+    Ctest_formApp* m_pApp;
+    bool m_bNumeric = false;
+    bool m_bClosing = false;
+};

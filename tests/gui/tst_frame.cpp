@@ -1,0 +1,650 @@
+// The tutor's window end to end: the start wizard, a lesson typed with key events and saved,
+// the log-in again, ending with F3, the idle pause and text files.
+
+#include "app/DataLessonResults.h"
+#include "app/LessonFlow.h"
+#include "app/ui/FrameTT.h"
+#include "app/ui/PropPageLessonEnd.h"
+#include "app/ui/SplitterWndTT.h"
+#include "app/ui/TastinoApp.h"
+#include "common/ProgramPath.h"
+#include "common/ui/RecordingModalHost.h"
+#include "data/Cp1250.h"
+#include "data/LessonSelectionRules.h"
+#include "data/pages/PropPageSelectLesson.h"
+#include "data/pages/PropPageSelectLessonType.h"
+#include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PropPageUserLogin.h"
+#include "data/pages/PropPageUserLoginNew.h"
+#include "resources/tastino/TastinoImages.h"
+#include "resources/tastino/TastinoMenu.h"
+#include "resources/tastino/TastinoStrings.h"
+#include "views/ui/ViewValuesIndicator.h"
+#include "views/ui/ViewGraphMonitoring.h"
+#include "views/ui/ViewKeyboardHands.h"
+#include "wizard/tvkFrameSheet.h"
+
+#include "GuiTestHelpers.h"
+#include "TestPaths.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void CopyTree(const QString& strFrom, const QString& strTo)
+{
+    QDir().mkpath(strTo);
+    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+// One character as the keyboard sends it.
+void SendChar(QWidget* pWidget, char ch)
+{
+    if (ch == '\n' || ch == '\r')
+        QTest::keyClick(pWidget, Qt::Key_Return);
+    else if (ch == '\t')
+        QTest::keyClick(pWidget, Qt::Key_Tab);
+    else if (ch == '\b')
+        QTest::keyClick(pWidget, Qt::Key_Backspace);
+    else
+        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown,
+                            QString(QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch))))),
+                            Qt::NoModifier);
+}
+
+CtvkFrameSheet* AsSheet(QDialog* pDialog)
+{
+    auto* pSheet = qobject_cast<CtvkFrameSheet*>(pDialog);
+    pSheet->Prepare();
+    pSheet->show();
+    return pSheet;
+}
+
+template <class Page>
+Page* PageOf(CtvkFrameSheet* pSheet, int nIndex)
+{
+    return qobject_cast<Page*>(pSheet->GetPage(nIndex));
+}
+
+const char* const kStudent = "anna";
+const char* const kPassword = "geheim";
+
+} // namespace
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CRecordingModalHost> m_pHost;
+    CManualTypingClock m_clock{1000000};
+    std::unique_ptr<Ctest_formApp> m_pApp;
+    std::function<int(CtvkFrameSheet*)> m_onStart;    // "ttwizStart"
+    std::function<int(CtvkFrameSheet*)> m_onEnd;      // "ttwizEnd"
+    std::function<int(QDialog*)> m_onStartTyping; // "ttwizStartTyping"
+    std::function<int(QDialog*)> m_onPause;       // "CDlgInfo"
+    int m_nEndChoice = -1;
+
+    QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
+    CFrameTT* Frame() const { return m_pApp->Frame(); }
+    CViewEditorTT* Editor() const { return Frame()->m_pViewEditor; }
+    CDataMainFrame& Data() const { return Frame()->m_cDataMainFrame; }
+
+    void NewHost()
+    {
+        m_pHost = std::make_unique<CRecordingModalHost>();
+        m_pHost->OnDialog(QStringLiteral("ttwizStart"), [this](QDialog* p) {
+            return m_onStart ? m_onStart(AsSheet(p)) : int(QDialog::Rejected);
+        });
+        m_pHost->OnDialog(QStringLiteral("ttwizStartTyping"), [this](QDialog* p) {
+            return m_onStartTyping ? m_onStartTyping(p) : int(QDialog::Accepted);
+        });
+        m_pHost->OnDialog(QStringLiteral("ttwizEnd"), [this](QDialog* p) {
+            CtvkFrameSheet* pSheet = AsSheet(p);
+            m_nEndChoice = PageOf<CPropPageLessonEnd>(pSheet, 0)->m_nChoice;
+            return m_onEnd ? m_onEnd(pSheet) : int(QDialog::Rejected);
+        });
+        m_pHost->OnDialog(QStringLiteral("CDlgInfo"),
+                          [this](QDialog* p) { return m_onPause ? m_onPause(p) : int(QDialog::Accepted); });
+        SetModalHost(m_pHost.get());
+    }
+
+    // Starts the application; the start wizard is answered by m_onStart.
+    bool StartApp()
+    {
+        m_pApp.reset();
+        NewHost();
+        m_nEndChoice = -1;
+        m_pApp = std::make_unique<Ctest_formApp>(&m_clock);
+        return m_pApp->InitInstance();
+    }
+
+    // The log-in of the registered student, then the series in use and its first lesson.
+    int LogIn(CtvkFrameSheet* pSheet, const char* pszPassword)
+    {
+        auto* pLogin = PageOf<CPropPageUserLogin>(pSheet, 0);
+        pLogin->m_pEditPassword->setText(QString::fromLatin1(pszPassword));
+        pLogin->OnNext();
+        if (pSheet->GetActiveIndex() != 2)
+            return QDialog::Rejected;
+        PageOf<CPropPageSelectLessonType>(pSheet, 2)->OnNext();
+        auto* pLessons = PageOf<CPropPageSelectLesson>(pSheet, 4);
+        pLessons->m_pListLessons->selectRow(0);
+        pLessons->OnNext();
+        return pSheet->result();
+    }
+
+    // Types the text from the current position to its end (or until the typing ends).
+    void TypeRest(int nStepMs = 200)
+    {
+        while (!Data().m_bEnded && Data().m_nPosition < int(Data().m_arrTextChars.size())) {
+            m_clock.Advance(nStepMs);
+            SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+        }
+    }
+    char WrongFor(int nPos) const
+    {
+        const char ch = Data().m_arrTextChars[nPos].m_chChar;
+        return ch == 'x' ? 'q' : 'x';
+    }
+    CDataOneLessonResults SavedSummary(int nLesson = 0)
+    {
+        CDataUserInfo saved;
+        if (!saved.LoadData(m_pApp->m_cUserInfo.m_strFileName))
+            return CDataOneLessonResults();
+        const CDataLessons& series = saved.m_arrDataLessons.at(0);
+        return nLesson < int(series.m_arrDataOneLessonResults.size()) ? series.m_arrDataOneLessonResults[nLesson]
+                                                                      : CDataOneLessonResults();
+    }
+    QString WriteTextFile(const QString& strName, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(strName);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+        for (const char* sub : {"config", "image", "sound", "metronome", "help"})
+            CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/") + QLatin1String(sub),
+                     Program() + QLatin1Char('/') + QLatin1String(sub));
+        QDir(Program()).mkpath(QStringLiteral("students"));
+        QDir(Program()).mkpath(QStringLiteral("log"));
+        SetProgramFolder(Program().toStdString() + "/");
+        TvkClearHeaderPictures();
+    }
+    void cleanupTestCase()
+    {
+        m_pApp.reset();
+        SetModalHost(nullptr);
+        SetProgramFolder(std::string());
+    }
+
+    void noConfigurationSetEndsWithMessage198()
+    {
+        QTemporaryDir empty;
+        QDir(empty.path()).mkpath(QStringLiteral("config"));
+        QDir(empty.path()).mkpath(QStringLiteral("log"));
+        SetProgramFolder(empty.path().toStdString() + "/");
+        NewHost();
+        Ctest_formApp app(&m_clock);
+        QVERIFY(!app.InitInstance());
+        QCOMPARE(m_pHost->m_arrMessages.size(), 1);
+        QCOMPARE(m_pHost->m_arrMessages[0].m_nId, 198u);
+        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(TvkString(199)));
+        QVERIFY(app.Frame() == nullptr);
+        SetProgramFolder(Program().toStdString() + "/");
+        TvkClearHeaderPictures(); // the empty folder had none
+    }
+
+    void cancellingTheFirstWizardEndsWithMessage142()
+    {
+        m_onStart = nullptr; // cancelled
+        QVERIFY(!StartApp());
+        QVERIFY(m_pHost->HasMessage(142));
+        QVERIFY(!Frame()->isVisible());
+        // Later cancels change nothing.
+        m_pHost->m_arrMessages.clear();
+        m_pApp->OnWizardStart();
+        QVERIFY(!m_pHost->HasMessage(142));
+    }
+
+    void registerAndTypeTheFirstLesson()
+    {
+        m_onStart = [](CtvkFrameSheet* pSheet) {
+            PageOf<CPropPageUserLogin>(pSheet, 0)->m_pRadioNew->click();
+            PageOf<CPropPageUserLogin>(pSheet, 0)->OnNext();
+            auto* pData = PageOf<CPropPageUserLoginNew>(pSheet, 1);
+            pData->m_pEditUserName->setText(QString::fromLatin1(kStudent));
+            pData->m_pCheckNoPassword->setChecked(false);
+            pData->m_pEditPassword->setText(QString::fromLatin1(kPassword));
+            pData->m_pEditConfirmation->setText(QString::fromLatin1(kPassword));
+            pData->OnNext();
+            PageOf<CPropPageSelectLessonTypeNew>(pSheet, 3)->OnNext();
+            PageOf<CPropPageSelectLesson>(pSheet, 4)->OnNext();
+            return pSheet->result();
+        };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        QCOMPARE(user.m_strUserName, std::string(kStudent));
+        QCOMPARE(int(user.m_arrDataLessons.size()), 1);
+        QVERIFY(!user.m_strFileName.empty());
+        QVERIFY(Frame()->IsTyping());
+        QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizStartTyping")));
+        QVERIFY(Data().m_arrTextChars.size() > 20);
+        QVERIFY(FindTastinoAction(Frame(), ID_TYPING_PAUSE)->isEnabled());
+        // The panes the default settings ask for: indicators and keyboard, no graph.
+        QVERIFY(!Frame()->m_pViewIndicator->isHidden());
+        QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
+        QVERIFY(Frame()->m_pSplitterD->isHidden());
+        QVERIFY(!Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+
+        // A wrong key in each error mode, corrected with Backspace where the mode wants it.
+        for (int nMode : {kErrorModeNoTwoInARow, kErrorModeBackspace, kErrorModeIgnore}) {
+            user.m_dataSettings.m_nWhenErrorType = nMode;
+            Frame()->RefreshViews(&user);
+            QCOMPARE(Editor()->Engine().GetErrorMode(), nMode);
+            for (int i = 0; i < 3; ++i) {
+                m_clock.Advance(200);
+                SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+            }
+            const int nPos = Data().m_nPosition;
+            const size_t nErrorsBefore = Data().m_arrTextChars[nPos].m_arrErrors.size();
+            m_clock.Advance(200);
+            SendChar(Editor(), WrongFor(nPos));
+            QCOMPARE(Data().m_arrTextChars[nPos].m_arrErrors.size(), nErrorsBefore + 1);
+            if (nMode == kErrorModeBackspace) {
+                m_clock.Advance(200);
+                SendChar(Editor(), 'x' == WrongFor(nPos) ? 'q' : 'x'); // only Backspace is taken
+                QCOMPARE(Data().m_nPosition, nPos + 1);
+                SendChar(Editor(), '\b');
+                QCOMPARE(Data().m_nPosition, nPos);
+            }
+            // A right key after the wrong one, before the next mode.
+            m_clock.Advance(200);
+            SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+            SaveScreenshot(Frame(), QStringLiteral("frame_errors_mode%1").arg(nMode));
+        }
+        // Up to the first line break, which Enter types.
+        int nLineBreak = -1;
+        for (int i = Data().m_nPosition; i < int(Data().m_arrTextChars.size()); ++i)
+            if (Data().m_arrTextChars[i].m_chChar == '\n') {
+                nLineBreak = i;
+                break;
+            }
+        if (nLineBreak > 0) {
+            while (Data().m_nPosition < nLineBreak) {
+                m_clock.Advance(200);
+                SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+            }
+            QTest::keyClick(Editor(), Qt::Key_Return);
+            QCOMPARE(Data().m_nPosition, nLineBreak + 1);
+        }
+
+        m_onEnd = nullptr;
+        TypeRest();
+        QVERIFY(!Frame()->IsTyping());
+        QVERIFY(!FindTastinoAction(Frame(), ID_TYPING_PAUSE)->isEnabled());
+        QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizEnd")));
+        const CDataOneLessonResults summary = SavedSummary();
+        QCOMPARE(summary.m_nTry, 1);
+        QCOMPARE(int(summary.m_arrLessonResults.size()), 1);
+        QVERIFY(summary.m_fBestTypingSpeed > 0);
+    }
+
+    void logInAgainSeesTheTry()
+    {
+        int nRows = -1;
+        QString strTries;
+        m_onStart = [&](CtvkFrameSheet* pSheet) {
+            auto* pLogin = PageOf<CPropPageUserLogin>(pSheet, 0);
+            pLogin->m_pEditPassword->setText(QStringLiteral("falsch"));
+            pLogin->OnNext();
+            if (!m_pHost->HasMessage(211) || pSheet->GetActiveIndex() != 0)
+                return int(QDialog::Rejected);
+            pLogin->m_pEditPassword->setText(QString::fromLatin1(kPassword));
+            pLogin->OnNext();
+            PageOf<CPropPageSelectLessonType>(pSheet, 2)->OnNext();
+            auto* pLessons = PageOf<CPropPageSelectLesson>(pSheet, 4);
+            nRows = pLessons->m_pListLessons->rowCount();
+            if (nRows > 0)
+                strTries = pLessons->m_pListLessons->item(0, 4)->text();
+            SaveScreenshot(pSheet, QStringLiteral("frame_lesson_list"));
+            pLessons->m_pListLessons->selectRow(0);
+            pLessons->OnNext();
+            return pSheet->result();
+        };
+        QVERIFY(StartApp());
+        QVERIFY(m_pHost->HasMessage(211));
+        QVERIFY(nRows >= 1);
+        QCOMPARE(strTries, QStringLiteral("1"));
+        QVERIFY(Frame()->IsTyping());
+    }
+
+    void f3EndsWithANotCompletedTry()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        const CDataOneLessonResults before = SavedSummary();
+        for (int i = 0; i < 5; ++i) {
+            m_clock.Advance(150);
+            SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+        }
+        // No: the typing goes on.
+        m_pHost->AnswerMessage(160, QMessageBox::No);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(Frame()->IsTyping());
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(m_nEndChoice, 1);
+        const CDataOneLessonResults after = SavedSummary();
+        QCOMPARE(after.m_nTry, before.m_nTry + 1);
+        QCOMPARE(after.m_fBestTypingSpeed, before.m_fBestTypingSpeed);
+        QCOMPARE(int(after.m_arrLessonResults.size()), before.m_nTry + 1);
+    }
+
+    void endPageChoicesAndTheLastLesson()
+    {
+        // Choice 1 starts the same lesson again; choice 0 after the last lesson: message 284.
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_onEnd = [](CtvkFrameSheet* pSheet) {
+            PageOf<CPropPageLessonEnd>(pSheet, 0)->m_nChoice = 1;
+            return int(QDialog::Accepted);
+        };
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(Frame()->IsTyping());
+        CDataLessons& series = m_pApp->m_cUserInfo.m_arrDataLessons[0];
+        QCOMPARE(series.m_nSelectedLessonIndex, 0);
+
+        series.m_nSelectedLessonIndex = int(series.m_arrDataLessonParameters.size()) - 1;
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        QVERIFY(!Frame()->IsTyping());
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        m_onEnd = [](CtvkFrameSheet* pSheet) {
+            auto* pPage = PageOf<CPropPageLessonEnd>(pSheet, 0);
+            pPage->m_nChoice = 0;
+            return int(QDialog::Accepted);
+        };
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(m_pHost->HasMessage(284));
+        QVERIFY(!Frame()->IsTyping());
+        m_onEnd = nullptr;
+    }
+
+    void idlePauseOpensOnce()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QVERIFY(m_pApp->m_cUserInfo.m_dataSettings.m_bStopAfter5);
+        Frame()->activateWindow();
+        Editor()->setFocus();
+        const bool bFocus = QTest::qWaitForWindowActive(Frame(), 2000) && Editor()->hasFocus();
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+        m_clock.Advance(4000);
+        for (int i = 0; i < 3; ++i) {
+            if (bFocus)
+                Editor()->OnBlinkTimer();
+            else
+                Frame()->OnTypingIdle(Editor()->Engine().GetIdleMs());
+        }
+        QCOMPARE(m_pHost->m_arrDialogs.count(QStringLiteral("CDlgInfo")), 0);
+        m_clock.Advance(1500); // 5.5 s without a key
+        for (int i = 0; i < 3; ++i) {
+            if (bFocus)
+                Editor()->OnBlinkTimer();
+            else
+                Frame()->OnTypingIdle(Editor()->Engine().GetIdleMs());
+            m_clock.Advance(500);
+        }
+        QCOMPARE(m_pHost->m_arrDialogs.count(QStringLiteral("CDlgInfo")), 1);
+        QVERIFY(Frame()->IsTyping());
+        // The pause did not count: the next keystroke books only its own time.
+        const int nPos = Data().m_nPosition;
+        m_clock.Advance(300);
+        SendChar(Editor(), Data().m_arrTextChars[nPos].m_chChar);
+        QVERIFY(Data().m_arrTextChars[nPos].m_nTime < 2000);
+    }
+
+    void textFileEndsAfterItsMinute()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("minute.txt"),
+                                           "Das ist ein langer Text, der nicht fertig wird.\n");
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 1, 100,
+                              QStringLiteral("2,5"));
+        QCOMPARE(m_pApp->m_cUserInfo.m_nTextErrorRateLimit, 25);
+        QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+        QVERIFY(Frame()->IsTyping());
+        QVERIFY(Frame()->m_pViewIndicator->CountersHidden());
+        // 0.3 s for the first keystroke, then 10 s each: the seventh reaches 60.3 s.
+        for (int i = 0; i < 6; ++i) {
+            m_clock.Advance(10000);
+            SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+        }
+        QVERIFY(Frame()->IsTyping());
+        const int nNotices = m_pHost->m_arrMessages.size();
+        m_clock.Advance(10000);
+        SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(Data().m_nPosition, 7);
+        // The result sheet is not there yet: its notice.
+        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices + 1);
+        QCOMPARE(m_pHost->m_arrMessages.last().m_nId, 0u);
+    }
+
+    void utf8TextFileIsTypedWithItsUmlauts()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("umlaute.txt"),
+                                           QStringLiteral("\xFEFFGrüße aus Köln").toUtf8());
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100,
+                              QStringLiteral("1"));
+        std::string strTyped;
+        for (const STextChar& c : Data().m_arrTextChars)
+            strTyped += c.m_chChar;
+        QCOMPARE(QString::fromStdString(Cp1250ToUtf8(strTyped)).trimmed(), QStringLiteral("Grüße aus Köln"));
+        SaveScreenshot(Frame(), QStringLiteral("frame_textfile"));
+        const QString text = QStringLiteral("Grüße aus Köln");
+        for (QChar ch : text) {
+            m_clock.Advance(200);
+            QTest::sendKeyEvent(QTest::Click, Editor(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        int nErrors = 0;
+        for (const STextChar& c : Data().m_arrTextChars)
+            nErrors += int(c.m_arrErrors.size());
+        QCOMPARE(nErrors, 0);
+        QVERIFY(!Frame()->IsTyping()); // finished: the text's end ends it
+    }
+
+    void closingDuringALessonStoresTheTrySilently()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        const int nTries = SavedSummary().m_nTry;
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[0].m_chChar);
+        const int nDialogs = m_pHost->m_arrDialogs.size();
+        Frame()->close();
+        QCOMPARE(SavedSummary().m_nTry, nTries + 1);
+        QCOMPARE(m_pHost->m_arrDialogs.size(), nDialogs); // no end page
+        QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
+        QVERIFY(!settings.value(QStringLiteral("Settings/tvk_tt_main")).toByteArray().isEmpty());
+    }
+
+
+    void viewTogglesAndNotices()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        Frame()->resize(1000, 800);
+        QCoreApplication::processEvents();
+        CDataSettings& s = m_pApp->m_cUserInfo.m_dataSettings;
+        QVERIFY(FindTastinoAction(Frame(), ID_VIEW_STATISTICS)->isChecked());
+        for (int nId : {int(ID_VIEW_STATISTICS), int(ID_VIEW_HELPING_HANDS), int(ID_VIEW_HELPING_KEYBOARD)})
+            FindTastinoAction(Frame(), nId)->trigger();
+        QCOMPARE(s.m_bShowStatistics + s.m_bShowHelpingHands + s.m_bShowHelpingKeyboard, 0);
+        QVERIFY(!FindTastinoAction(Frame(), ID_VIEW_HELPING_KEYBOARD)->isChecked());
+        // Only the editor is left.
+        QVERIFY(Frame()->m_pViewIndicator->isHidden());
+        QVERIFY(Frame()->m_pViewKeyboard->isHidden());
+        QVERIFY(Frame()->m_pSplitterD->isHidden());
+        QVERIFY(Frame()->IsTyping()); // the typing goes on
+        // The keyboard comes back with its preferred height.
+        FindTastinoAction(Frame(), ID_VIEW_HELPING_KEYBOARD)->trigger();
+        QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
+        QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
+
+        // F10 and F8: the sheets are not there yet.
+        m_pHost->m_arrMessages.clear();
+        FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
+        QCOMPARE(m_pHost->m_arrMessages.size(), 2);
+        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
+        QVERIFY(m_pHost->m_arrMessages[1].m_strText.contains(QStringLiteral("Einstellungen")));
+        QVERIFY(Frame()->IsTyping());
+        // Another student during a typing: message 221, No keeps the typing.
+        m_pHost->AnswerMessage(221, QMessageBox::No);
+        FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
+        QVERIFY(m_pHost->HasMessage(221));
+        QVERIFY(Frame()->IsTyping());
+    }
+
+    // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
+    // cursor shapes with errors, plain and colour keyboards, a capital letter, an AltGr
+    // character, the keypad of a "num" series, both picture sets, the start, pause and end pages.
+    void lookAtTheWindow()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_onStartTyping = [](QDialog* p) {
+            CtvkFrameSheet* pSheet = AsSheet(p);
+            SaveScreenshot(pSheet, QStringLiteral("frame_start_page"));
+            if (pSheet->GetPageCount() > 1) {
+                pSheet->SetActivePage(1);
+                SaveScreenshot(pSheet, QStringLiteral("frame_start_page1"));
+            }
+            return int(QDialog::Accepted);
+        };
+        Frame()->resize(1000, 740);
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_bShowSpeedGraph = 1;
+        user.m_dataSettings.m_nWhenErrorType = kErrorModeIgnore;
+        for (int nCursor = 0; nCursor < 4; ++nCursor) {
+            user.m_dataSettings.m_nCursorType = nCursor;
+            Frame()->RefreshViews(&user);
+            for (int i = 0; i < 4; ++i) {
+                m_clock.Advance(250);
+                SendChar(Editor(), i == 2 ? WrongFor(Data().m_nPosition) : Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+            }
+            Frame()->m_pViewGraph->Tick();
+            SaveScreenshot(Frame(), QStringLiteral("frame_cursor%1").arg(nCursor));
+        }
+        user.m_dataSettings.m_bShowColorKeyboard = 0;
+        Frame()->RefreshViews(&user);
+        SaveScreenshot(Frame(), QStringLiteral("frame_keyboard_plain"));
+        user.m_dataSettings.m_bShowColorKeyboard = 1;
+
+        // A capital letter and an AltGr character in a text file.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("shift.txt"), QStringLiteral("Ja @ 5 €").toUtf8());
+        m_pApp->StartTextFile(path, user.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100, QStringLiteral("1"));
+        SaveScreenshot(Frame(), QStringLiteral("frame_capital_shift_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_capital_shift_b"));
+        m_clock.Advance(250);
+        SendChar(Editor(), 'J');
+        m_clock.Advance(250);
+        SendChar(Editor(), 'a');
+        m_clock.Advance(250);
+        SendChar(Editor(), ' ');
+        SaveScreenshot(Frame(), QStringLiteral("frame_altgr_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_altgr_b"));
+
+        // The keypad of a numeric series.
+        std::string strNumSet;
+        for (const CDataConfigSet& set : m_pApp->m_arrConfigSets)
+            if (set.m_strSourceTextFileName.compare(0, 3, "num") == 0)
+                strNumSet = set.m_strName;
+        QVERIFY(!strNumSet.empty());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        SLessonStartInfo info;
+        info.m_bLesson = 0;
+        Frame()->StartWithText(&user, "456 789 123 0,5", strNumSet, 5, 100, 1.0, info, true);
+        SaveScreenshot(Frame(), QStringLiteral("frame_keypad_a"));
+        Frame()->m_pViewKeyboard->BlinkStep();
+        SaveScreenshot(Frame(), QStringLiteral("frame_keypad_b"));
+
+        // The second picture set.
+        user.m_dataSettings.m_strGraphicType = "contrast";
+        Frame()->RefreshViews(&user);
+        SaveScreenshot(Frame(), QStringLiteral("frame_contrast"));
+        user.m_dataSettings.m_strGraphicType = "standard";
+
+        // Pause dialog and end page.
+        m_onPause = [](QDialog* p) {
+            p->show();
+            SaveScreenshot(p, QStringLiteral("frame_pause"));
+            return int(QDialog::Accepted);
+        };
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        Frame()->StartNewLesson(&user);
+        m_clock.Advance(250);
+        SendChar(Editor(), Data().m_arrTextChars[0].m_chChar);
+        Frame()->OnTypingPause();
+        m_onEnd = [](CtvkFrameSheet* pSheet) {
+            SaveScreenshot(pSheet, QStringLiteral("frame_end_page"));
+            return int(QDialog::Rejected);
+        };
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        m_onEnd = nullptr;
+        m_onPause = nullptr;
+        m_onStartTyping = nullptr;
+        QVERIFY(!Frame()->IsTyping());
+    }
+};
+
+QTEST_MAIN(TestFrame)
+#include "tst_frame.moc"
