@@ -136,10 +136,21 @@ void CUninstaller::Sweep(const std::string& strFolder)
     // Folder entries are looked for from the swept folder's own name on, so that the
     // folders above it (the user's home, say) cannot match.
     const size_t parent = folder.find_last_of('/', folder.size() - 2);
-    SweepFolder(folder, parent == std::string::npos ? 0 : parent + 1);
+    SweepFolder(folder, parent == std::string::npos ? 0 : parent + 1, folder.size());
 }
 
-void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart)
+bool CUninstaller::ListedSubFolder(const std::string& strLowerRelative) const
+{
+    for (std::string entry : m_arrFolders) {
+        while (!entry.empty() && entry.back() == '/')
+            entry.pop_back();
+        if (entry == strLowerRelative)
+            return true;
+    }
+    return false;
+}
+
+void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart, size_t nRootLength)
 {
     for (const std::string& name : SortedEntries(folder)) {
         const std::string path = folder + name;
@@ -147,7 +158,8 @@ void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart)
         if (::lstat(path.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
-            SweepFolder(path + "/", nNameStart);
+            if (ListedSubFolder(LowerAscii(path.substr(nRootLength))))
+                SweepFolder(path + "/", nNameStart, nRootLength);
             continue;
         }
         if (SameIgnoringCase(name, kUninstallerFileName)) {

@@ -37,7 +37,9 @@ public:
     // Runs the removal.
     void Remove();
 
-    // Sweeps a folder with the current lists (depth first).
+    // Sweeps a folder with the current lists (depth first). Only sub-folders that the folder
+    // list names are entered: an installation made into a folder that also holds the
+    // user's own folders leaves those alone.
     void Sweep(const std::string& strFolder);
 
     std::vector<std::string> m_arrFiles;   // lower-cased entries, this system's separators
@@ -54,7 +56,10 @@ private:
     void AddListLines(const std::vector<std::string>& arrLines, const char* pszList,
                       std::vector<std::string>& arrTarget);
     bool SweepableFolder(const std::string& strFolder) const;
-    void SweepFolder(const std::string& strFolder, size_t nNameStart);
+    void SweepFolder(const std::string& strFolder, size_t nNameStart, size_t nRootLength);
+    // Whether a sub-folder's path below the swept folder (lower-cased, no separator at its
+    // end) is one of the folder list's entries.
+    bool ListedSubFolder(const std::string& strLowerRelative) const;
 
     SSetupPlatform& m_platform;
     IUninstallHost& m_host;

@@ -5,6 +5,7 @@
 
 #include "common/ProgramPath.h"
 #include "data/ConfigSetSource.h"
+#include "data/Cp1250.h"
 #include "data/LessonGenerator.h"
 #include "data/LessonText.h"
 
@@ -80,6 +81,74 @@ TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
     const CDataConfigSet swiss = ParseShipped(kShipped[1]);
     EXPECT_EQ(swiss.m_strSourceTextFileName, "0407");
     EXPECT_EQ(swiss.m_dataAbcd.m_strAbcd.find('\xdf'), std::string::npos);
+}
+
+TEST(ShippedContent, KeysSitWhereTheRealKeyboardsHaveThem)
+{
+    // Slots of the main block: row 1 from 0, row 2 from 14, row 3 from 28, row 4 from 41,
+    // row 5 from 53; the keypad from 58. Characters in UTF-8, "" for none.
+    struct SKeyCheck
+    {
+        int32_t m_nSlot;
+        const char* m_pszMain;
+        const char* m_pszShift;
+        const char* m_pszAltGr;
+        int32_t m_nFinger;
+    };
+    struct SSetCheck
+    {
+        size_t m_nShipped;
+        std::vector<SKeyCheck> m_arrKeys;
+    };
+    const SSetCheck checks[] = {
+        {0,
+         {{0, "^", "°", "", 0},        {2, "2", "\"", "", 1},       {3, "3", "§", "", 2},
+          {7, "7", "/", "{", 6},       {11, "ß", "?", "\\", 9},     {12, "´", "`", "", 9},
+          {15, "q", "Q", "@", 0},      {17, "e", "E", "€", 2},      {20, "z", "Z", "", 6},
+          {25, "ü", "Ü", "", 9},       {26, "+", "*", "~", 9},      {27, "#", "'", "", 9},
+          {29, "a", "A", "", 0},       {32, "f", "F", "", 3},       {35, "j", "J", "", 6},
+          {38, "ö", "Ö", "", 9},       {39, "ä", "Ä", "", 9},       {42, "y", "Y", "", 0},
+          {48, "m", "M", "µ", 6},      {49, ",", ";", "", 7},       {50, ".", ":", "", 8},
+          {51, "-", "_", "", 9},       {55, "Space", "", "", 4},    {73, "0", "", "", 5}}},
+        {1,
+         {{0, "§", "°", "", 0},        {1, "1", "+", "¦", 0},       {2, "2", "\"", "@", 1},
+          {3, "3", "*", "#", 2},       {4, "4", "ç", "", 3},        {7, "7", "/", "|", 6},
+          {11, "'", "?", "´", 9},      {12, "^", "`", "~", 9},      {20, "z", "Z", "", 6},
+          {25, "ü", "", "[", 9},       {26, "¨", "!", "]", 9},      {27, "$", "", "}", 9},
+          {38, "ö", "é", "", 9},       {39, "ä", "", "{", 9},       {42, "y", "Y", "", 0},
+          {55, "Space", "", "", 4}}},
+        {2,
+         {{58, "NumLock", "", "", 6},  {59, "/", "", "", 7},        {62, "7", "", "", 6},
+          {66, "4", "", "", 6},        {67, "5", "", "", 7},        {72, "Enter", "", "", 9},
+          {73, "0", "", "", 5},        {74, ",", "", "", 8}}},
+    };
+    const auto Char = [](char ch) { return ch ? Cp1250ToUtf8(std::string(1, ch)) : std::string(); };
+    for (const SSetCheck& check : checks) {
+        const CDataConfigSet set = ParseShipped(kShipped[check.m_nShipped]);
+        for (const SKeyCheck& want : check.m_arrKeys) {
+            SCOPED_TRACE(std::string(kShipped[check.m_nShipped].m_pszName) + " slot " + std::to_string(want.m_nSlot));
+            ASSERT_LT(want.m_nSlot, set.m_dataKeyboard.GetKeyCount());
+            const CDataKey& key = set.m_dataKeyboard.GetKey(want.m_nSlot);
+            EXPECT_EQ(Cp1250ToUtf8(key.m_strMainChar), want.m_pszMain);
+            EXPECT_EQ(Char(key.m_chShiftChar), want.m_pszShift);
+            EXPECT_EQ(Char(key.m_chAltChar), want.m_pszAltGr);
+            EXPECT_EQ(key.m_nFingerType, want.m_nFinger);
+        }
+    }
+}
+
+TEST(ShippedContent, FrequencyOrderIsTheCountOfTheSourceText)
+{
+    for (const SShipped& shipped : kShipped) {
+        const CDataConfigSet set = ParseShipped(shipped);
+        const std::vector<int32_t> counted =
+            ComputeFrequencyPriorities(set.m_dataKeyboard, SourceText(set.m_strSourceTextFileName));
+        ASSERT_EQ(counted.size(), static_cast<size_t>(set.m_dataKeyboard.GetKeyCount()));
+        for (int32_t k = 0; k < set.m_dataKeyboard.GetKeyCount(); ++k)
+            EXPECT_EQ(set.m_dataKeyboard.GetKey(k).m_nFrequencyKeyPriority, counted[k])
+                << shipped.m_pszName << " slot " << k << " "
+                << Cp1250ToUtf8(set.m_dataKeyboard.GetKey(k).m_strMainChar);
+    }
 }
 
 TEST(ShippedContent, EverySeriesAndLessonText)

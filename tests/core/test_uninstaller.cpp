@@ -191,6 +191,24 @@ TEST_F(CUninstallerTest, FileMatchingIsByTheEndOfTheLowerCasedPath)
     EXPECT_TRUE(fs::exists(Install() / "config.txt.bak"));
 }
 
+TEST_F(CUninstallerTest, FoldersTheListsDoNotNameAreLeftAlone)
+{
+    // Installed into a folder that also holds the user's own work: files there whose names
+    // end like program files are not the installation's.
+    WriteFile(Install() / "Projekte" / "config.txt", "the user's own settings");
+    WriteFile(Install() / "Projekte" / "alt" / "Tastino", "the user's own file");
+    WriteFile(Install() / "config" / "mine" / "files.txt", "in an unlisted folder below a listed one");
+    CUninstaller uninstaller = Uninstaller();
+    ASSERT_TRUE(uninstaller.ReadConfig());
+    uninstaller.Remove();
+    EXPECT_TRUE(fs::exists(Install() / "Projekte" / "config.txt"));
+    EXPECT_TRUE(fs::exists(Install() / "Projekte" / "alt" / "Tastino"));
+    EXPECT_TRUE(fs::exists(Install() / "config" / "mine" / "files.txt"));
+    EXPECT_FALSE(fs::exists(Install() / "config" / "text"));
+    EXPECT_FALSE(fs::exists(Install() / "Tastino"));
+    EXPECT_FALSE(fs::exists(Install() / "config.txt"));
+}
+
 TEST_F(CUninstallerTest, WithoutConfigNothingIsRemoved)
 {
     const std::string config = ReadAll(Install() / "config.txt");
