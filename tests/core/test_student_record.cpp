@@ -282,6 +282,23 @@ TEST_F(StudentRecordTest, FileBrokenAfterTheHeadIsListedButCannotBeLoaded)
     EXPECT_EQ(Bytes(m_dir / "students" / "broken.student_a"), before);
 }
 
+TEST_F(StudentRecordTest, ListedNameWithABackslashIsNotFollowedOutOfTheFolder)
+{
+    // On this file system a backslash is an ordinary byte of a name; in the program's paths
+    // it is a separator, so "..\\x" would name a file beside the students folder.
+    const std::vector<std::string> head = {"<_tvk_CDataUserInfo m_strUserName=\"outside\" >",
+                                           "</_tvk_CDataUserInfo>"};
+    WriteCoded("..\\outside.student_a", head);
+    CData_tvkCoding c;
+    for (const auto& l : head)
+        c.AddLine(l);
+    ASSERT_TRUE(c.SaveFile((m_dir / "outside.student_a").string()));
+
+    std::vector<CDataUserInfo> heads;
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
+    EXPECT_TRUE(heads.empty());
+}
+
 TEST_F(StudentRecordTest, ClearPasswordOfAnOlderRecordIsReplacedByHashAtTheNextSave)
 {
     WriteCoded("old.student_a",
