@@ -299,6 +299,19 @@ TEST_F(StudentRecordTest, ListedNameWithABackslashIsNotFollowedOutOfTheFolder)
     EXPECT_TRUE(heads.empty());
 }
 
+TEST_F(StudentRecordTest, CodedFileWithoutAStudentIsNotListedNorLoaded)
+{
+    WriteCoded("empty.student_a", {});
+    WriteCoded("set.student_a", {"<_tvk_CDataConfigSet m_strName=\"x\" >", "</_tvk_CDataConfigSet>"});
+    const std::string before = Bytes(m_dir / "students" / "set.student_a");
+    std::vector<CDataUserInfo> heads;
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
+    CDataUserInfo full;
+    EXPECT_FALSE(full.LoadData("set.student_a"));
+    EXPECT_NE(Log().find("CDataUserInfo::LoadData no _tvk_CDataUserInfo element"), std::string::npos);
+    EXPECT_EQ(Bytes(m_dir / "students" / "set.student_a"), before);
+}
+
 TEST_F(StudentRecordTest, ClearPasswordOfAnOlderRecordIsReplacedByHashAtTheNextSave)
 {
     WriteCoded("old.student_a",
