@@ -29,7 +29,8 @@ std::vector<std::string> ListDataFiles(const std::string& strFolder, const std::
         folder += '/';
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (name == "." || name == "..")
+        // A backslash would become a separator in the program's paths and lead elsewhere.
+        if (name == "." || name == ".." || name.find('\\') != std::string::npos)
             continue;
         if (name.size() < strSuffix.size() ||
             name.compare(name.size() - strSuffix.size(), strSuffix.size(), strSuffix) != 0)

@@ -12,7 +12,8 @@ std::string FileNameToSystem(const std::string& strName);
 bool FileNameFromSystem(const std::string& strSystemName, std::string& strName);
 
 // The names (file system form) of the regular files in a folder that end with strSuffix,
-// sorted by name; folders and other entries are left out. Empty when the folder is missing.
+// sorted by name; folders, other entries and names holding a backslash are left out. Empty
+// when the folder is missing.
 std::vector<std::string> ListDataFiles(const std::string& strFolder, const std::string& strSuffix);
 
 // The full path of a file in a sub-folder of the program folder, the name given in its 8-bit

@@ -137,7 +137,15 @@ bool CDataUserInfo::LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly)
     std::function<bool()> stop;
     if (bHeadOnly)
         stop = [this] { return m_bHeadRead; };
-    return ParseXmlLines(lines, false, MakeXmlHandlers(*this), "CDataUserInfo::LoadData", stop);
+    if (!ParseXmlLines(lines, false, MakeXmlHandlers(*this), "CDataUserInfo::LoadData", stop))
+        return false;
+    // A file without a student element is no student's record: listing it would offer an
+    // empty student whose next save overwrites the file.
+    if (!m_bHeadRead) {
+        LogLessonData("CDataUserInfo::LoadData no _tvk_CDataUserInfo element");
+        return false;
+    }
+    return true;
 }
 
 bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)

@@ -282,6 +282,36 @@ TEST_F(StudentRecordTest, FileBrokenAfterTheHeadIsListedButCannotBeLoaded)
     EXPECT_EQ(Bytes(m_dir / "students" / "broken.student_a"), before);
 }
 
+TEST_F(StudentRecordTest, ListedNameWithABackslashIsNotFollowedOutOfTheFolder)
+{
+    // On this file system a backslash is an ordinary byte of a name; in the program's paths
+    // it is a separator, so "..\\x" would name a file beside the students folder.
+    const std::vector<std::string> head = {"<_tvk_CDataUserInfo m_strUserName=\"outside\" >",
+                                           "</_tvk_CDataUserInfo>"};
+    WriteCoded("..\\outside.student_a", head);
+    CData_tvkCoding c;
+    for (const auto& l : head)
+        c.AddLine(l);
+    ASSERT_TRUE(c.SaveFile((m_dir / "outside.student_a").string()));
+
+    std::vector<CDataUserInfo> heads;
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
+    EXPECT_TRUE(heads.empty());
+}
+
+TEST_F(StudentRecordTest, CodedFileWithoutAStudentIsNotListedNorLoaded)
+{
+    WriteCoded("empty.student_a", {});
+    WriteCoded("set.student_a", {"<_tvk_CDataConfigSet m_strName=\"x\" >", "</_tvk_CDataConfigSet>"});
+    const std::string before = Bytes(m_dir / "students" / "set.student_a");
+    std::vector<CDataUserInfo> heads;
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
+    CDataUserInfo full;
+    EXPECT_FALSE(full.LoadData("set.student_a"));
+    EXPECT_NE(Log().find("CDataUserInfo::LoadData no _tvk_CDataUserInfo element"), std::string::npos);
+    EXPECT_EQ(Bytes(m_dir / "students" / "set.student_a"), before);
+}
+
 TEST_F(StudentRecordTest, ClearPasswordOfAnOlderRecordIsReplacedByHashAtTheNextSave)
 {
     WriteCoded("old.student_a",

@@ -186,6 +186,18 @@ TEST_F(TvkCodingTest, ScrambleSwapsWholeBlocksOnlyAndIsItsOwnInverse)
     EXPECT_EQ(tiny, (std::vector<unsigned char>{9, 8, 7, 6}));
 }
 
+TEST_F(TvkCodingTest, ScramblePermutationIsFixedForFilesAlreadyWritten)
+{
+    // Files written by any earlier build must still read: the permutation of the even and odd
+    // blocks may never change.
+    std::vector<unsigned char> data(17);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i);
+    CData_tvkCoding::Scramble(data.data(), data.size());
+    EXPECT_EQ(data, (std::vector<unsigned char>{3, 4, 2, 0, 1, 9, 7, 6, 8, 5, 13, 14, 12, 10, 11,
+                                                15, 16}));
+}
+
 TEST_F(TvkCodingTest, TextAboveHundredTimesTheStoredSizeIsRefused)
 {
     bool ok = true;
