@@ -377,16 +377,16 @@ QPainterPath Finger(double cx, double top, double tipWidth, double baseWidth, do
 // Finger 0 little ... 3 index, 4 thumb, of the left hand.
 std::vector<SFingerShape> LeftFingers()
 {
-    struct SSpec
+    struct SFingerPlace
     {
         double cx, top, tipWidth, baseWidth;
     };
-    const SSpec specs[4] = {{30, 34, 19, 22}, {70, 10, 21, 24}, {110, 3, 22, 25}, {150, 14, 22, 25}};
+    const SFingerPlace places[4] = {{30, 34, 19, 22}, {70, 10, 21, 24}, {110, 3, 22, 25}, {150, 14, 22, 25}};
     std::vector<SFingerShape> fingers;
-    for (const SSpec& spec : specs) {
+    for (const SFingerPlace& place : places) {
         SFingerShape f;
-        f.path = Finger(spec.cx, spec.top, spec.tipWidth, spec.baseWidth, 110);
-        f.nail = QRectF(spec.cx - spec.tipWidth * 0.3, spec.top + 3, spec.tipWidth * 0.6, spec.tipWidth * 0.72);
+        f.path = Finger(place.cx, place.top, place.tipWidth, place.baseWidth, 110);
+        f.nail = QRectF(place.cx - place.tipWidth * 0.3, place.top + 3, place.tipWidth * 0.6, place.tipWidth * 0.72);
         fingers.push_back(f);
     }
     // Thumb: tilted up towards the space bar.
