@@ -2,6 +2,7 @@
 
 #include "data/Cp1250.h"
 #include "data/DataLessons.h"
+#include "data/UserLoginRules.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,14 +12,7 @@
 
 std::string GetUserDisplayName(const CDataUserInfo& user)
 {
-    std::string strName;
-    for (const std::string* pPart : {&user.m_strFirstName, &user.m_strMiddleName, &user.m_strLastName}) {
-        if (pPart->empty())
-            continue;
-        if (!strName.empty())
-            strName += ' ';
-        strName += *pPart;
-    }
+    std::string strName = JoinFullName(user);
     if (!user.m_strUserName.empty()) {
         if (!strName.empty())
             strName += ' ';
