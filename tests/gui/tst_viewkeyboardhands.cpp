@@ -271,6 +271,38 @@ private slots:
         QVERIFY(lit("^"));
     }
 
+    // A keyboard of 58 main-block keys keeps the tables it was always drawn with: its pictures
+    // equal the ones kept in tests/data/keyboard58 (TASTINO_WRITE_REFERENCE=1 writes them anew).
+    void mainBlockOf58KeysDrawsAsBefore_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("colour");
+        QTest::newRow("standard plain") << "standard" << false;
+        QTest::newRow("standard colour") << "standard" << true;
+        QTest::newRow("contrast colour") << "contrast" << true;
+    }
+    void mainBlockOf58KeysDrawsAsBefore()
+    {
+        QFETCH(QString, set);
+        QFETCH(bool, colour);
+        CViewKeyboardHands view;
+        Start(view, set.toStdString(), colour, false);
+        QCOMPARE(view.Layout().m_nMainKeyCount, 58);
+        const QString base = QString(TASTINO_TEST_DATA_DIR "/keyboard58/%1_%2_").arg(set, colour ? "colour" : "plain");
+        const QImage pictures[2] = {view.NormalPicture().convertToFormat(QImage::Format_RGB32),
+                                    view.HighlightedPicture().convertToFormat(QImage::Format_RGB32)};
+        const char* names[2] = {"normal.png", "highlighted.png"};
+        for (int i = 0; i < 2; ++i) {
+            if (qEnvironmentVariableIsSet("TASTINO_WRITE_REFERENCE")) {
+                QDir().mkpath(QString(TASTINO_TEST_DATA_DIR "/keyboard58"));
+                QVERIFY(pictures[i].save(base + names[i]));
+            }
+            const QImage reference(base + names[i]);
+            QVERIFY2(!reference.isNull(), qPrintable(base + names[i]));
+            QCOMPARE(pictures[i], reference.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
     void narrowPaneGivesOffsetZero()
     {
         CViewKeyboardHands view;
