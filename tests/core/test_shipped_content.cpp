@@ -35,11 +35,11 @@ struct SShipped
 // series keep all N lessons of their level; the keypad's N = 16, 11 and 8 lose the lessons of
 // phases B and C, which find no groups left (16 keys, all taught in phase A).
 const SShipped kShipped[] = {
-    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", "0407", 59, {{86, 61, 43}, {86, 61, 43}}},
-    {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", "0807", 59, {{88, 62, 44}, {88, 62, 44}}},
-    {"deutsch-oesterreich.set", "0c07.config_set_a", "Deutsch (Österreich)", "0c07", 59, {{86, 61, 43}, {86, 61, 43}}},
-    {"englisch-usa.set", "0409.config_set_a", "Englisch (USA)", "0409", 58, {{47, 33, 23}, {47, 33, 23}}},
-    {"englisch-grossbritannien.set", "0809.config_set_a", "Englisch (Großbritannien)", "0809", 59, {{59, 42, 29}, {59, 42, 29}}},
+    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", "0407", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", "0807", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"deutsch-oesterreich.set", "0c07.config_set_a", "Deutsch (Österreich)", "0c07", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"englisch-usa.set", "0409.config_set_a", "Englisch (USA)", "0409", 58, {{76, 54, 38}, {76, 54, 38}}},
+    {"englisch-grossbritannien.set", "0809.config_set_a", "Englisch (Großbritannien)", "0809", 59, {{76, 54, 38}, {76, 54, 38}}},
     {"ziffernblock.set", "num0407.config_set_a", "Ziffernblock (Deutschland)", "num0407", 58, {{11, 7, 5}, {11, 7, 5}}},
 };
 
@@ -99,7 +99,7 @@ TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
         const SShipped& shipped = *pShipped;
         SCOPED_TRACE(shipped.m_pszName);
         const CDataConfigSet set = ParseShipped(shipped);
-        EXPECT_EQ(set.m_strName, shipped.m_pszName);
+        EXPECT_EQ(Cp1250ToUtf8(set.m_strName), shipped.m_pszName);
         EXPECT_EQ(set.m_strSourceTextFileName, shipped.m_pszText);
         // One key per slot of the keyboard view (the main block of its shape and the 17 keypad
         // keys), both Shift keys and AltGr found.
@@ -320,7 +320,7 @@ TEST(ShippedContent, BuiltFilesLoadAsTheTutorLoadsThem)
         const SShipped& shipped = *pShipped;
         const CDataConfigSet parsed = ParseShipped(shipped);
         auto it = std::find_if(sets.begin(), sets.end(),
-                               [&](const CDataConfigSet& s) { return s.m_strName == shipped.m_pszName; });
+                               [&](const CDataConfigSet& s) { return Cp1250ToUtf8(s.m_strName) == shipped.m_pszName; });
         ASSERT_NE(it, sets.end()) << shipped.m_pszName;
         EXPECT_EQ(it->m_strFileName, shipped.m_pszOutput);
         EXPECT_EQ(it->m_dataAbcd.m_strAbcd, parsed.m_dataAbcd.m_strAbcd);
