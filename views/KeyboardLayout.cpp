@@ -399,21 +399,6 @@ SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set)
     return info;
 }
 
-void AdaptSequencesToDesktop(std::vector<std::string>& arrSequences, const std::string& strSequenceChars,
-                             EDesktop eDesktop)
-{
-    if (eDesktop != EDesktop::X11)
-        return;
-    const char acute = '\xB4';     // ´ in Windows-1250
-    const char diaeresis = '\xA8'; // ¨
-    for (size_t i = 0; i < arrSequences.size() && i < strSequenceChars.size(); ++i) {
-        std::string& seq = arrSequences[i];
-        const char ch = strSequenceChars[i];
-        if ((ch == acute || ch == diaeresis) && seq.size() == 2 && seq[0] == ch && seq[1] == ' ')
-            seq[1] = ch;
-    }
-}
-
 bool FindKeyboardInfo(const std::vector<CDataConfigSet>& arrSets, const std::string& strSetName,
                       SKeyboardInfo& out)
 {

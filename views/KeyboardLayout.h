@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeadKeys.h"
 #include "views/DataKeyTypes.h"
 #include "views/ViewTypes.h"
 
@@ -167,21 +168,6 @@ class CDataConfigSet;
 // The sequences are those the desktop types (AdaptSequencesToDesktop).
 SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set);
 
-// The desktops differ in how a dead key gives its accent alone. Windows: the dead key and then
-// Space. The X desktops (compose rules of Linux): Space after the acute gives an apostrophe and
-// after the diaeresis a quotation mark, so there the acute and the diaeresis alone are their
-// dead key twice; circumflex, grave and tilde take Space as on Windows.
-enum class EDesktop { Windows, X11 };
-inline constexpr EDesktop kThisDesktop =
-#if defined(_WIN32)
-    EDesktop::Windows;
-#else
-    EDesktop::X11;
-#endif
-// Rewrites the sequences "´ " and "¨ " (the accent alone) for the desktop: on X11 they become
-// "´´" and "¨¨". Other sequences stay.
-void AdaptSequencesToDesktop(std::vector<std::string>& arrSequences, const std::string& strSequenceChars,
-                             EDesktop eDesktop);
 // Finds the set of that name among loaded sets (the keyboard view's lookup); false if none.
 bool FindKeyboardInfo(const std::vector<CDataConfigSet>& arrSets, const std::string& strSetName,
                       SKeyboardInfo& out);

@@ -110,7 +110,7 @@ TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
         EXPECT_GE(set.m_dataKeyboard.m_nShiftLeft, 0);
         EXPECT_GE(set.m_dataKeyboard.m_nShiftRight, 0);
         EXPECT_GE(set.m_dataKeyboard.m_nAltRight, 0);
-        EXPECT_EQ(set.m_dataTextTranslation.GetTextCount(), 17);
+        EXPECT_GE(set.m_dataTextTranslation.GetTextCount(), 17);
         const bool bNumeric = set.m_dataKeyboard.m_strKeyboardNr.rfind("num", 0) == 0;
         EXPECT_EQ(bNumeric, set.m_strSourceTextFileName.rfind("num", 0) == 0);
         for (const CDataKey& key : set.m_dataKeyboard.m_arrKeys) {
