@@ -31,7 +31,7 @@ struct SShipped
 // and Swiss series keep all N lessons of their level; the keypad's N = 16, 11 and 8 lose the
 // lessons of phases B and C, which find no groups left (16 keys, all taught in phase A).
 const SShipped kShipped[] = {
-    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", {{82, 58, 41}, {83, 59, 41}}},
+    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", {{83, 59, 41}, {83, 59, 41}}},
     {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", {{83, 59, 41}, {83, 59, 41}}},
     {"ziffernblock.set", "num0407.config_set_a", "Ziffernblock (Deutschland)", {{11, 7, 5}, {11, 7, 5}}},
 };
