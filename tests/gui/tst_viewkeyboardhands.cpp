@@ -76,11 +76,12 @@ class TestViewKeyboardHands : public QObject
     }
 
     // Starts the view with the keyboard of a shipped set source ("deutsch-deutschland.set").
-    void StartShipped(CViewKeyboardHands& view, const std::string& source, bool colour, bool keypad = false)
+    void StartShipped(CViewKeyboardHands& view, const std::string& source, bool colour, bool keypad = false,
+                      const std::string& pictures = "standard")
     {
         view.SetKeyboardLookup([](const std::string& name, SKeyboardInfo& out) { return ShippedKeyboard(name, out); });
         view.resize(800, 390);
-        QVERIFY(view.StartView("standard", true, true, STvkLogFont(), source, colour, keypad, !keypad));
+        QVERIFY(view.StartView(pictures, true, true, STvkLogFont(), source, colour, keypad, !keypad));
     }
 
     // Whether the key shows highlighted on the screen (at a point of its upper row).
@@ -525,6 +526,14 @@ private slots:
                                                                         colour ? "colour" : "plain").arg(i));
                 }
             }
+        }
+        for (bool colour : {false, true}) {
+            CViewKeyboardHands view;
+            StartShipped(view, "deutsch-schweiz.set", colour, false, "contrast");
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            view.SetNextSelection('\n');
+            view.grab().save(QString("%1/set_ch_contrast_%2_enter.png").arg(m_strShots, colour ? "colour" : "plain"));
         }
         for (const SCase& c : cases) {
             CViewKeyboardHands view;
