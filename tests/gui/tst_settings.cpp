@@ -40,6 +40,7 @@
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
+#include "wizard/StaticColor.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,7 +121,6 @@ struct SSheet
         pPlayer = std::make_unique<CCountingPlayer>(*pSounds);
         pSheet = CreateSettingsSheet(&settings, pPlayer.get());
         pSheet->Prepare();
-        pSheet->resize(720, 560);
         pSheet->show();
     }
     QTabWidget* Tabs() const { return pSheet->findChild<QTabWidget*>(); }
@@ -197,6 +197,7 @@ private slots:
         const char* const anchors[] = {"EditorWindows", "EditorFontColor", "EditorSound", "EditorMetronom",
                                        "EditorErrorMode"};
         QCOMPARE(sheet.GetPageCount(), 5);
+        const int nWidth = sheet.width();
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(s.Tabs()->tabText(i), QString::fromUtf8(captions[i]));
             QCOMPARE(sheet.GetPage(i)->HelpTopic(),
@@ -206,6 +207,11 @@ private slots:
             QVERIFY(pPage->BackButton()->isHidden());
             QVERIFY(pPage->NextButton()->isHidden());
             QVERIFY(!pPage->OkButton()->isHidden());
+            // Every title fits beside the picture without the sheet growing.
+            QCoreApplication::processEvents();
+            QVERIFY2(pPage->TitleLabel()->sizeHint().width() <= pPage->TitleLabel()->width(),
+                     qPrintable(s.Tabs()->tabText(i)));
+            QCOMPARE(sheet.width(), nWidth);
         }
         QVERIFY(s.PageAt<CPropPageEditorErrorMode>(kPageErrorMode)->m_pLabelErrors->font().bold());
         QVERIFY(m_host.m_arrMessages.isEmpty()); // every set folder was read

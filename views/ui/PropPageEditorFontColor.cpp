@@ -27,7 +27,7 @@ CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, con
     pLayout->setContentsMargins(20, 12, 20, 6);
     auto* pGrid = new QGridLayout();
     pGrid->setHorizontalSpacing(10);
-    pGrid->setColumnStretch(1, 1);
+    pGrid->setColumnStretch(2, 1);
     pGrid->setColumnMinimumWidth(2, 20);
     auto label = [&](const QString& text, QWidget* pBuddy, int nRow, int nColumn) {
         auto* pLabel = new QLabel(text, Body());
@@ -41,6 +41,8 @@ CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, con
     m_pComboSize->setObjectName(QStringLiteral("comboSize"));
     m_pComboCursor = new QComboBox(Body());
     m_pComboCursor->setObjectName(QStringLiteral("comboCursor"));
+    for (QComboBox* pCombo : {m_pComboFont, m_pComboSize, m_pComboCursor})
+        pCombo->setMinimumWidth(220);
     m_pCheckColored = new QCheckBox(QStringLiteral("Buchstabenfarbe nach Fingern:"), Body());
     m_pCheckColored->setObjectName(QStringLiteral("checkColoredChars"));
     m_pCheckColored->setLayoutDirection(Qt::RightToLeft); // the box after its text, as the labels

@@ -12,6 +12,10 @@
 #include "wizard/tvkFrameSheet.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <algorithm>
 #include <QSignalBlocker>
 
 int32_t CSettingsPlayer::SetSoundType(const std::string& strSetName, std::string& strError, int32_t bSilent,
@@ -62,6 +66,12 @@ std::unique_ptr<CtvkFrameSheet> CreateSettingsSheet(CDataSettings* pSettings, IS
     pSheet->AddPage(
         new CPropPageEditorErrorMode(pSettings, pPicture, 182, topic + QStringLiteral("EditorErrorMode")));
     pSheet->SetWizardMode(false);
+    // Wide enough for the longest title: the pages set theirs only when first shown.
+    const QFontMetrics fm(CtvkFramePage::TitleFont(pSheet->font()));
+    int nWidth = 0;
+    for (unsigned nTitle : {191u, 192u, 190u, 189u, 182u})
+        nWidth = std::max(nWidth, fm.horizontalAdvance(QStringLiteral("   ") + TvkString(nTitle)));
+    pSheet->setMinimumWidth(nWidth + (pPicture ? pPicture->width() : 0) + 50);
     return pSheet;
 }
 
