@@ -638,6 +638,12 @@ private slots:
         const CDataSettings savedBefore = Saved();
         m_onSettings = [](CtvkFrameSheet* pSheet) {
             auto* pTabs = pSheet->findChild<QTabWidget*>();
+            // A sound test loads the set at another volume into the tutor's player.
+            pTabs->setCurrentIndex(kPageSound);
+            auto* pSound = qobject_cast<CPropPageEditorSound*>(pSheet->GetPage(kPageSound));
+            pSound->m_pSliderVolume->setValue(5);
+            pSound->m_pButtonTest->click();
+            pTabs->setCurrentIndex(kPageWindows);
             auto* pWindows = qobject_cast<CPropPageEditorWindows*>(pSheet->GetPage(kPageWindows));
             pWindows->m_pComboGraphic->setCurrentIndex(FindSet(pWindows->m_pComboGraphic, "Standard"));
             pWindows->m_pCheckHands->click();
@@ -654,6 +660,40 @@ private slots:
         QCOMPARE(after.m_nColorText, before.m_nColorText);
         QCOMPARE(Saved().m_strGraphicType, savedBefore.m_strGraphicType);
         QCOMPARE(Frame()->m_pViewEditor->Engine().GetErrorMode(), before.m_nWhenErrorType);
+        QVERIFY(m_pHost->HasMessage(253));
+        // The student's own sets are loaded again after the cancelled sheet.
+        QCOMPARE(m_pApp->m_pPlaySounds->m_nSoundVolume, before.m_nSoundVolume);
+    }
+
+    // A sound set that does not load: log and message 246; a record that cannot be saved: the
+    // log line and serious error 202. The settings still apply to the running lesson.
+    void failuresOnOk()
+    {
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_strSoundType = "fehlt"; // not offered: the list shows no selection
+        const std::string strFileName = user.m_strFileName;
+        user.m_strFileName = "kein_ordner/" + strFileName;
+        m_pHost->m_arrMessages.clear();
+        m_onSettings = [](CtvkFrameSheet* pSheet) {
+            auto* pTabs = pSheet->findChild<QTabWidget*>();
+            pTabs->setCurrentIndex(kPageErrorMode);
+            auto* pPage = qobject_cast<CPropPageEditorErrorMode*>(pSheet->GetPage(kPageErrorMode));
+            pPage->m_pGroupMode->button(1)->click();
+            pPage->OkButton()->click();
+            return pSheet->result();
+        };
+        FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
+        user.m_strFileName = strFileName;
+        QVERIFY(m_pHost->HasMessage(246));
+        QVERIFY(m_pHost->HasMessage(202));
+        QCOMPARE(user.m_dataSettings.m_strSoundType, std::string("fehlt")); // unchanged without a choice
+        QCOMPARE(Frame()->m_pViewEditor->Engine().GetErrorMode(), 1);
+        QFile log(Program() + QStringLiteral("/log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Ctest_formApp::OnSettingsSettings SaveData failed"));
+        // Back to a set that loads.
+        user.m_dataSettings.m_strSoundType = "standard";
+        QVERIFY(user.SaveData());
     }
 
     void theSettingsButtonsOpenTheSheet()
