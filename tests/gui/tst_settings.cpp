@@ -301,6 +301,58 @@ private slots:
         SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_%1_%2").arg(colored ? "coloured" : "plain", set));
     }
 
+    // The sample draws the cursor under the fifth character and the line-break symbol after
+    // the text, each h x h with h the line height: changing only the cursor (or only the sign
+    // colour) changes pixels in that square and nowhere else.
+    void textSamplePlacesCursorAndLineBreak_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<bool>("colored");
+        for (int nCursor = 0; nCursor < 4; ++nCursor)
+            for (bool bColored : {false, true})
+                QTest::addRow("cursor %d%s", nCursor, bColored ? ", coloured" : "") << nCursor << bColored;
+    }
+    void textSamplePlacesCursorAndLineBreak()
+    {
+        QFETCH(int, cursor);
+        QFETCH(bool, colored);
+        STvkLogFont font;
+        font.lfHeight = -24;
+        CStaticTextSample sample;
+        sample.resize(400, 100);
+        sample.m_pLogFont = &font;
+        sample.m_bUseColoredChars = colored;
+        sample.m_colorDone = QColor(125, 125, 125);
+        sample.m_colorSign = QColor(0, 0, 255);
+        sample.m_colorCursor = QColor(0, 160, 0);
+        sample.m_colorError = QColor(223, 2, 23);
+        QCOMPARE(sample.m_strSample, QStringLiteral("Muster12345"));
+        const QFontMetrics fm(sample.SampleFont());
+        const int h = fm.height() + 2;
+        const QString t = sample.m_strSample;
+        auto changedOnlyIn = [&](const QImage& a, const QImage& b, const QRect& box) {
+            int nInside = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y)) {
+                        if (!box.contains(x, y))
+                            return -1;
+                        ++nInside;
+                    }
+            return nInside;
+        };
+        sample.m_nCursorType = cursor;
+        const QImage withCursor = sample.Render();
+        sample.m_nCursorType = 7; // no such cursor: nothing drawn
+        const QImage withoutCursor = sample.Render();
+        const QRect cursorBox(10 + fm.horizontalAdvance(t.left(4)), h + 10, h, h);
+        QVERIFY(changedOnlyIn(withCursor, withoutCursor, cursorBox) > 0);
+        sample.m_colorSign = QColor(255, 0, 255);
+        const QImage otherSign = sample.Render();
+        const QRect lineBreakBox(10 + fm.horizontalAdvance(t), 10, h, h);
+        QVERIFY(changedOnlyIn(withoutCursor, otherSign, lineBreakBox) > 0);
+    }
+
     // The default height at 96 dpi shows "14"; at 120 dpi no entry matches and the nearest is
     // chosen, so the first preview keeps a usable height.
     void fontSizeAtTwoResolutions_data()
