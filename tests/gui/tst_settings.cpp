@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -240,9 +241,16 @@ private slots:
         auto* pFont = s.Show<CPropPageEditorFontColor>(kPageFont);
         QCOMPARE(ColorRefFromQColor(pFont->m_pPickerBackground->GetColor()), nSetBackground);
         QVERIFY(pFont->m_pPickerText->isEnabled());
-        pFont->m_pPickerText->SetColor(QColor(1, 2, 3));
-        emit pFont->m_pPickerText->ColorChosen(QColor(1, 2, 3));
+        m_host.OnDialog(QStringLiteral("QColorDialog"), [](QDialog* pDialog) {
+            static_cast<QColorDialog*>(pDialog)->setCurrentColor(QColor(1, 2, 3));
+            return int(QDialog::Accepted);
+        });
+        pFont->m_pPickerText->ChooseOther();
+        QCOMPARE(pFont->m_pPickerText->GetColor(), QColor(1, 2, 3));
         QCOMPARE(pFont->m_pSample->m_colorText, QColor(1, 2, 3));
+        // The default choice of the error picker.
+        pFont->m_pPickerErrors->ChooseDefault();
+        QCOMPARE(pFont->m_pSample->m_colorError, QColor(240, 30, 30));
         pFont->StoreStep();
         QCOMPARE(s.settings.m_nColorText, ColorRefFromQColor(QColor(1, 2, 3)));
         // Back to the picture page and away again: the set's colour returns.
