@@ -90,7 +90,7 @@ void Ctest_formApp::LoadSounds(const CDataUserInfo& user)
 
 bool Ctest_formApp::FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation)
 {
-    ApplyLessonChoice(record, wizard.SelectedLesson());
+    wizard.ApplyLessonChoiceTo(record);
     if (!record.SaveData()) {
         Log(std::string(pszOperation) + " SaveData failed");
         TvkSeriousError(m_pFrame.get(), 202);
@@ -109,16 +109,21 @@ void Ctest_formApp::OnWizardStart()
     LoadArrayDataUserInfo(arrHeads);
     QApplication::restoreOverrideCursor();
     std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets);
-    if (pWizard->DoModal() == QDialog::Accepted) {
+    const bool bAccepted = pWizard->DoModal() == QDialog::Accepted;
+    if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName))
+        m_cUserInfo.m_bDeleted = true;
+    if (bAccepted) {
         LoadSounds(record);
         if (pWizard->IsTextFile()) {
+            DropNewLessonSeries(record);
             m_cUserInfo = record;
             StartTextFile(*pWizard);
         } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {
             m_cUserInfo = record;
             m_pFrame->StartNewLesson(&m_cUserInfo);
         }
-    } else if (m_bFirstRun) {
+    } else if (m_bFirstRun || m_cUserInfo.m_bDeleted) {
+        // Without a student (none yet, or the one in use deleted itself) the tutor cannot go on.
         TvkMessage(m_pFrame.get(), 142, QMessageBox::Critical);
         m_bFirstRun = false;
         m_pFrame->close();
@@ -131,24 +136,30 @@ void Ctest_formApp::OnWizardLessonChange()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(m_cUserInfo, m_arrConfigSets);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(record, m_arrConfigSets);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (pWizard->IsTextFile())
+    if (pWizard->IsTextFile()) {
         StartTextFile(*pWizard);
-    else if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLessonChange"))
+    } else if (FinishLessonWizard(record, *pWizard, "OnWizardLessonChange")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnWizardLesson()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(m_cUserInfo);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(record);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLesson"))
+    if (FinishLessonWizard(record, *pWizard, "OnWizardLesson")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnFileOpenText()
