@@ -201,6 +201,30 @@ TEST(ProgramPath, BothFormsBelowTheProgramFolder)
     EXPECT_TRUE(fs::exists(folder));
 }
 
+// The program folder stays as the file system names it (UTF-8 here, "Überprüfung"); the
+// part below it is the program's 8-bit text and is turned into the same form, once.
+TEST(ProgramPath, NonAsciiFolderAndEightBitNames)
+{
+    const std::string folder = "/home/j\xC3\xBCrgen/\xC3\x9C" "berpr\xC3\xBC" "fung/";
+    SetProgramFolder(folder);
+    const struct
+    {
+        const char* pszSub;
+        const char* pszName;
+        const char* pszExpected;
+    } cases[] = {
+        {"image", "keys.png", "image/keys.png"},
+        {"image\\Gr\xFCn", "h\xE4nde.png", "image/Gr\xC3\xBCn/h\xC3\xA4nde.png"},
+        {"students", "j\xFCrgen_J\xFCrgen_Gro\xDF.student_a",
+         "students/j\xC3\xBCrgen_J\xC3\xBCrgen_Gro\xC3\x9F.student_a"},
+        {"", "basic.txt", "basic.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetProgramFilePath(c.pszSub, c.pszName), folder + c.pszExpected) << c.pszExpected;
+    EXPECT_EQ(GetProgramFilePath("config\\text\\0407.text_a"), folder + "config/text/0407.text_a");
+    SetProgramFolder("");
+}
+
 TEST(FieldReaders, PopFieldCases)
 {
     struct Case { const char* line; bool ok; int32_t value; const char* rest; };

@@ -105,7 +105,8 @@ private:
     std::function<int(QDialog*)> m_onPause;       // "CDlgInfo"
     int m_nEndChoice = -1;
 
-    QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
+    // Installed below a folder whose name is not ASCII (the home folder of "jürgen", say).
+    QString Program() const { return m_dir.filePath(QStringLiteral("Überprüfung/program")); }
     CFrameTT* Frame() const { return m_pApp->Frame(); }
     CViewEditorTT* Editor() const { return Frame()->m_pViewEditor; }
     CDataMainFrame& Data() const { return Frame()->m_cDataMainFrame; }
@@ -175,6 +176,11 @@ private:
         const CDataLessons& series = saved.m_arrDataLessons.at(0);
         return nLesson < int(series.m_arrDataOneLessonResults.size()) ? series.m_arrDataOneLessonResults[nLesson]
                                                                       : CDataOneLessonResults();
+    }
+    QString ReadLog() const
+    {
+        QFile file(Program() + QStringLiteral("/log/application.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QString WriteTextFile(const QString& strName, const QByteArray& bytes)
     {
@@ -263,6 +269,13 @@ private slots:
         QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
         QVERIFY(Frame()->m_pSplitterD->isHidden());
         QVERIFY(!Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        // Every picture was found below the program folder, whatever its name.
+        QCoreApplication::processEvents();
+        QVERIFY(Frame()->m_pViewKeyboard->HasPictures());
+        QVERIFY(Frame()->m_pViewIndicator->IsActive());
+        const QString strLog = ReadLog();
+        QVERIFY2(!strLog.contains(QStringLiteral("picture failed")), qPrintable(strLog));
+        QVERIFY2(!strLog.contains(QStringLiteral("InitBitmaps")), qPrintable(strLog));
 
         // A wrong key in each error mode, corrected with Backspace where the mode wants it.
         for (int nMode : {kErrorModeNoTwoInARow, kErrorModeBackspace, kErrorModeIgnore}) {
