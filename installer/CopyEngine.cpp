@@ -90,7 +90,8 @@ size_t CCopyEngine::WriteBlock(int fd, const char* pData, size_t nSize)
 
 int CCopyEngine::OpenTarget(const std::string& strPath, unsigned nMode)
 {
-    return ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, nMode);
+    // Never through a link that lies in the target's place.
+    return ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, nMode);
 }
 
 void CCopyEngine::MakeWritable(const std::string& strPath)

@@ -448,6 +448,22 @@ TEST_F(CInstallerTest, SharedFileThatCannotBeWrittenIsReplacedThroughTheCopyBesi
     EXPECT_TRUE(m_host.m_bOk);
 }
 
+// A link found in the place of a target file is not written through: what it points to
+// stays as it was.
+TEST_F(CInstallerTest, LinkInTheTargetsPlaceIsNotFollowed)
+{
+    MakeSamplePackage(m_env.Package());
+    WriteFile(m_env.Root() / "victim", "keep me");
+    fs::create_directories(Install() / "config");
+    fs::create_symlink(m_env.Root() / "victim", Install() / "config" / "german.config_set_a");
+    CCopyEngine engine(Job(), m_host, m_platform.Services().m_versions,
+                       m_platform.Services().m_delayed, m_bStop);
+    EXPECT_EQ(engine.Run(), ECopyResult::Failed);
+    EXPECT_EQ(ReadAll(m_env.Root() / "victim"), "keep me");
+    EXPECT_TRUE(m_host.Has(IDS_INST_COPY_ERROR));
+    EXPECT_FALSE(m_host.m_bOk);
+}
+
 TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
 {
     InstallConfig config = Parse({"ProgramName:Tastino:", "ProgramVersion:5.0:",

@@ -284,3 +284,32 @@ TEST(LogWriter, NumberFormsReadTheArgumentAsTheFormatSays)
     EXPECT_EQ(messages, expected);
     fs::remove_all(dir);
 }
+
+// The lock that serialises the writers lies beside the log, not in the shared temporary
+// folder; a link planted under its name is not followed, and the entry is still written.
+TEST(LogWriter, LockLivesBesideTheLogAndFollowsNoLink)
+{
+    const fs::path dir = TempDir("log_lock");
+    fs::create_directories(dir / "tmp");
+    fs::create_directories(dir / "log");
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const std::string log = (dir / "log" / "application.log").string();
+
+    fWriteToLog(1, "TypingTutorial", log.c_str(), "one");
+    EXPECT_TRUE(fs::is_regular_file(dir / "log" / "application.log.lock"));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+
+    fs::remove(dir / "log" / "application.log.lock");
+    fs::create_symlink(dir / "elsewhere", dir / "log" / "application.log.lock");
+    fWriteToLog(1, "TypingTutorial", log.c_str(), "two");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+    EXPECT_NE(ReadFileBytes(log).find("\tTypingTutorial\ttwo\r\n"), std::string::npos);
+
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    fs::remove_all(dir);
+}
