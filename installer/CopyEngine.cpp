@@ -208,11 +208,15 @@ bool CCopyEngine::CopySystemFile(const std::string& strName)
     const std::string beside = target + "__";
     MakeWritable(beside);
     if (CopyWithProgress(source, beside)) {
-        m_delayed.ReplaceLater(beside, target);
-        m_host.ShowMessage(IDS_INST_RESTART_NEEDED,
-                           FormatText(InstallerText(IDS_INST_RESTART_NEEDED), target),
-                           EMessageIcon::None);
-        return true;
+        if (m_delayed.ReplaceLater(beside, target)) {
+            // Only a replacement that waits for the next start needs the restart.
+            if (m_delayed.NeedsRestart())
+                m_host.ShowMessage(IDS_INST_RESTART_NEEDED,
+                                   FormatText(InstallerText(IDS_INST_RESTART_NEEDED), target),
+                                   EMessageIcon::None);
+            return true;
+        }
+        std::remove(beside.c_str());
     }
     if (Stopped())
         return false;
