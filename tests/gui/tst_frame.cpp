@@ -33,11 +33,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -587,7 +589,9 @@ private slots:
                 auto* pType = PageOf<CPropPageSelectLessonType>(pSheet, 0);
                 pType->m_pRadioNew->click();
                 pType->OnNext();
-                PageOf<CPropPageSelectLessonTypeNew>(pSheet, 1)->OnNext();
+                auto* pNew = PageOf<CPropPageSelectLessonTypeNew>(pSheet, 1);
+                pNew->m_pRadioMiddle->click(); // a series the student does not have yet
+                pNew->OnNext();
                 bReached = pSheet->GetActiveIndex() == 2;
                 return int(QDialog::Rejected);
             };
