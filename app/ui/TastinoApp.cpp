@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/ProgramIcon.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -45,6 +46,8 @@ bool Ctest_formApp::InitInstance()
     SetMessageBoxCaption(TvkString(128));
     for (const char* pszPicture : kHeaderPictures)
         TvkHeaderPicture(QString::fromLatin1(pszPicture));
+    // The icon of resource 128: every window of the tutor shows it.
+    QApplication::setWindowIcon(TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()))));
 
     m_arrConfigSets.clear();
     if (LoadArrayDataConfigSet(m_arrConfigSets) <= 0) {

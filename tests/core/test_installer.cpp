@@ -516,8 +516,10 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
 {
     InstallConfig config = Parse({"ProgramName:Tastino:", "ProgramVersion:5.0:",
                                   "CompanyName:tvk SOFTWARE:", "ProgramRootReg:SOFTWARE:",
-                                  "startmenu:Tastino:", "startmenulink:Tastino:Tastino:",
-                                  "startmenulink:help\\index.html:Hilfe:",
+                                  "startmenu:Tastino:",
+                                  "startmenulink:Tastino:Tastino:Zehnfingersystem lernen:"
+                                  "image\\icons\\hicolor\\256x256\\apps\\tastino.png:",
+                                  "startmenulink:help\\index.html:Hilfe:Hilfe:..\\..\\evil.png:",
                                   "startmenulink:Tastino:..\\..\\evil:",
                                   "startmenuurl:www.tastino.example", "startmenuurl:a/b"});
     SSetupPlatform platform = m_platform.Services();
@@ -527,8 +529,14 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
     const std::string link = ReadAll(m_env.Menu() / "Tastino" / "Tastino.desktop");
     EXPECT_NE(link.find("Type=Application\n"), std::string::npos);
     EXPECT_NE(link.find("Exec=\"" + install + "Tastino\"\n"), std::string::npos);
-    EXPECT_NE(ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop").find(install + "help/index.html"),
-              std::string::npos);
+    // The entry's optional comment and icon (a picture of the installation).
+    EXPECT_NE(link.find("Comment=Zehnfingersystem lernen\n"), std::string::npos) << link;
+    EXPECT_NE(link.find("Icon=" + install + "image/icons/hicolor/256x256/apps/tastino.png\n"),
+              std::string::npos) << link;
+    const std::string help = ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop");
+    EXPECT_NE(help.find(install + "help/index.html"), std::string::npos);
+    EXPECT_NE(help.find("Comment=Hilfe\n"), std::string::npos);
+    EXPECT_EQ(help.find("Icon="), std::string::npos) << "an icon outside the installation";
     const std::string url = ReadAll(m_env.Menu() / "Tastino" / "www.tastino.example.desktop");
     EXPECT_NE(url.find("Type=Link\n"), std::string::npos);
     EXPECT_NE(url.find("URL=http://www.tastino.example\n"), std::string::npos);

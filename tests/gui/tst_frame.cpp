@@ -278,6 +278,9 @@ private slots:
         const QString strLog = ReadLog();
         QVERIFY2(!strLog.contains(QStringLiteral("picture failed")), qPrintable(strLog));
         QVERIFY2(!strLog.contains(QStringLiteral("InitBitmaps")), qPrintable(strLog));
+        // The tutor's windows carry its icon (resource 128).
+        QVERIFY(Frame()->windowIcon().availableSizes().contains(QSize(256, 256)));
+        QVERIFY(Frame()->windowIcon().availableSizes().contains(QSize(16, 16)));
 
         // A wrong key in each error mode, corrected with Backspace where the mode wants it.
         for (int nMode : {kErrorModeNoTwoInARow, kErrorModeBackspace, kErrorModeIgnore}) {
