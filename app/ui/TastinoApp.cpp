@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/ProgramIcon.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -47,6 +48,8 @@ bool Ctest_formApp::InitInstance()
     SetMessageBoxCaption(TvkString(128));
     for (const char* pszPicture : kHeaderPictures)
         TvkHeaderPicture(QString::fromLatin1(pszPicture));
+    // The icon of resource 128: every window of the tutor shows it.
+    QApplication::setWindowIcon(TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()))));
 
     m_arrConfigSets.clear();
     if (LoadArrayDataConfigSet(m_arrConfigSets) <= 0) {
@@ -92,7 +95,7 @@ void Ctest_formApp::LoadSounds(const CDataUserInfo& user)
 
 bool Ctest_formApp::FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation)
 {
-    ApplyLessonChoice(record, wizard.SelectedLesson());
+    wizard.ApplyLessonChoiceTo(record);
     if (!record.SaveData()) {
         Log(std::string(pszOperation) + " SaveData failed");
         TvkSeriousError(m_pFrame.get(), 202);
@@ -111,16 +114,21 @@ void Ctest_formApp::OnWizardStart()
     LoadArrayDataUserInfo(arrHeads);
     QApplication::restoreOverrideCursor();
     std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets);
-    if (pWizard->DoModal() == QDialog::Accepted) {
+    const bool bAccepted = pWizard->DoModal() == QDialog::Accepted;
+    if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName))
+        m_cUserInfo.m_bDeleted = true;
+    if (bAccepted) {
         LoadSounds(record);
         if (pWizard->IsTextFile()) {
+            DropNewLessonSeries(record);
             m_cUserInfo = record;
             StartTextFile(*pWizard);
         } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {
             m_cUserInfo = record;
             m_pFrame->StartNewLesson(&m_cUserInfo);
         }
-    } else if (m_bFirstRun) {
+    } else if (m_bFirstRun || m_cUserInfo.m_bDeleted) {
+        // Without a student (none yet, or the one in use deleted itself) the tutor cannot go on.
         TvkMessage(m_pFrame.get(), 142, QMessageBox::Critical);
         m_bFirstRun = false;
         m_pFrame->close();
@@ -133,24 +141,30 @@ void Ctest_formApp::OnWizardLessonChange()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(m_cUserInfo, m_arrConfigSets);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(record, m_arrConfigSets);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (pWizard->IsTextFile())
+    if (pWizard->IsTextFile()) {
         StartTextFile(*pWizard);
-    else if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLessonChange"))
+    } else if (FinishLessonWizard(record, *pWizard, "OnWizardLessonChange")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnWizardLesson()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(m_cUserInfo);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(record);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLesson"))
+    if (FinishLessonWizard(record, *pWizard, "OnWizardLesson")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnFileOpenText()
