@@ -460,9 +460,9 @@ private slots:
         SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
         QVERIFY(!Frame()->IsTyping());
         QCOMPARE(Data().m_nPosition, 7);
-        // The result sheet is not there yet: its notice.
-        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices + 1);
-        QCOMPARE(m_pHost->m_arrMessages.last().m_nId, 0u);
+        // The end of a text file opens the result sheet.
+        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices);
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
     }
 
     void utf8TextFileIsTypedWithItsUmlauts()
@@ -532,13 +532,13 @@ private slots:
         QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
         QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
 
-        // F10 and F8: the sheets are not there yet.
+        // F10 opens the result sheet; F8: the settings sheet is not there yet.
         m_pHost->m_arrMessages.clear();
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
         FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
-        QCOMPARE(m_pHost->m_arrMessages.size(), 2);
-        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
-        QVERIFY(m_pHost->m_arrMessages[1].m_strText.contains(QStringLiteral("Einstellungen")));
+        QCOMPARE(m_pHost->m_arrMessages.size(), 1);
+        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Einstellungen")));
         QVERIFY(Frame()->IsTyping());
         // Another student during a typing: message 221, No keeps the typing.
         m_pHost->AnswerMessage(221, QMessageBox::No);
