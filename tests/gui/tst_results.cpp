@@ -448,8 +448,8 @@ private slots:
         auto* pPage = new CPropPageProgress(&user, TvkHeaderPicture(QStringLiteral("Results.jpg")));
         sheet.AddPage(pPage);
         sheet.Prepare();
-        sheet.resize(900, 620);
         sheet.show();
+        sheet.resize(900, 620);
         QCOMPARE(int(pPage->Points().size()), 5);
         QVERIFY(pPage->m_pChartView);
         const QList<QAbstractSeries*> series4 = pPage->m_pChartView->chart()->series();

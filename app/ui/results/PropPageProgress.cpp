@@ -59,7 +59,7 @@ CPropPageProgress::CPropPageProgress(const CDataUserInfo* pUser, const QImage* p
     m_pExportState->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* pLayout = new QVBoxLayout(pBody);
-    pLayout->setContentsMargins(8, 6, 8, 0);
+    pLayout->setContentsMargins(12, 6, 12, 0);
     if (!bSeries) {
         m_pNote->setText(TvkString(406));
         pLayout->addSpacing(12);
@@ -117,11 +117,13 @@ QChartView* CPropPageProgress::CreateChart()
     auto* pAxisSpeed = new QValueAxis(pChart);
     pAxisSpeed->setObjectName(QStringLiteral("axisSpeed"));
     pAxisSpeed->setRange(0.0, AxisTop(fTopSpeed, 10.0));
+    pAxisSpeed->applyNiceNumbers();
     pAxisSpeed->setLabelFormat(QStringLiteral("%.0f"));
-    pAxisSpeed->setTitleText(TvkString(228));
+    pAxisSpeed->setTitleText(TvkString(413));
     auto* pAxisError = new QValueAxis(pChart);
     pAxisError->setObjectName(QStringLiteral("axisError"));
     pAxisError->setRange(0.0, AxisTop(fTopError, 1.0));
+    pAxisError->applyNiceNumbers();
     pAxisError->setLabelFormat(QStringLiteral("%.1f"));
     pAxisError->setTitleText(TvkString(402));
     pChart->addAxis(pAxisX, Qt::AlignBottom);
@@ -156,7 +158,7 @@ QChartView* CPropPageProgress::CreateChart()
     auto* pView = new QChartView(pChart, Body());
     pView->setObjectName(QStringLiteral("chartViewProgress"));
     pView->setRenderHint(QPainter::Antialiasing);
-    pView->setMinimumSize(420, 240);
+    pView->setMinimumSize(480, 300);
     return pView;
 }
 

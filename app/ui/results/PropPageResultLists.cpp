@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kHeaderPadding = 28; // room for the margins and the sort arrow
+constexpr int kCellPadding = 16;
+constexpr int kMaxColumnWidth = 220;
 
 // A header text that is wider than its column breaks at the blank nearest its middle.
 QString WrappedHeader(const QString& strText, const QFontMetrics& metrics, int nWidth)
@@ -64,7 +66,8 @@ CPropPageResultList::CPropPageResultList(const QString& strCaption, SResultList 
         auto* pItem = new QTableWidgetItem(strHeader);
         pItem->setTextAlignment((column.m_bRightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         m_pList->setHorizontalHeaderItem(c, pItem);
-        m_pList->setColumnWidth(c, qMax(column.m_nWidth, WidestLine(strHeader, metrics) + kHeaderPadding));
+        m_arrBaseWidths.append(qMax(column.m_nWidth, WidestLine(strHeader, metrics) + kHeaderPadding));
+        m_pList->setColumnWidth(c, m_arrBaseWidths.last());
     }
     // Left clicks come as section clicks; right clicks are caught on the header's viewport.
     connect(pHeader, &QHeaderView::sectionClicked, this, [this](int nColumn) { OnHeaderClick(nColumn, true); });
@@ -117,6 +120,19 @@ void CPropPageResultList::Fill()
                                     Qt::AlignVCenter);
             m_pList->setItem(r, c, pItem);
         }
+    }
+    // Wide enough for every cell (a very long list of wrong keystrokes is cut; its tooltip has it all).
+    const QFontMetrics cellMetrics(m_pList->font());
+    for (int c = 0; c < m_pList->columnCount(); ++c) {
+        int nWidth = m_arrBaseWidths.value(c);
+        for (int r = 0; r < m_pList->rowCount(); ++r) {
+            QTableWidgetItem* pItem = m_pList->item(r, c);
+            const int nText = cellMetrics.horizontalAdvance(pItem->text()) + kCellPadding;
+            if (nText > kMaxColumnWidth)
+                pItem->setToolTip(pItem->text());
+            nWidth = qMax(nWidth, qMin(nText, kMaxColumnWidth));
+        }
+        m_pList->setColumnWidth(c, nWidth);
     }
     m_pList->horizontalHeader()->setSortIndicator(m_sort.m_nColumn,
                                                    m_sort.m_bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -34,6 +34,7 @@ private:
 
     SResultList m_list;
     SListSortState m_sort;
+    QList<int> m_arrBaseWidths; // the columns' widths before their cells are known
 };
 
 // "Geschwindigkeit der Zeichen": per character the average delay, its count and its strokes.

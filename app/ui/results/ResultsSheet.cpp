@@ -8,6 +8,9 @@
 #include "wizard/tvkFrameSheet.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 
 void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
 {
@@ -23,6 +26,14 @@ void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
     sheet.AddPage(new CPropPageListFingers(data, pPicture));
     sheet.AddPage(new CPropPageGraphSpeed(data, input.m_pParams, input.m_pResults, pPicture));
     sheet.AddPage(new CPropPageProgress(input.m_pUser, pPicture));
+    sheet.Prepare();
+    // Wide enough to show every tab (the captions are long), as far as the screen allows.
+    if (auto* pTabs = sheet.findChild<QTabWidget*>()) {
+        int nWidth = pTabs->tabBar()->sizeHint().width() + 40;
+        if (const QScreen* pScreen = sheet.screen())
+            nWidth = qMin(nWidth, pScreen->availableGeometry().width() - 40);
+        sheet.setMinimumWidth(nWidth);
+    }
     QApplication::restoreOverrideCursor();
     sheet.DoModal();
 }
