@@ -422,6 +422,19 @@ private slots:
         QCOMPARE(strNote, TvkString(406));
     }
 
+    void summaryWithoutDataLogsAndStaysEmpty()
+    {
+        const CDataMainFrame data;
+        const CDataLessonResults results;
+        CPropPageMainResults page(data, nullptr, &results, nullptr, false, false, nullptr);
+        QVERIFY(page.m_pSpeed->text().isEmpty());
+        QVERIFY(page.m_pLessonNumber->text().isEmpty());
+        QFile log(Program() + QStringLiteral("/log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains(
+            "CPropPageMainResults::CPropPageMainResults (m_pcDataLastResults && m_pcLessonParameters) failed"));
+    }
+
     void progressPageAndExport()
     {
         CDataUserInfo user;
