@@ -215,6 +215,7 @@ private slots:
                 pSheet->SetActivePage(i);
             }
             shown = PageOf<CPropPageMainResults>(pSheet, 0)->Fields();
+            m_clock.Advance(30000); // the student reads for half a minute
             QTest::keyClick(pSheet, Qt::Key_Escape);
             return pSheet->result();
         };
@@ -234,7 +235,7 @@ private slots:
         QVERIFY(ErrorStrokeCount(Data()) >= 4);
         QCOMPARE(shown.m_strUserInfo, std::string("[j\xFCrgen]"));
         QVERIFY(!shown.m_bShowTimeLimit);
-        // The typing goes on.
+        // The typing goes on; the half minute in the sheet does not count.
         QVERIFY(Frame()->IsTyping());
         m_clock.Advance(200);
         SendChar(Editor(), Data().m_arrTextChars[nPos].m_chChar);
