@@ -3,6 +3,7 @@
 #include "app/LessonFlow.h"
 #include "app/LessonStartInfo.h"
 #include "app/ui/FrameTT.h"
+#include "app/ui/results/ResultsSheet.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
@@ -208,11 +209,18 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
     m_pFrame->StartWithText(&m_cUserInfo, strText, strConfigSetName, nMinuteLimit, nSpeedLimit, fError, info, false);
 }
 
-void Ctest_formApp::ShowResults(const CDataMainFrame&, const CDataLessonParameters&, const CDataLessonResults&)
+void Ctest_formApp::ShowResults(const CDataMainFrame& data, const CDataLessonParameters& params,
+                                const CDataLessonResults& results)
 {
-    TvkMessageBox(m_pFrame.get(), 0,
-                  QStringLiteral("Die Auswertung ist in dieser Version noch nicht verfügbar."),
-                  QMessageBox::Information);
+    // Only a text file has a time limit; lessons of a series run without one.
+    SResultsSheetInput input;
+    input.m_pData = &data;
+    input.m_pParams = &params;
+    input.m_pResults = &results;
+    input.m_pUser = &m_cUserInfo;
+    input.m_bTextFile = m_cUserInfo.m_bTextFileLesson != 0;
+    input.m_bTimeLimit = input.m_bTextFile;
+    ShowResultsSheet(m_pFrame.get(), input);
 }
 
 void Ctest_formApp::OnSettingsSettings()

@@ -479,9 +479,9 @@ private slots:
         SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
         QVERIFY(!Frame()->IsTyping());
         QCOMPARE(Data().m_nPosition, 7);
-        // The result sheet is not there yet: its notice.
-        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices + 1);
-        QCOMPARE(m_pHost->m_arrMessages.last().m_nId, 0u);
+        // The end of a text file opens the result sheet.
+        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices);
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
     }
 
     void utf8TextFileIsTypedWithItsUmlauts()
@@ -551,13 +551,13 @@ private slots:
         QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
         QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
 
-        // F10: the sheet is not there yet. F8 opens the settings during the typing.
+        // F10 opens the result sheet and F8 the settings sheet, both during the typing.
         m_pHost->m_arrMessages.clear();
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
         FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
-        QCOMPARE(m_pHost->m_arrMessages.size(), 1);
-        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
         QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizSettings")));
+        QVERIFY(m_pHost->m_arrMessages.isEmpty());
         QVERIFY(Frame()->IsTyping());
         // Another student during a typing: message 221, No keeps the typing.
         m_pHost->AnswerMessage(221, QMessageBox::No);
