@@ -542,6 +542,8 @@ void CFrameTT::OnTypingPause()
         m_pViewGraph->StartTimer(kGraphTimerMs);
         m_pViewEditor->setFocus();
         RestartTypingClock();
+        // The next automatic pause counts from the first keystroke after this one.
+        m_pViewEditor->Engine().WaitForNextKeystroke();
     } else {
         EndOfTyping(false, false);
     }

@@ -184,6 +184,20 @@ private:
         return path;
     }
 
+    // A tick of the editor's 500 ms timer while it has the focus.
+    void IdleTick(int nMs = 500)
+    {
+        m_clock.Advance(nMs);
+        const STimerTick t = Editor()->Engine().OnTimerTick(true);
+        if (t.bCallIdle)
+            Frame()->OnTypingIdle(t.nIdleMs);
+    }
+    int PauseCount() const { return m_pHost->m_arrDialogs.count(QStringLiteral("CDlgInfo")); }
+    void TypeNext(int nStepMs = 200)
+    {
+        m_clock.Advance(nStepMs);
+        SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+    }
 private slots:
     void initTestCase()
     {
@@ -433,6 +447,43 @@ private slots:
         m_clock.Advance(300);
         SendChar(Editor(), Data().m_arrTextChars[nPos].m_chChar);
         QVERIFY(Data().m_arrTextChars[nPos].m_nTime < 2000);
+    }
+
+    void idlePauseWaitsForTheFirstKey()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QVERIFY(m_pApp->m_cUserInfo.m_dataSettings.m_bStopAfter5);
+        // Reading the new text is no idleness, however long it takes.
+        for (int i = 0; i < 40; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 0);
+        // From the first key on, 5 seconds without a key open the pause.
+        TypeNext();
+        for (int i = 0; i < 12; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 1);
+        // After the pause: again only from the first key after it.
+        for (int i = 0; i < 40; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 1);
+        TypeNext();
+        for (int i = 0; i < 12; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 2);
+        // Keys typed right after a long first look are all right.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        for (int i = 0; i < 20; ++i)
+            IdleTick();
+        for (int i = 0; i < 20; ++i)
+            TypeNext();
+        QCOMPARE(PauseCount(), 2);
+        int nErrors = 0;
+        for (const STextChar& c : Data().m_arrTextChars)
+            nErrors += int(c.m_arrErrors.size());
+        QCOMPARE(nErrors, 0);
     }
 
     void textFileEndsAfterItsMinute()

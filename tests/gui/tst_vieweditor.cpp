@@ -386,8 +386,13 @@ private slots:
         e.editor.OnBlinkTimer();
         QVERIFY(!e.editor.IsCursorShown());
         QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
-        // More than a second without a keystroke: the frame hears of it.
+        // Before the first keystroke the student reads the text: no idle time.
         e.clock.Advance(1000);
+        e.editor.OnBlinkTimer();
+        QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
+        // More than a second without a keystroke after one: the frame hears of it.
+        e.Type(QStringLiteral("a"));
+        e.clock.Advance(1500);
         e.editor.OnBlinkTimer();
         QVERIFY(e.host.m_calls.contains(QStringLiteral("idle 1500")));
         e.editor.OnMetronomeTimer();
