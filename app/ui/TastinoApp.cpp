@@ -6,6 +6,7 @@
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/QtTranslations.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -225,6 +226,7 @@ void Ctest_formApp::OnToggleView(int nCommandId)
 int RunTastino(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQtGermanTranslations(app);
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
     Ctest_formApp tastino;
