@@ -168,10 +168,17 @@ void CFrameTT::changeEvent(QEvent* pEvent)
     QMainWindow::changeEvent(pEvent);
     if (pEvent->type() == QEvent::WindowStateChange && isVisible())
         SaveWindowPosition();
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // An activation only hands the keyboard to the editor (its focus restarts the typing
+    // clock); the live values are updated when the frame itself gets the focus.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
         m_pViewEditor->setFocus();
-        OnTypingProgress();
-    }
+}
+
+void CFrameTT::focusInEvent(QFocusEvent* pEvent)
+{
+    QMainWindow::focusInEvent(pEvent);
+    m_pViewEditor->setFocus();
+    OnTypingProgress();
 }
 
 void CFrameTT::UpdateCommands()

@@ -93,6 +93,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
     void SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric);

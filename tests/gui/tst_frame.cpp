@@ -486,6 +486,41 @@ private slots:
         QCOMPARE(nErrors, 0);
     }
 
+    void activationLeavesTheTypingAlone()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QWidget other;
+        other.resize(200, 100);
+        const auto reactivate = [&] {
+            other.show();
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other, 2000))
+                return false;
+            Frame()->activateWindow();
+            return QTest::qWaitForWindowActive(Frame(), 2000);
+        };
+        // An activation adds nothing to the speed graph.
+        TypeNext();
+        TypeNext();
+        Frame()->m_pViewGraph->SetCurrentValue(77);
+        QVERIFY(reactivate());
+        QCOMPARE(Frame()->m_pViewGraph->Samples().m_nCurrentValue, 77);
+        QVERIFY(Editor()->hasFocus());
+
+        // A text file with a limit of 0 minutes ends with the first key, not with an activation.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("null.txt"), "Ein Text ohne Zeit.\n");
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 0, 100,
+                              QStringLiteral("2"));
+        QVERIFY(Frame()->IsTyping());
+        QVERIFY(reactivate());
+        QVERIFY(Frame()->IsTyping());
+        TypeNext();
+        QVERIFY(!Frame()->IsTyping());
+    }
+
     void textFileEndsAfterItsMinute()
     {
         m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
