@@ -99,6 +99,8 @@ private:
     void SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric);
     void LayoutPanes();
     void ShowNextCharacter();
+    void ShowEnded();
+    void ShowLiveValues();
     void RestartTypingClock();
     bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
 

@@ -467,7 +467,8 @@ void CViewEditorTT::paintEvent(QPaintEvent* pEvent)
     if (P + 1 < m_nLines)
         DrawTypingRow(p, P + 1, RowY(3));
 
-    if (nPos < nSize && m_bCursorOn && !m_imgCursor.isNull())
+    // A stopped editor (the typing has ended) shows no cursor.
+    if (nPos < nSize && m_bCursorOn && !m_engine.IsStopped() && !m_imgCursor.isNull())
         p.drawImage(arr[nPos].m_nLeft + 10, RowY(CursorRow()), m_imgCursor);
 }
 

@@ -198,6 +198,22 @@ private:
         m_clock.Advance(nStepMs);
         SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
     }
+    QString ShownTime() const { return Frame()->m_pViewIndicator->ValueTexts().value(0).trimmed(); }
+    // Pixels other than the background where the editor draws the cursor on the first line.
+    int CursorInk() const
+    {
+        const QImage img = Editor()->grab().toImage();
+        const QRgb bg = Editor()->DisplayParameters().m_colorBackground.rgb();
+        const int h = Editor()->LineHeight();
+        const int x0 = Data().m_arrTextChars[Data().m_nPosition].m_nLeft + 10;
+        int n = 0;
+        for (int y = 10 + h; y < 10 + 2 * h; ++y)
+            for (int x = x0; x < x0 + h; ++x)
+                if (img.pixel(x, y) != bg)
+                    ++n;
+        return n;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -519,6 +535,46 @@ private slots:
         QVERIFY(Frame()->IsTyping());
         TypeNext();
         QVERIFY(!Frame()->IsTyping());
+    }
+
+    void endedTypingLooksEndedAndTheClockNeverGoesBack()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        Frame()->resize(1000, 740);
+        QCoreApplication::processEvents();
+        // 0.3 + 2 + 2 seconds booked.
+        TypeNext();
+        TypeNext(2000);
+        TypeNext(2000);
+        const QString booked = ShownTime();
+        QCOMPARE(booked, QStringLiteral("00:00:04"));
+        const int nSpeed = Frame()->m_pViewIndicator->SpeedValue();
+        // Hesitating: the speed falls, the clock shows what is booked (a pause or another
+        // window drops the idle time again).
+        Frame()->OnTypingIdle(4500);
+        QCOMPARE(ShownTime(), booked);
+        QVERIFY(Frame()->m_pViewIndicator->SpeedValue() < nSpeed);
+        // New settings during the typing keep the figures.
+        Frame()->RefreshViews(&user);
+        QCOMPARE(ShownTime(), booked);
+        QVERIFY(!Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QVERIFY(CursorInk() > 0);
+
+        // Ended with F3: no key to press, no cursor, the figures stay.
+        m_onEnd = nullptr;
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(!Frame()->IsTyping());
+        QVERIFY(Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QCOMPARE(CursorInk(), 0);
+        QCOMPARE(ShownTime(), booked);
+        Frame()->RefreshViews(&user);
+        QVERIFY(Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QCOMPARE(CursorInk(), 0);
+        QCOMPARE(ShownTime(), booked);
+        SaveScreenshot(Frame(), QStringLiteral("frame_ended"));
     }
 
     void textFileEndsAfterItsMinute()
