@@ -4,6 +4,7 @@
 #include "data/DataLessons.h"
 #include "data/UserLoginRules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -239,4 +240,11 @@ ELessonEndAction ApplyLessonEndChoice(CDataUserInfo& user, int32_t nChoice)
         return ELessonEndAction::NextLesson;
     }
     return ELessonEndAction::SeriesFinished;
+}
+
+SLiveValues IdleLiveValues(const CDataMainFrame& data, int32_t nSpeedLimit, double fErrorLimit, int64_t nIdleMs)
+{
+    SLiveValues values = data.GetLiveValues(nSpeedLimit, fErrorLimit, std::max<int64_t>(0, nIdleMs));
+    values.m_nElapsedSeconds = data.GetLiveValues(nSpeedLimit, fErrorLimit, 0).m_nElapsedSeconds;
+    return values;
 }

@@ -71,6 +71,12 @@ inline bool TextFileTimeUp(int32_t nElapsedSeconds, int32_t nMinuteLimit)
     return nElapsedSeconds >= static_cast<int64_t>(nMinuteLimit) * 60;
 }
 
+// The live values shown while the student hesitates (nIdleMs since the last keystroke): the
+// speed falls with the idle time, but the time shown is the typing time booked so far. The
+// idle time is booked only by the next keystroke; leaving the window or a pause drops it, so a
+// clock that showed it would go back afterwards.
+SLiveValues IdleLiveValues(const CDataMainFrame& data, int32_t nSpeedLimit, double fErrorLimit, int64_t nIdleMs);
+
 // What the end page's choice leads to.
 enum class ELessonEndAction
 {

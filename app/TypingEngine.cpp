@@ -71,6 +71,7 @@ bool CTypingEngine::Initialization(CDataMainFrame* pcData, const std::string& st
     m_bPreviousLine = false;
     pcData->m_nPosition = 0;
     m_bStopped = false;
+    m_bIdleCounts = false;
 
     const std::string text = m_cKeyboard.PrepareText(strText);
     pcData->m_arrTextChars.clear();
@@ -133,6 +134,7 @@ SKeystrokeResult CTypingEngine::OnChar(char chTyped)
     const int64_t now = m_pClock->NowMs();
     const int64_t elapsed = std::clamp<int64_t>(now - m_nLastKeystrokeClock, 0, INT32_MAX);
     m_nLastKeystrokeClock = now;
+    m_bIdleCounts = true;
     STextChar& tc = data->m_arrTextChars[pos];
     if (pos == 0 && tc.m_nTime == 0)
         tc.m_nTime = kFirstKeystrokeMs;
@@ -211,7 +213,7 @@ STimerTick CTypingEngine::OnTimerTick(bool bHasFocus) const
                    static_cast<size_t>(data->m_nPosition) < data->m_arrTextChars.size();
     if (tick.bActive) {
         tick.nIdleMs = GetIdleMs();
-        tick.bCallIdle = tick.nIdleMs > 1000;
+        tick.bCallIdle = m_bIdleCounts && tick.nIdleMs > 1000;
     }
     return tick;
 }

@@ -60,7 +60,7 @@ struct SKeystrokeResult
 struct STimerTick
 {
     bool bActive = false;   // blink the cursor (focus, prepared, not stopped, inside the text)
-    bool bCallIdle = false; // call the frame's OnTypingIdle with nIdleMs
+    bool bCallIdle = false; // call the frame's OnTypingIdle with nIdleMs (never before a keystroke)
     int64_t nIdleMs = 0;    // milliseconds since the last keystroke
 };
 
@@ -110,6 +110,11 @@ public:
     bool OnFocusGained();
     bool OnFocusLost();
     void SetStopped(bool bStopped) { m_bStopped = bStopped; }
+    // Idle time is counted only from a keystroke on: not before the first keystroke of a
+    // text, and after a pause not before the first keystroke after it. The frame calls this
+    // when a pause ends.
+    void WaitForNextKeystroke() { m_bIdleCounts = false; }
+    bool IsIdleCounting() const { return m_bIdleCounts; }
 
     // A tick of timer 1; bHasFocus: the editor has the keyboard focus.
     STimerTick OnTimerTick(bool bHasFocus) const;
@@ -144,4 +149,5 @@ private:
     int64_t m_nLastKeystrokeClock = 0;
     bool m_bPrepared = false;
     bool m_bStopped = false;
+    bool m_bIdleCounts = false; // a keystroke was timed since the start or the last pause
 };

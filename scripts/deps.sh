@@ -8,7 +8,7 @@ TASTINO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libexpat1-dev zlib1g-dev libssl-dev libsdl2-mixer-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation2 xvfb xauth
+  fonts-liberation2 xvfb xauth x11-xkb-utils libx11-dev libxtst-dev qt6-translations-l10n
 )
 
 tastino_install_missing() {

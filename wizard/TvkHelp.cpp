@@ -3,14 +3,21 @@
 #include "common/ProgramPath.h"
 #include "resources/tastino/TastinoStrings.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
+// The help window belongs to no dialog, but a modal dialog of the tutor would block it (no
+// links, no close box, stacked behind the dialog). So while a modal dialog is open the help
+// window is made a window of that dialog: it stays usable and above it. When the dialog
+// closes it goes on its own again, or to the next dialog that is still open.
 class CHelpWindow : public QWidget
 {
 public:
@@ -32,6 +39,7 @@ public:
 
     void Show(const SHelpTopic& topic)
     {
+        AttachTo(QApplication::activeModalWidget());
         QUrl url = QUrl::fromLocalFile(topic.m_strFile);
         if (!topic.m_strAnchor.isEmpty())
             url.setFragment(topic.m_strAnchor);
@@ -43,8 +51,45 @@ public:
         activateWindow();
     }
 
+protected:
+    bool event(QEvent* pEvent) override
+    {
+        // A dialog opened while the help is shown: join it once the event is handled.
+        if (pEvent->type() == QEvent::WindowBlocked)
+            QTimer::singleShot(0, this, [this] { AttachTo(QApplication::activeModalWidget()); });
+        return QWidget::event(pEvent);
+    }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == m_pOwner && pEvent->type() == QEvent::Hide)
+            AttachTo(QApplication::activeModalWidget());
+        return QWidget::eventFilter(pObject, pEvent);
+    }
+
 private:
+    void AttachTo(QWidget* pDialog)
+    {
+        if (pDialog == this || (pDialog && !pDialog->isVisible()))
+            pDialog = nullptr;
+        if (pDialog == m_pOwner.data() && parentWidget() == pDialog)
+            return;
+        if (m_pOwner)
+            m_pOwner->removeEventFilter(this);
+        const bool bVisible = isVisible();
+        const QRect geometry = this->geometry();
+        setParent(pDialog, Qt::Window); // hides the window
+        m_pOwner = pDialog;
+        if (pDialog)
+            pDialog->installEventFilter(this);
+        if (bVisible) {
+            setGeometry(geometry);
+            show();
+        }
+    }
+
     QTextBrowser* m_pBrowser = nullptr;
+    QPointer<QWidget> m_pOwner;
 };
 
 QPointer<CHelpWindow>& HelpWindow()

@@ -168,10 +168,17 @@ void CFrameTT::changeEvent(QEvent* pEvent)
     QMainWindow::changeEvent(pEvent);
     if (pEvent->type() == QEvent::WindowStateChange && isVisible())
         SaveWindowPosition();
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // An activation only hands the keyboard to the editor (its focus restarts the typing
+    // clock); the live values are updated when the frame itself gets the focus.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
         m_pViewEditor->setFocus();
-        OnTypingProgress();
-    }
+}
+
+void CFrameTT::focusInEvent(QFocusEvent* pEvent)
+{
+    QMainWindow::focusInEvent(pEvent);
+    m_pViewEditor->setFocus();
+    OnTypingProgress();
 }
 
 void CFrameTT::UpdateCommands()
@@ -257,6 +264,21 @@ void CFrameTT::ShowNextCharacter()
     const int32_t nPos = m_cDataMainFrame.m_nPosition;
     if (nPos >= 0 && nPos < static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size()))
         m_pViewKeyboard->SetNextSelection(m_cDataMainFrame.m_arrTextChars[static_cast<size_t>(nPos)].m_chChar);
+}
+
+void CFrameTT::ShowEnded()
+{
+    // No key to press any more, no cursor: an ended typing must not look as if it went on.
+    m_pViewKeyboard->SetNextSelection(0);
+    m_pViewEditor->update();
+}
+
+void CFrameTT::ShowLiveValues()
+{
+    const SLiveValues v = m_cDataMainFrame.GetLiveValues(m_nCurrentSpeedLimit, m_fCurrentErrorLimit, 0);
+    m_pViewIndicator->PaintIndicatorChange(v.m_nSpeedValue, v.m_nErrorValue, v.m_nElapsedSeconds,
+                                           m_cDataMainFrame.m_nAllowedErrorStrokes, v.m_nErrorStrokes,
+                                           m_cDataMainFrame.m_nTotalStrokes, v.m_nStrokes);
 }
 
 void CFrameTT::RestartTypingClock()
@@ -397,6 +419,7 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
     m_cDataMainFrame.m_bEnded = 1;
     m_pViewEditor->Engine().SetStopped(true);
     m_pViewGraph->StopTimer();
+    ShowEnded();
     UpdateCommands();
     if (!m_pcUserInfo) {
         Log("EndOfTyping m_pcUserInfo is NULL");
@@ -502,7 +525,7 @@ void CFrameTT::OnTypingIdle(int64_t nIdleMs)
     if (!m_pcUserInfo || m_cDataMainFrame.m_bEnded)
         return;
     if (nIdleMs <= 5000 || !m_pcUserInfo->m_dataSettings.m_bStopAfter5) {
-        const SLiveValues v = m_cDataMainFrame.GetLiveValues(m_nCurrentSpeedLimit, m_fCurrentErrorLimit, nIdleMs);
+        const SLiveValues v = IdleLiveValues(m_cDataMainFrame, m_nCurrentSpeedLimit, m_fCurrentErrorLimit, nIdleMs);
         if (m_cDataMainFrame.m_nPosition < static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size()))
             m_pViewIndicator->PaintIndicatorChange(v.m_nSpeedValue, v.m_nErrorValue, v.m_nElapsedSeconds,
                                                    m_cDataMainFrame.m_nAllowedErrorStrokes, v.m_nErrorStrokes,
@@ -542,6 +565,8 @@ void CFrameTT::OnTypingPause()
         m_pViewGraph->StartTimer(kGraphTimerMs);
         m_pViewEditor->setFocus();
         RestartTypingClock();
+        // The next automatic pause counts from the first keystroke after this one.
+        m_pViewEditor->Engine().WaitForNextKeystroke();
     } else {
         EndOfTyping(false, false);
     }
@@ -603,7 +628,13 @@ void CFrameTT::RefreshViews(CDataUserInfo* pcUserInfo)
     SetUpViews(false, std::string(), m_bNumeric);
     m_pViewEditor->SetDisplayParameters(DisplayParametersFromSettings(s, nMetronomeMs));
     LayoutPanes();
-    ShowNextCharacter();
+    // The indicators were set up afresh: they show the typing's values again, not zero.
+    if (m_pViewEditor->Engine().IsPrepared())
+        ShowLiveValues();
+    if (m_cDataMainFrame.m_bEnded)
+        ShowEnded();
+    else
+        ShowNextCharacter();
     UpdateCommands();
     m_pViewEditor->setFocus();
     if (!m_cDataMainFrame.m_bEnded)

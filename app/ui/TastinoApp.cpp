@@ -8,6 +8,7 @@
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
 #include "common/ui/ProgramIcon.h"
+#include "common/ui/QtTranslations.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -269,6 +270,7 @@ void Ctest_formApp::OnToggleView(int nCommandId)
 int RunTastino(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQtGermanTranslations(app);
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
     Ctest_formApp tastino;

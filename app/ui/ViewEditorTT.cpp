@@ -8,6 +8,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -360,7 +361,8 @@ void CViewEditorTT::paintEvent(QPaintEvent* pEvent)
     if (P + 1 < m_nLines)
         DrawTypingRow(p, P + 1, RowY(3));
 
-    if (nPos < nSize && m_bCursorOn && !m_imgCursor.isNull())
+    // A stopped editor (the typing has ended) shows no cursor.
+    if (nPos < nSize && m_bCursorOn && !m_engine.IsStopped() && !m_imgCursor.isNull())
         p.drawImage(arr[nPos].m_nLeft + 10, RowY(CursorRow()), m_imgCursor);
 }
 
@@ -382,8 +384,13 @@ std::string CViewEditorTT::KeyEventToChars(const QKeyEvent* pEvent)
     default:
         break;
     }
+    return TextToChars(pEvent->text());
+}
+
+std::string CViewEditorTT::TextToChars(const QString& strText)
+{
     std::string out;
-    for (char32_t cp : pEvent->text().toUcs4()) {
+    for (char32_t cp : strText.toUcs4()) {
         const int ch = UnicodeToCp1250(cp);
         if (ch > 0)
             out += static_cast<char>(ch);
@@ -460,6 +467,42 @@ void CViewEditorTT::keyPressEvent(QKeyEvent* pEvent)
         pEvent->ignore();
     else
         pEvent->accept();
+}
+
+void CViewEditorTT::inputMethodEvent(QInputMethodEvent* pEvent)
+{
+    // Dead keys and compose sequences arrive here as the finished character; a pre-edit
+    // text (a sequence not finished yet) types nothing.
+    for (char ch : TextToChars(pEvent->commitString()))
+        TypeChar(ch);
+    pEvent->accept();
+}
+
+QVariant CViewEditorTT::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImHints:
+        return int(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText | Qt::ImhMultiLine);
+    case Qt::ImCursorRectangle: {
+        // Under the next character, where a pre-edit window does not hide the text.
+        const CDataMainFrame* pData = m_engine.GetData();
+        int x = 10;
+        if (pData && pData->m_nPosition >= 0 &&
+            pData->m_nPosition < static_cast<int32_t>(pData->m_arrTextChars.size()))
+            x += std::max(0, pData->m_arrTextChars[static_cast<size_t>(pData->m_nPosition)].m_nLeft);
+        return QRect(x, RowY(CursorRow()), m_nSignWidth, m_nLineHeight);
+    }
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+        return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return 0;
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
 }
 
 void CViewEditorTT::focusInEvent(QFocusEvent* pEvent)

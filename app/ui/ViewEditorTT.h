@@ -87,6 +87,12 @@ public:
     // Backspace 8, Tab 9, Esc 27, other text through the Windows-1250 table (characters
     // the table lacks are dropped).
     static std::string KeyEventToChars(const QKeyEvent* pEvent);
+    // The 8-bit characters of a text (an input method's commit string: composed characters
+    // such as "é", or an accent typed with a dead key and Space); characters the
+    // Windows-1250 table lacks are dropped.
+    static std::string TextToChars(const QString& strText);
+    // The editor takes text from input methods (dead keys, compose sequences).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     const CTypingEngine& Engine() const { return m_engine; }
     CTypingEngine& Engine() { return m_engine; }
@@ -112,6 +118,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void inputMethodEvent(QInputMethodEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;

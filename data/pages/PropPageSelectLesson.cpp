@@ -5,12 +5,16 @@
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 struct SColumn
@@ -21,6 +25,28 @@ struct SColumn
 // The last try's date and time need more than the 80 pixels of the other number columns.
 constexpr SColumn kColumns[9] = {{131, 80}, {132, 300}, {133, 80}, {134, 80}, {135, 80},
                                  {136, 80}, {161, 130}, {163, 80}, {162, 80}};
+
+// The width a header section needs so that its longest word is not cut when the header
+// wraps onto several lines.
+int HeaderWordWidth(const QHeaderView* pHeader, const QString& strText)
+{
+    const QFontMetrics fm(pHeader->font());
+    int nWord = 0;
+    for (const QString& word : strText.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        nWord = std::max(nWord, fm.horizontalAdvance(word));
+    const int nMargin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    return nWord + 2 * nMargin + 6;
+}
+
+// The height of a header section of the given width, its text wrapped at blanks.
+int HeaderHeight(const QHeaderView* pHeader, const QString& strText, int nWidth)
+{
+    const QFontMetrics fm(pHeader->font());
+    const int nMargin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    const QRect text = fm.boundingRect(QRect(0, 0, std::max(1, nWidth - 2 * nMargin - 6), 10000),
+                                       Qt::TextWordWrap, strText);
+    return text.height() + 2 * nMargin + 4;
+}
 } // namespace
 
 CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage* pHeaderPicture,
@@ -65,13 +91,20 @@ void CPropPageSelectLesson::OnInitDialog()
     m_bFinalStep = true;
     CtvkFramePage::OnInitDialog();
     QStringList arrHeaders;
+    QHeaderView* pHeader = m_pListLessons->horizontalHeader();
+    int nHeaderHeight = pHeader->minimumHeight();
     for (int i = 0; i < 9; ++i) {
         arrHeaders << TvkString(kColumns[i].nHeaderId);
-        m_pListLessons->setColumnWidth(i, kColumns[i].nWidth);
+        // Wide enough for the longest word of the header ("Geschwindigkeitslimit"), and the
+        // header high enough for the lines it wraps onto.
+        const int nWidth = std::max(kColumns[i].nWidth, HeaderWordWidth(pHeader, arrHeaders[i]));
+        m_pListLessons->setColumnWidth(i, nWidth);
+        nHeaderHeight = std::max(nHeaderHeight, HeaderHeight(pHeader, arrHeaders[i], nWidth));
     }
+    pHeader->setMinimumHeight(nHeaderHeight);
     m_pListLessons->setHorizontalHeaderLabels(arrHeaders);
     for (int i = 0; i < 9; ++i) {
-        // The long headers keep the column width and show in full as a tooltip.
+        // The whole header also shows as a tooltip.
         if (QTableWidgetItem* pHeader = m_pListLessons->horizontalHeaderItem(i))
             pHeader->setToolTip(arrHeaders[i]);
     }

@@ -2,6 +2,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/QtTranslations.h"
 #include "data/Cp1250.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerStrings.h"
@@ -122,6 +123,7 @@ int CInstallerApp::Run()
 int RunInstaller(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQtGermanTranslations(app);
     QApplication::setApplicationName(QStringLiteral("tvkInstall"));
     QApplication::setWindowIcon(SetupIcon());
     SetMessageBoxCaption(QStringLiteral("Install"));

@@ -168,3 +168,30 @@ TEST(FrameLayout, FixedPaneSizes)
     EXPECT_EQ(s.m_nFirst, 50);
     EXPECT_EQ(s.m_nSecond, 0);
 }
+
+TEST(LessonFlow, IdleValuesKeepTheBookedTime)
+{
+    // Ten keystrokes of one second each: 10 s booked.
+    CDataMainFrame data;
+    data.m_arrTextChars.resize(20);
+    for (int i = 0; i < 20; ++i) {
+        data.m_arrTextChars[i].m_chChar = 'a';
+        data.m_arrTextChars[i].m_nTime = i < 10 ? 1000 : 0;
+    }
+    data.m_nPosition = 10;
+    const SLiveValues typed = data.GetLiveValues(60, 5.0, 0);
+    ASSERT_EQ(typed.m_nElapsedSeconds, 10);
+    const struct
+    {
+        int64_t idle;
+        bool slower;
+    } cases[] = {{0, false}, {1500, true}, {5000, true}, {21000, true}, {-300, false}};
+    for (const auto& c : cases) {
+        const SLiveValues idle = IdleLiveValues(data, 60, 5.0, c.idle);
+        // The clock shows what is booked; a keystroke after the hesitation books it, a pause drops it.
+        EXPECT_EQ(idle.m_nElapsedSeconds, typed.m_nElapsedSeconds) << c.idle;
+        EXPECT_EQ(idle.m_nSpeedValue < typed.m_nSpeedValue, c.slower) << c.idle;
+        EXPECT_EQ(idle.m_nStrokes, typed.m_nStrokes);
+        EXPECT_EQ(idle.m_nRecentSpeedValue, typed.m_nRecentSpeedValue);
+    }
+}

@@ -381,6 +381,41 @@ TEST_F(TypingEngineTest, TimerTickAndIdle)
     EXPECT_FALSE(m_engine.OnTimerTick(false).bActive);
 }
 
+TEST_F(TypingEngineTest, IdleCountsOnlyFromAKeystroke)
+{
+    // Before the first keystroke of a text the student reads it: no idle report, however long.
+    Start("abcd", kErrorModeNoTwoInARow);
+    m_clock.Advance(60000);
+    STimerTick tick = m_engine.OnTimerTick(true);
+    EXPECT_TRUE(tick.bActive);
+    EXPECT_FALSE(tick.bCallIdle);
+    Type('a');
+    m_clock.Advance(1001);
+    EXPECT_TRUE(m_engine.OnTimerTick(true).bCallIdle);
+
+    // After a pause: again only from the first keystroke after it.
+    m_engine.WaitForNextKeystroke();
+    EXPECT_TRUE(m_engine.OnFocusGained());
+    m_clock.Advance(30000);
+    EXPECT_FALSE(m_engine.OnTimerTick(true).bCallIdle);
+    // A Backspace correction or a refused key is not timed and does not count either.
+    Type('x');
+    m_engine.WaitForNextKeystroke();
+    EXPECT_EQ(Type('\b').eOutcome, ETypingOutcome::Corrected);
+    m_clock.Advance(2000);
+    EXPECT_FALSE(m_engine.OnTimerTick(true).bCallIdle);
+    Type('b');
+    m_clock.Advance(1001);
+    tick = m_engine.OnTimerTick(true);
+    EXPECT_TRUE(tick.bCallIdle);
+    EXPECT_EQ(tick.nIdleMs, 1001);
+
+    // A new text starts without idle counting.
+    Start("abc", kErrorModeNoTwoInARow);
+    m_clock.Advance(5000);
+    EXPECT_FALSE(m_engine.OnTimerTick(true).bCallIdle);
+}
+
 TEST_F(TypingEngineTest, RedrawFollowsTheLayout)
 {
     Start("abc", kErrorModeNoTwoInARow);

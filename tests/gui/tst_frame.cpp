@@ -193,6 +193,36 @@ private:
         return path;
     }
 
+    // A tick of the editor's 500 ms timer while it has the focus.
+    void IdleTick(int nMs = 500)
+    {
+        m_clock.Advance(nMs);
+        const STimerTick t = Editor()->Engine().OnTimerTick(true);
+        if (t.bCallIdle)
+            Frame()->OnTypingIdle(t.nIdleMs);
+    }
+    int PauseCount() const { return m_pHost->m_arrDialogs.count(QStringLiteral("CDlgInfo")); }
+    void TypeNext(int nStepMs = 200)
+    {
+        m_clock.Advance(nStepMs);
+        SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+    }
+    QString ShownTime() const { return Frame()->m_pViewIndicator->ValueTexts().value(0).trimmed(); }
+    // Pixels other than the background where the editor draws the cursor on the first line.
+    int CursorInk() const
+    {
+        const QImage img = Editor()->grab().toImage();
+        const QRgb bg = Editor()->DisplayParameters().m_colorBackground.rgb();
+        const int h = Editor()->LineHeight();
+        const int x0 = Data().m_arrTextChars[Data().m_nPosition].m_nLeft + 10;
+        int n = 0;
+        for (int y = 10 + h; y < 10 + 2 * h; ++y)
+            for (int x = x0; x < x0 + h; ++x)
+                if (img.pixel(x, y) != bg)
+                    ++n;
+        return n;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -452,6 +482,118 @@ private slots:
         m_clock.Advance(300);
         SendChar(Editor(), Data().m_arrTextChars[nPos].m_chChar);
         QVERIFY(Data().m_arrTextChars[nPos].m_nTime < 2000);
+    }
+
+    void idlePauseWaitsForTheFirstKey()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QVERIFY(m_pApp->m_cUserInfo.m_dataSettings.m_bStopAfter5);
+        // Reading the new text is no idleness, however long it takes.
+        for (int i = 0; i < 40; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 0);
+        // From the first key on, 5 seconds without a key open the pause.
+        TypeNext();
+        for (int i = 0; i < 12; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 1);
+        // After the pause: again only from the first key after it.
+        for (int i = 0; i < 40; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 1);
+        TypeNext();
+        for (int i = 0; i < 12; ++i)
+            IdleTick();
+        QCOMPARE(PauseCount(), 2);
+        // Keys typed right after a long first look are all right.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        for (int i = 0; i < 20; ++i)
+            IdleTick();
+        for (int i = 0; i < 20; ++i)
+            TypeNext();
+        QCOMPARE(PauseCount(), 2);
+        int nErrors = 0;
+        for (const STextChar& c : Data().m_arrTextChars)
+            nErrors += int(c.m_arrErrors.size());
+        QCOMPARE(nErrors, 0);
+    }
+
+    void activationLeavesTheTypingAlone()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QWidget other;
+        other.resize(200, 100);
+        const auto reactivate = [&] {
+            other.show();
+            other.activateWindow();
+            if (!QTest::qWaitForWindowActive(&other, 2000))
+                return false;
+            Frame()->activateWindow();
+            return QTest::qWaitForWindowActive(Frame(), 2000);
+        };
+        // An activation adds nothing to the speed graph.
+        TypeNext();
+        TypeNext();
+        Frame()->m_pViewGraph->SetCurrentValue(77);
+        QVERIFY(reactivate());
+        QCOMPARE(Frame()->m_pViewGraph->Samples().m_nCurrentValue, 77);
+        QVERIFY(Editor()->hasFocus());
+
+        // A text file with a limit of 0 minutes ends with the first key, not with an activation.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("null.txt"), "Ein Text ohne Zeit.\n");
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 0, 100,
+                              QStringLiteral("2"));
+        QVERIFY(Frame()->IsTyping());
+        QVERIFY(reactivate());
+        QVERIFY(Frame()->IsTyping());
+        TypeNext();
+        QVERIFY(!Frame()->IsTyping());
+    }
+
+    void endedTypingLooksEndedAndTheClockNeverGoesBack()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        Frame()->resize(1000, 740);
+        QCoreApplication::processEvents();
+        // 0.3 + 2 + 2 seconds booked.
+        TypeNext();
+        TypeNext(2000);
+        TypeNext(2000);
+        const QString booked = ShownTime();
+        QCOMPARE(booked, QStringLiteral("00:00:04"));
+        const int nSpeed = Frame()->m_pViewIndicator->SpeedValue();
+        // Hesitating: the speed falls, the clock shows what is booked (a pause or another
+        // window drops the idle time again).
+        Frame()->OnTypingIdle(4500);
+        QCOMPARE(ShownTime(), booked);
+        QVERIFY(Frame()->m_pViewIndicator->SpeedValue() < nSpeed);
+        // New settings during the typing keep the figures.
+        Frame()->RefreshViews(&user);
+        QCOMPARE(ShownTime(), booked);
+        QVERIFY(!Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QVERIFY(CursorInk() > 0);
+
+        // Ended with F3: no key to press, no cursor, the figures stay.
+        m_onEnd = nullptr;
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(!Frame()->IsTyping());
+        QVERIFY(Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QCOMPARE(CursorInk(), 0);
+        QCOMPARE(ShownTime(), booked);
+        Frame()->RefreshViews(&user);
+        QVERIFY(Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        QCOMPARE(CursorInk(), 0);
+        QCOMPARE(ShownTime(), booked);
+        SaveScreenshot(Frame(), QStringLiteral("frame_ended"));
     }
 
     void textFileEndsAfterItsMinute()

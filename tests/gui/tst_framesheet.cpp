@@ -11,13 +11,17 @@
 #include "TestPaths.h"
 #include "resources/tastino/TastinoImages.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -340,6 +344,65 @@ private slots:
         QVERIFY(pBrowser->toPlainText().contains(QStringLiteral("Anmelden")));
         SaveScreenshot(pHelp, QStringLiteral("help_window"));
         pHelp->close();
+        SetModalHost(nullptr);
+    }
+
+    // Help opened from a modal dialog (F1, a page's help button, the pause dialog) must take
+    // clicks: a window blocked by the dialog drops mouse and close events alike.
+    void helpIsUsableWhileADialogIsOpen()
+    {
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        const auto writePage = [this](const char* pszName, const QByteArray& body) {
+            QFile page(m_dir.filePath(QStringLiteral("program/help/") + QLatin1String(pszName)));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<html><body>" + body + "</body></html>");
+        };
+        writePage("dlgpauseinfo.html", "<h1>Pause</h1><p>Siehe <a href=\"typingtheory.html\">Grundlagen</a>.</p>");
+        writePage("typingtheory.html", "<h1>Grundlagen</h1><p>Zur <a href=\"dlgpauseinfo.html\">Pause</a>.</p>");
+        // Clicks the link through the window system, as the mouse does.
+        const auto clickLink = [](QWidget* pHelp, const QString& strLink) {
+            auto* pBrowser = pHelp->findChild<QTextBrowser*>();
+            QTextCursor cursor = pBrowser->document()->find(strLink);
+            cursor.setPosition(cursor.selectionStart() + 2);
+            const QPoint pos = pBrowser->viewport()->mapTo(pHelp, pBrowser->cursorRect(cursor).center());
+            QTest::mouseClick(pHelp->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+        };
+
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.resize(300, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(TvkShowHelp(&dialog, QString::fromLatin1(kHelpPauseInfo)));
+        QPointer<QWidget> pHelp = TvkHelpWindow();
+        QVERIFY(pHelp);
+        QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+        auto* pBrowser = pHelp->findChild<QTextBrowser*>();
+        clickLink(pHelp, QStringLiteral("Grundlagen"));
+        QTRY_COMPARE(pBrowser->source().fileName(), QStringLiteral("typingtheory.html"));
+        SaveScreenshot(pHelp, QStringLiteral("help_over_dialog"));
+
+        // The dialog closes: the help stays open on its own.
+        dialog.hide();
+        QVERIFY(pHelp);
+        QVERIFY(pHelp->isVisible());
+        QVERIFY(pHelp->isWindow());
+
+        // A dialog opened while the help is open does not block it either.
+        QDialog second;
+        second.setWindowModality(Qt::ApplicationModal);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTRY_VERIFY(pHelp && pHelp->isVisible() && pHelp->windowHandle());
+        QVERIFY(QTest::qWaitForWindowExposed(pHelp));
+        clickLink(pHelp, QStringLiteral("Pause"));
+        QTRY_COMPARE(pBrowser->source().fileName(), QStringLiteral("dlgpauseinfo.html"));
+        second.hide();
+        QVERIFY(pHelp);
+        pHelp->close();
+        QTRY_VERIFY(!pHelp);
+        QCOMPARE(host.m_arrMessages.size(), 0);
         SetModalHost(nullptr);
     }
 

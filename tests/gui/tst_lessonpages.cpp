@@ -12,10 +12,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -141,6 +143,20 @@ private slots:
         QCOMPARE(pList->item(7, 7)->text(), QStringLiteral("-"));
         QVERIFY(!pList->item(0, 1)->text().contains(QLatin1Char('\n')));
         SaveScreenshot(&pWizard->Sheet(), QStringLiteral("lesson_list_results"));
+        // The headers are not cut: each word fits its column, the wrapped lines fit the height.
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(pList->horizontalHeader()->font());
+        for (int i = 0; i < pList->columnCount(); ++i) {
+            const QString header = pList->horizontalHeaderItem(i)->text();
+            for (const QString& word : header.split(QLatin1Char(' ')))
+                QVERIFY2(fm.horizontalAdvance(word) < pList->columnWidth(i), qPrintable(word));
+            const QRect wrapped =
+                fm.boundingRect(QRect(0, 0, pList->columnWidth(i) - 6, 1000), Qt::TextWordWrap, header);
+            QVERIFY2(wrapped.height() < pList->horizontalHeader()->height(), qPrintable(header));
+        }
+        pList->horizontalScrollBar()->setValue(pList->horizontalScrollBar()->maximum());
+        SaveScreenshot(&pWizard->Sheet(), QStringLiteral("lesson_list_results_right"));
+        pList->horizontalScrollBar()->setValue(0);
 
         // Skipping: No changes nothing, Yes adds exactly one row, up to the last lesson.
         m_pFolder->m_host.AnswerMessage(147, QMessageBox::No);

@@ -3,9 +3,11 @@
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
 #include "data/DataKey.h"
+#include "resources/tastino/TastinoStrings.h"
 
 #include "GuiTestHelpers.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +38,8 @@ std::vector<CDataKey> GermanishKeys()
     keys.push_back(Key("\xE4", '\xC4', 9)); // ä Ä
     keys.push_back(Key("\xF6", '\xD6', 8)); // ö Ö
     keys.push_back(Key("\xFC", '\xDC', 9)); // ü Ü
+    keys.push_back(Key("^", '\xB0', 0));     // ^ °, a dead key on a German keyboard
+    keys.push_back(Key("\xB4", '`', 9));     // ´ `, a dead key too
     return keys;
 }
 
@@ -43,8 +47,8 @@ class CHost : public IEditorHost
 {
 public:
     std::vector<CDataKey> m_keys = GermanishKeys();
-    std::string m_chars;
-    std::vector<std::string> m_sequences;
+    std::string m_chars = "\xE9";                      // é
+    std::vector<std::string> m_sequences = {"\xB4" "e"}; // typed ´ then e
     QStringList m_calls;
     bool m_bEnded = false;
 
@@ -157,6 +161,53 @@ private slots:
         QFETCH(QByteArray, expected);
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCOMPARE(QByteArray::fromStdString(CViewEditorTT::KeyEventToChars(&event)), expected);
+    }
+
+    // What an input method delivers (dead keys, compose sequences) is typed as the composed
+    // character; a sequence not finished yet (pre-edit) types nothing.
+    void inputMethodTextIsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("commits");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("circumflex") << QStringLiteral("a^") << QStringList{QStringLiteral("a"), QStringLiteral("^")}
+                                    << 2 << QString();
+        QTest::newRow("acute") << QStringLiteral("´") << QStringList{QStringLiteral("´")} << 1 << QString();
+        QTest::newRow("grave") << QStringLiteral("`") << QStringList{QStringLiteral("`")} << 1 << QString();
+        QTest::newRow("e with acute") << QStringLiteral("é") << QStringList{QStringLiteral("é")} << 1 << QString();
+        QTest::newRow("apostrophe for an acute is wrong")
+            << QStringLiteral("´b") << QStringList{QStringLiteral("'")} << 1 << QStringLiteral("'");
+        QTest::newRow("pre-edit types nothing") << QStringLiteral("é") << QStringList{QString()} << 0 << QString();
+        QTest::newRow("two characters at once")
+            << QStringLiteral("^é") << QStringList{QStringLiteral("^é")} << 2 << QString();
+        QTest::newRow("a character outside the code page is dropped")
+            << QStringLiteral("é") << QStringList{QStringLiteral("è")} << 0 << QString();
+    }
+    void inputMethodTextIsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, commits);
+        QFETCH(int, position);
+        QFETCH(QString, wrong);
+        SEditor e(Cp1250FromQString(text));
+        QCOMPARE(int(e.data.m_arrTextChars.size()), int(text.size()));
+        QVERIFY(e.editor.testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(e.editor.inputMethodQuery(Qt::ImEnabled).toBool());
+        for (const QString& commit : commits) {
+            e.clock.Advance(200);
+            // Without a commit: an accent waiting for its letter (pre-edit).
+            QInputMethodEvent event(commit.isEmpty() ? QStringLiteral("´") : QString(), {});
+            event.setCommitString(commit);
+            QCoreApplication::sendEvent(&e.editor, &event);
+        }
+        QCOMPARE(int(e.data.m_nPosition), position);
+        QString strWrong;
+        for (const STextChar& c : e.data.m_arrTextChars)
+            for (const STypedError& err : c.m_arrErrors)
+                strWrong += QStringFromCp1250(std::string(1, err.m_chChar));
+        QCOMPARE(strWrong, wrong);
+        QCOMPARE(e.host.m_calls.count(QStringLiteral("progress")), position);
     }
 
     void typingALine()
@@ -335,8 +386,13 @@ private slots:
         e.editor.OnBlinkTimer();
         QVERIFY(!e.editor.IsCursorShown());
         QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
-        // More than a second without a keystroke: the frame hears of it.
+        // Before the first keystroke the student reads the text: no idle time.
         e.clock.Advance(1000);
+        e.editor.OnBlinkTimer();
+        QVERIFY(!e.host.m_calls.join(' ').contains(QStringLiteral("idle")));
+        // More than a second without a keystroke after one: the frame hears of it.
+        e.Type(QStringLiteral("a"));
+        e.clock.Advance(1500);
         e.editor.OnBlinkTimer();
         QVERIFY(e.host.m_calls.contains(QStringLiteral("idle 1500")));
         e.editor.OnMetronomeTimer();

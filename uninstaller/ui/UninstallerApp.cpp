@@ -2,6 +2,7 @@
 
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/QtTranslations.h"
 #include "installer/ui/SetupIcon.h"
 #include "platform/SetupPlatform.h"
 #include "uninstaller/Uninstaller.h"
@@ -83,6 +84,7 @@ int RunUninstallerSequence(SSetupPlatform& platform)
 int RunUninstaller(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallQtGermanTranslations(app);
     QApplication::setApplicationName(QStringLiteral("tvkUnInstall"));
     QApplication::setWindowIcon(SetupIcon());
     SetMessageBoxCaption(QStringLiteral("UnInstall"));

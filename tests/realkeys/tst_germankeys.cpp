@@ -1,0 +1,355 @@
+// The typing editor on a real X display with the German keyboard layout: keys are pressed
+// through XTest as key codes, so the layout, the dead keys (^, ´ and `) and the desktop's
+// compose handling stand between the key and the editor, as on a student's desktop.
+// The test starts its own Xvfb (TASTINO_TEST_XDISPLAY=":N" picks the display number, else
+// the server picks a free one) and sets the German layout with setxkbmap; when Xvfb cannot
+// start, every case is skipped with a message.
+
+#include "app/ui/EditorSettings.h"
+#include "app/ui/ViewEditorTT.h"
+#include "common/ProgramPath.h"
+#include "common/ui/RecordingModalHost.h"
+#include "data/DataConfigSet.h"
+#include "resources/tastino/TastinoStrings.h"
+
+#include "TestPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A private X server for the test's lifetime.
+class CXServer
+{
+public:
+    ~CXServer() { Stop(); }
+
+    bool Start()
+    {
+        const char* pszWanted = getenv("TASTINO_TEST_XDISPLAY");
+        int fds[2];
+        if (pipe(fds) != 0)
+            return Fail("pipe failed");
+        m_pid = fork();
+        if (m_pid < 0)
+            return Fail("fork failed");
+        if (m_pid == 0) {
+            close(fds[0]);
+            const int nNull = open("/dev/null", O_RDWR);
+            if (nNull >= 0) {
+                dup2(nNull, 0);
+                dup2(nNull, 1);
+                dup2(nNull, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            if (pszWanted && *pszWanted)
+                execlp("Xvfb", "Xvfb", pszWanted, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+                       static_cast<char*>(nullptr));
+            else
+                execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                       "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pszWanted && *pszWanted) {
+            m_strDisplay = pszWanted;
+        } else {
+            // The server writes its display number and a line break when it is ready.
+            std::string number;
+            pollfd p{fds[0], POLLIN, 0};
+            while (poll(&p, 1, 15000) > 0) {
+                char ch = 0;
+                if (read(fds[0], &ch, 1) != 1 || ch == '\n')
+                    break;
+                number += ch;
+            }
+            if (number.empty()) {
+                close(fds[0]);
+                return Fail("Xvfb did not start (is it installed?)");
+            }
+            m_strDisplay = ":" + number;
+        }
+        close(fds[0]);
+        for (int i = 0; i < 100; ++i) {
+            if (Display* d = XOpenDisplay(m_strDisplay.c_str())) {
+                XCloseDisplay(d);
+                return true;
+            }
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return Fail("Xvfb ended at once on " + m_strDisplay);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return Fail("no connection to Xvfb on " + m_strDisplay);
+    }
+
+    // setxkbmap -display D de; false with the reason.
+    bool SetGermanLayout()
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execlp("setxkbmap", "setxkbmap", "-display", m_strDisplay.c_str(), "de", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return Fail("setxkbmap de failed (package x11-xkb-utils)");
+        return true;
+    }
+
+    void Stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+    const std::string& DisplayName() const { return m_strDisplay; }
+    const std::string& Error() const { return m_strError; }
+
+private:
+    bool Fail(const std::string& strError)
+    {
+        m_strError = strError;
+        return false;
+    }
+
+    pid_t m_pid = -1;
+    std::string m_strDisplay;
+    std::string m_strError;
+};
+
+CXServer* g_pServer = nullptr;
+bool g_bServerUp = false;
+
+// Presses keys by their key symbols as a German keyboard types them: the key code that the
+// layout gives the symbol, with Shift or AltGr held for the symbol's level.
+class CKeyPresser
+{
+public:
+    explicit CKeyPresser(const std::string& strDisplay) : m_pDisplay(XOpenDisplay(strDisplay.c_str())) {}
+    ~CKeyPresser()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    bool IsOpen() const { return m_pDisplay != nullptr; }
+
+    // False when the layout has no key for the symbol.
+    bool Press(KeySym sym)
+    {
+        const KeyCode code = XKeysymToKeycode(m_pDisplay, sym);
+        if (code == 0)
+            return false;
+        int nLevel = -1;
+        for (int level = 0; level < 4 && nLevel < 0; ++level)
+            if (XkbKeycodeToKeysym(m_pDisplay, code, 0, level) == sym)
+                nLevel = level;
+        std::vector<KeyCode> modifiers;
+        if (nLevel == 1 || nLevel == 3)
+            modifiers.push_back(XKeysymToKeycode(m_pDisplay, XK_Shift_L));
+        if (nLevel >= 2)
+            modifiers.push_back(XKeysymToKeycode(m_pDisplay, XK_ISO_Level3_Shift));
+        for (KeyCode m : modifiers)
+            XTestFakeKeyEvent(m_pDisplay, m, True, CurrentTime);
+        XTestFakeKeyEvent(m_pDisplay, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_pDisplay, code, False, CurrentTime);
+        for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+            XTestFakeKeyEvent(m_pDisplay, *it, False, CurrentTime);
+        XSync(m_pDisplay, False);
+        return true;
+    }
+
+private:
+    Display* m_pDisplay;
+};
+
+void CopyTree(const QString& strFrom, const QString& strTo)
+{
+    QDir().mkpath(strTo);
+    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+// The editor's host: the configuration sets of the program folder, nothing else.
+class CHost : public IEditorHost
+{
+public:
+    std::vector<CDataConfigSet> m_arrSets;
+    bool FindConfigSet(const std::string& strName, SEditorKeyboard& keyboard) override
+    {
+        return FindEditorKeyboard(m_arrSets, strName, keyboard);
+    }
+};
+
+using KeyList = std::vector<KeySym>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(KeyList)
+
+class TestGermanKeys : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    CRecordingModalHost m_modal;
+    CHost m_host;
+    std::string m_strSet;
+    std::unique_ptr<CKeyPresser> m_pKeys;
+
+private slots:
+    void initTestCase()
+    {
+        if (!g_bServerUp)
+            QSKIP(qPrintable(QStringLiteral("no X server for real key presses: ") +
+                             QString::fromStdString(g_pServer->Error())));
+        QVERIFY2(g_pServer->SetGermanLayout(), g_pServer->Error().c_str());
+        m_pKeys = std::make_unique<CKeyPresser>(g_pServer->DisplayName());
+        QVERIFY(m_pKeys->IsOpen());
+        SetModalHost(&m_modal);
+        QVERIFY(m_dir.isValid());
+        const QString program = m_dir.filePath(QStringLiteral("program"));
+        CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/config"), program + QStringLiteral("/config"));
+        QDir(program).mkpath(QStringLiteral("log"));
+        SetProgramFolder(program.toStdString() + "/");
+        QVERIFY(LoadArrayDataConfigSet(m_host.m_arrSets) > 0);
+        for (const CDataConfigSet& set : m_host.m_arrSets)
+            if (set.m_strName == "Deutsch (Deutschland)")
+                m_strSet = set.m_strName;
+        QVERIFY(!m_strSet.empty());
+    }
+    void cleanupTestCase()
+    {
+        SetModalHost(nullptr);
+        SetProgramFolder(std::string());
+    }
+
+    // Each row: the text to type (UTF-8), the keys as a German keyboard types it, and what the
+    // editor must make of it: the characters recorded as wrong (empty: all right).
+    void typesThroughTheLayout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<KeyList>("keys");
+        QTest::addColumn<QString>("wrong");
+        QTest::newRow("circumflex: dead key, then Space") << QStringLiteral("^") << KeyList{XK_dead_circumflex, XK_space}
+                                                        << QString();
+        QTest::newRow("acute alone: the dead key twice")
+            << QStringLiteral("´") << KeyList{XK_dead_acute, XK_dead_acute} << QString();
+        QTest::newRow("grave: Shift and the acute key, then Space")
+            << QStringLiteral("`") << KeyList{XK_dead_grave, XK_space} << QString();
+        QTest::newRow("e with acute") << QStringLiteral("é") << KeyList{XK_dead_acute, XK_e} << QString();
+        QTest::newRow("a with circumflex") << QStringLiteral("â") << KeyList{XK_dead_circumflex, XK_a} << QString();
+        QTest::newRow("capital E with acute") << QStringLiteral("É") << KeyList{XK_dead_acute, XK_E} << QString();
+        QTest::newRow("accents between letters")
+            << QStringLiteral("a^b´c`dé") << KeyList{XK_a, XK_dead_circumflex, XK_space, XK_b, XK_dead_acute,
+                                                      XK_dead_acute, XK_c, XK_dead_grave, XK_space, XK_d,
+                                                      XK_dead_acute, XK_e}
+            << QString();
+        QTest::newRow("umlaut, sharp s and AltGr")
+            << QStringLiteral("äß@") << KeyList{XK_adiaeresis, XK_ssharp, XK_at} << QString();
+        // Acute then Space composes an apostrophe: a wrong keystroke for the acute.
+        QTest::newRow("acute then Space is an apostrophe")
+            << QStringLiteral("´") << KeyList{XK_dead_acute, XK_space} << QStringLiteral("'");
+        QTest::newRow("acute typed for a circumflex is wrong")
+            << QStringLiteral("â") << KeyList{XK_dead_acute, XK_a} << QStringLiteral("á");
+    }
+    void typesThroughTheLayout()
+    {
+        QFETCH(QString, text);
+        QFETCH(KeyList, keys);
+        QFETCH(QString, wrong);
+
+        CDataMainFrame data;
+        CViewEditorTT editor;
+        editor.SetHost(&m_host);
+        editor.resize(500, 200);
+        SEditorDisplayParameters params;
+        params.m_nWhenErrorType = kErrorModeIgnore;
+        editor.Initialization(&data, Cp1250FromQString(text), m_strSet, params);
+        data.m_bEnded = 0;
+        QCOMPARE(int(data.m_arrTextChars.size()), int(text.size())); // every character can be typed
+        editor.show();
+        editor.activateWindow();
+        editor.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&editor, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(editor.hasFocus(), 10000);
+
+        // Key by key as a student types: each character is taken before the next key comes
+        // (keys pressed all at once reach a Qt program out of order: the composed
+        // characters first, in a line edit as well).
+        int nTyped = 0;
+        bool bAccentWaiting = false;
+        for (KeySym sym : keys) {
+            QVERIFY2(m_pKeys->Press(sym), qPrintable(QStringLiteral("no key for the symbol 0x%1").arg(sym, 0, 16)));
+            const bool bDeadKey = sym >= XK_dead_grave && sym <= XK_dead_greek;
+            if (bDeadKey && !bAccentWaiting) {
+                bAccentWaiting = true; // the accent waits for the next key
+                continue;
+            }
+            bAccentWaiting = false;
+            ++nTyped;
+            QTRY_COMPARE_WITH_TIMEOUT(int(data.m_nPosition), nTyped, 10000);
+        }
+        QCOMPARE(nTyped, int(text.size()));
+
+        QString strWrong;
+        for (const STextChar& c : data.m_arrTextChars)
+            for (const STypedError& e : c.m_arrErrors)
+                strWrong += QStringFromCp1250(std::string(1, e.m_chChar));
+        QCOMPARE(strWrong, wrong);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    CXServer server;
+    g_pServer = &server;
+    g_bServerUp = server.Start();
+    if (g_bServerUp) {
+        qputenv("DISPLAY", QByteArray::fromStdString(server.DisplayName()));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_IM_MODULE", "compose"); // the desktop's dead keys and compose sequences
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int nResult = 0;
+    {
+        QApplication app(argc, argv);
+        TestGermanKeys test;
+        nResult = QTest::qExec(&test, argc, argv);
+    }
+    server.Stop();
+    return nResult;
+}
+
+#include "tst_germankeys.moc"
