@@ -2,6 +2,7 @@
 
 #include "app/LessonFlow.h"
 #include "app/LessonStartInfo.h"
+#include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
@@ -228,7 +229,14 @@ int RunTastino(int argc, char** argv)
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
     Ctest_formApp tastino;
-    if (!tastino.InitInstance())
+    // SIGTERM, SIGINT, SIGHUP: close the frame (a running typing ends silently and is stored) and
+    // leave every event loop, a dialog's too; dialogs opened while unwinding return at once.
+    CEndOnSignal ending([&tastino] {
+        if (tastino.Frame())
+            tastino.Frame()->close();
+        QCoreApplication::exit(0);
+    });
+    if (!tastino.InitInstance() || ending.Requested())
         return 0;
     return app.exec();
 }

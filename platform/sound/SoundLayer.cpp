@@ -17,6 +17,9 @@ bool CSdlSoundLayer::Init(int32_t nMixRate, int32_t nChannels)
         m_nError = 1; // already initialised
         return false;
     }
+    // SDL would catch SIGINT and SIGTERM for an event queue the tutor never reads; the program
+    // ends on them by its own handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_nError = kSoundInitFailed;
         return false;

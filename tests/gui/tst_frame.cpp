@@ -3,6 +3,7 @@
 
 #include "app/DataLessonResults.h"
 #include "app/LessonFlow.h"
+#include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/SplitterWndTT.h"
@@ -39,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -507,6 +509,23 @@ private slots:
         QVERIFY(!settings.value(QStringLiteral("Settings/tvk_tt_main")).toByteArray().isEmpty());
     }
 
+
+    void sigtermDuringALessonStoresTheTrySilently()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CEndOnSignal ending([this] { Frame()->close(); });
+        const int nTries = SavedSummary().m_nTry;
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[0].m_chChar);
+        const int nDialogs = m_pHost->m_arrDialogs.size();
+        ::raise(SIGTERM);
+        QTRY_VERIFY(ending.Requested());
+        QVERIFY(!Frame()->isVisible());
+        QCOMPARE(SavedSummary().m_nTry, nTries + 1);
+        QCOMPARE(m_pHost->m_arrDialogs.size(), nDialogs); // no end page
+        QVERIFY(m_pHost->m_arrMessages.isEmpty());
+    }
 
     void viewTogglesAndNotices()
     {
