@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 void Log(const std::string& strMessage)
@@ -53,8 +54,10 @@ bool Ctest_formApp::InitInstance()
         TvkSeriousError(nullptr, 198);
         return false;
     }
+    // The sound device is opened on a worker thread once the window is up (below); loading the
+    // student's sounds after the wizard waits for it.
     if (!m_pPlaySounds)
-        m_pPlaySounds = std::make_unique<CDataPlaySounds>();
+        m_pPlaySounds = std::make_unique<CDataPlaySounds>(nullptr, CDataPlaySounds::EStart::kLater);
 
     m_pFrame = std::make_unique<CFrameTT>(this, m_pClock);
     CFrameTT* pFrame = m_pFrame.get();
@@ -75,6 +78,10 @@ bool Ctest_formApp::InitInstance()
     if (QAction* pAction = FindTastinoAction(pFrame, ID_APP_EXIT))
         connect(pAction, &QAction::triggered, pFrame, &QWidget::close);
     pFrame->show();
+    QTimer::singleShot(0, this, [this] {
+        if (m_pPlaySounds)
+            m_pPlaySounds->StartInBackground();
+    });
 
     OnWizardStart();
     return pFrame->isVisible();

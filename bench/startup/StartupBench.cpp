@@ -9,7 +9,11 @@
 // its first mapped top-level window. After the measurement the tutor gets SIGTERM, and the time
 // it takes to end is reported too.
 //
-//   bench_startup [--tastino=DIR] [--yardstick=FILE] [--display=:N] [--runs=N] [benchmark flags]
+//   bench_startup [--tastino=DIR] [--yardstick=FILE] [--display=:N] [--runs=N] [--sdl-audio=DRIVER]
+//                 [benchmark flags]
+//
+// The tutor runs without SDL_AUDIODRIVER (a machine without a sound server probes for a device),
+// unless --sdl-audio names a driver ("dummy").
 //
 // Without --display, $DISPLAY is used when set, else a private Xvfb is started.
 
@@ -47,6 +51,7 @@ struct SOptions
     std::string strTastinoDir = TASTINO_BENCH_PROGRAM_DIR;
     std::string strYardstick = TASTINO_BENCH_YARDSTICK;
     std::string strDisplay;
+    std::string strAudioDriver; // SDL_AUDIODRIVER for the tutor; none by default
     int nRuns = 5;
 };
 SOptions g_options;
@@ -183,6 +188,7 @@ struct SStart
     double m_fMs = 0;
     double m_fMb = 0;
     double m_fEndMs = -1; // SIGTERM until the process ended; -1 when it had to be killed
+    bool m_bCleanEnd = false; // it ended with exit code 0, not by the signal
 };
 
 pid_t Spawn(const std::string& strProgram, const fs::path& home)
@@ -198,6 +204,8 @@ pid_t Spawn(const std::string& strProgram, const fs::path& home)
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "SDL_AUDIODRIVER",
                              "TASTINO_REGISTRY_ROOT", "QT_LOGGING_RULES"})
         ::unsetenv(name);
+    if (!g_options.strAudioDriver.empty())
+        ::setenv("SDL_AUDIODRIVER", g_options.strAudioDriver.c_str(), 1);
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) {
         ::dup2(null, STDOUT_FILENO);
@@ -223,8 +231,10 @@ SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransi
     const auto tmTerm = Clock::now();
     ::kill(pid, SIGTERM);
     while (Clock::now() - tmTerm < std::chrono::seconds(5)) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
             result.m_fEndMs = Ms(Clock::now() - tmTerm);
+            result.m_bCleanEnd = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             return result;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -293,6 +303,7 @@ void Report(benchmark::State& state, const std::string& strName, const SPair& pa
     state.counters["yard_MB"] = pair.m_yard.m_fMb;
     state.counters["MB_ratio"] = pair.m_tutor.m_fMb / pair.m_yard.m_fMb;
     state.counters["sigterm_ms"] = pair.m_tutor.m_fEndMs;
+    state.counters["clean_end"] = pair.m_tutor.m_bCleanEnd ? 1 : 0;
     g_results[strName].push_back(pair);
 }
 
@@ -334,10 +345,11 @@ double Median(std::vector<double> values)
 void PrintSummary()
 {
     std::printf("\nStart-up, medians (login wizard mapped; yardstick: bare Qt window)\n");
-    std::printf("%-7s %5s %9s %9s %7s %9s %9s %7s %11s\n", "start", "runs", "tutor ms", "yard ms",
-                "ratio", "tutor MB", "yard MB", "ratio", "SIGTERM ms");
+    std::printf("%-7s %5s %9s %9s %7s %9s %9s %7s %11s %6s\n", "start", "runs", "tutor ms", "yard ms",
+                "ratio", "tutor MB", "yard MB", "ratio", "SIGTERM ms", "clean");
     for (const auto& [name, pairs] : g_results) {
         std::vector<double> tms, yms, rms, tmb, ymb, rmb, end;
+        int nClean = 0;
         for (const SPair& p : pairs) {
             tms.push_back(p.m_tutor.m_fMs);
             yms.push_back(p.m_yard.m_fMs);
@@ -346,12 +358,13 @@ void PrintSummary()
             ymb.push_back(p.m_yard.m_fMb);
             rmb.push_back(p.m_tutor.m_fMb / p.m_yard.m_fMb);
             end.push_back(p.m_tutor.m_fEndMs);
+            nClean += p.m_tutor.m_bCleanEnd ? 1 : 0;
         }
-        std::printf("%-7s %5zu %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.1f\n", name.c_str(), pairs.size(),
-                    Median(tms), Median(yms), Median(rms), Median(tmb), Median(ymb), Median(rmb),
-                    Median(end));
+        std::printf("%-7s %5zu %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.1f %3d/%zu\n", name.c_str(),
+                    pairs.size(), Median(tms), Median(yms), Median(rms), Median(tmb), Median(ymb),
+                    Median(rmb), Median(end), nClean, pairs.size());
     }
-    std::printf("(goal: time ratio <= 2.0, memory ratio <= 1.4; SIGTERM ms -1: had to be killed)\n");
+    std::printf("(goal: time ratio <= 2.0, memory ratio <= 1.4; SIGTERM ms: until the tutor ended, -1 killed;\n clean: ended with exit code 0)\n");
 }
 
 bool ParseOption(const char* pszArg)
@@ -366,6 +379,8 @@ bool ParseOption(const char* pszArg)
         g_options.strYardstick = v;
     else if (const char* v = value("--display="))
         g_options.strDisplay = v;
+    else if (const char* v = value("--sdl-audio="))
+        g_options.strAudioDriver = v;
     else if (const char* v = value("--runs="))
         g_options.nRuns = std::max(1, std::atoi(v));
     else
