@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 
 namespace {
 void Log(const std::string& strMessage)
@@ -54,7 +53,7 @@ bool Ctest_formApp::InitInstance()
         TvkSeriousError(nullptr, 198);
         return false;
     }
-    // The sound device is opened on a worker thread once the window is up (below); loading the
+    // The sound device is opened on a worker thread once the wizard is up (below); loading the
     // student's sounds after the wizard waits for it.
     if (!m_pPlaySounds)
         m_pPlaySounds = std::make_unique<CDataPlaySounds>(nullptr, CDataPlaySounds::EStart::kLater);
@@ -78,10 +77,7 @@ bool Ctest_formApp::InitInstance()
     if (QAction* pAction = FindTastinoAction(pFrame, ID_APP_EXIT))
         connect(pAction, &QAction::triggered, pFrame, &QWidget::close);
     pFrame->show();
-    QTimer::singleShot(0, this, [this] {
-        if (m_pPlaySounds)
-            m_pPlaySounds->StartInBackground();
-    });
+    StartSoundsAfterFirstDialog(*m_pPlaySounds, this);
 
     OnWizardStart();
     return pFrame->isVisible();

@@ -13,7 +13,8 @@
 //                 [benchmark flags]
 //
 // The tutor runs without SDL_AUDIODRIVER (a machine without a sound server probes for a device),
-// unless --sdl-audio names a driver ("dummy").
+// unless --sdl-audio names a driver ("dummy"). --smaps=FILE keeps the tutor's /proc/PID/smaps of
+// the last measurement, to see what is resident at the wizard.
 //
 // Without --display, $DISPLAY is used when set, else a private Xvfb is started.
 
@@ -52,6 +53,7 @@ struct SOptions
     std::string strYardstick = TASTINO_BENCH_YARDSTICK;
     std::string strDisplay;
     std::string strAudioDriver; // SDL_AUDIODRIVER for the tutor; none by default
+    std::string strSmapsFile;   // where to copy the tutor's /proc/PID/smaps at the measurement
     int nRuns = 5;
 };
 SOptions g_options;
@@ -225,6 +227,10 @@ SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransi
     Clock::time_point tmMapped;
     if (g_pWatch->WaitForMap(pid, bTransient, tmMapped)) {
         result.m_fMb = ResidentMb(pid);
+        if (bTransient && !g_options.strSmapsFile.empty()) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+            std::ofstream(g_options.strSmapsFile) << in.rdbuf();
+        }
         result.m_fMs = Ms(tmMapped - tmStart);
         result.m_bOk = result.m_fMb > 0;
     }
@@ -381,6 +387,8 @@ bool ParseOption(const char* pszArg)
         g_options.strDisplay = v;
     else if (const char* v = value("--sdl-audio="))
         g_options.strAudioDriver = v;
+    else if (const char* v = value("--smaps="))
+        g_options.strSmapsFile = v;
     else if (const char* v = value("--runs="))
         g_options.nRuns = std::max(1, std::atoi(v));
     else
