@@ -80,6 +80,8 @@ void NoteSpecialKey(CDataKeyboard& kb, int32_t nIndex)
         (right ? kb.m_nShiftRight : kb.m_nShiftLeft) = nIndex;
     else if (NameIs(name, "Alt"))
         (right ? kb.m_nAltRight : kb.m_nAltLeft) = nIndex;
+    else if (NameIs(name, "AltGr")) // the right Alt key by its name on German keyboards
+        kb.m_nAltRight = nIndex;
     else if (NameIs(name, "Tab"))
         kb.m_nTab = nIndex;
     else if (NameIs(name, "Backspace"))

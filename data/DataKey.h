@@ -72,6 +72,6 @@ void OnEndElement(CDataKeyboard& keyboard, const char* pszName);
 void OnCharacterData(CDataKeyboard& keyboard, const char* pszText, int nLength);
 
 // Puts the key at nIndex into the special-key index its name calls for (ignoring case):
-// Shift and Alt by hand (finger above 4 = right), Tab, Backspace, CapsLock, Context, and the
-// first free of the two Windows indices (else the second).
+// Shift and Alt by hand (finger above 4 = right), "AltGr" as the right Alt key, Tab, Backspace,
+// CapsLock, Context, and the first free of the two Windows indices (else the second).
 void NoteSpecialKey(CDataKeyboard& keyboard, int32_t nIndex);

@@ -1,5 +1,7 @@
 #include "data/LessonGenerator.h"
 
+#include "data/DeadKeys.h"
+
 #include "common/Log.h"
 #include "common/StringTable.h"
 
@@ -94,19 +96,27 @@ void BuildKeyGroups(const CDataConfigSet& set, bool bByFrequency, std::vector<SK
     }
 
     const CDataAbcdKeyboard& binding = set.m_dataAbcdKeyboard;
-    const size_t nSequences = std::min(binding.m_strSequenceChars.size(), binding.m_arrSequences.size());
+    // The sequences as this desktop types them (the acute alone is its dead key twice on X).
+    std::vector<std::string> sequences = binding.m_arrSequences;
+    AdaptSequencesToDesktop(sequences, binding.m_strSequenceChars, kThisDesktop);
+    const size_t nSequences = std::min(binding.m_strSequenceChars.size(), sequences.size());
     for (size_t i = 0; i < nSequences; ++i) {
         SKeyGroup group;
         group.m_strText = std::string(1, binding.m_strSequenceChars[i]);
-        for (char x : binding.m_arrSequences[i]) {
+        for (char x : sequences[i]) {
             for (const CDataKey& key : keys) {
-                if (key.m_strMainChar.size() != 1)
-                    continue;
                 auto add = [&](uint8_t nModifier) {
                     group.m_arrFingers.push_back(static_cast<uint8_t>(key.m_nFingerType));
                     group.m_arrModifiers.push_back(nModifier);
                     group.m_arrSteps.push_back(std::string(1, x));
                 };
+                // A dead key gives its accent alone with Space after it: the space bar is a step.
+                if (x == ' ' && key.m_strMainChar == "Space") {
+                    add(0);
+                    continue;
+                }
+                if (key.m_strMainChar.size() != 1)
+                    continue;
                 if (key.m_strMainChar[0] == x)
                     add(0);
                 if (key.m_chShiftChar == x)
@@ -123,10 +133,14 @@ void BuildKeyGroups(const CDataConfigSet& set, bool bByFrequency, std::vector<SK
 
     for (std::vector<SKeyGroup>* pList : {&mainList, &shiftList, &sequenceList, &altList, &altShiftList}) {
         for (SKeyGroup& group : *pList) {
-            const bool bSeen = std::any_of(arrList1.begin(), arrList1.end(),
-                                           [&](const SKeyGroup& g) { return g.m_strText == group.m_strText; });
-            if (!bSeen)
+            auto seen = std::find_if(arrList1.begin(), arrList1.end(),
+                                     [&](const SKeyGroup& g) { return g.m_strText == group.m_strText; });
+            if (seen == arrList1.end())
                 arrList1.push_back(std::move(group));
+            else if (pList == &sequenceList)
+                // The character of a dead key is typed by its sequence (the key, then Space): the
+                // sequence describes it, in the place the key had.
+                *seen = std::move(group);
         }
     }
 
@@ -146,6 +160,7 @@ void BuildKeyGroups(const CDataConfigSet& set, bool bByFrequency, std::vector<SK
 std::string DescribeKeyGroup(const CDataTextTranslation& texts, const SKeyGroup& group,
                              const CDataLessons& series)
 {
+    constexpr int32_t kSpaceBarText = 17;
     static const int32_t kFingerText[10] = {7, 5, 3, 0, 2, 2, 1, 4, 6, 8};
     const int32_t nTexts = texts.GetTextCount();
     const bool bNumeric = series.m_strSourceTextFileName.rfind("num", 0) == 0;
@@ -160,7 +175,10 @@ std::string DescribeKeyGroup(const CDataTextTranslation& texts, const SKeyGroup&
         if (nFinger <= 9) {
             const int32_t nPosition = (nFinger == 5 && bNumeric) ? 16 : kFingerText[nFinger];
             if (has(nPosition)) {
-                const std::string& what = i < group.m_arrSteps.size() ? group.m_arrSteps[i] : group.m_strText;
+                std::string what = i < group.m_arrSteps.size() ? group.m_arrSteps[i] : group.m_strText;
+                // A space step of a key sequence is named by text 17 (the space bar) when the set has it.
+                if (what == " " && has(kSpaceBarText))
+                    what = texts.GetText(kSpaceBarText);
                 out += FormatText(texts.GetText(nPosition), what);
             }
         }

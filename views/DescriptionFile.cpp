@@ -30,6 +30,17 @@ std::string ViewFormat(const char* pszFormat, ...)
 
 bool CDescriptionFile::Open(const std::string& strPath, std::string& strSystemError)
 {
+    return Read(strPath, strSystemError, std::string::npos, false);
+}
+
+bool CDescriptionFile::OpenSetDescription(const std::string& strPath, std::string& strSystemError)
+{
+    return Read(strPath, strSystemError, kMaxSetDescriptionBytes, true);
+}
+
+bool CDescriptionFile::Read(const std::string& strPath, std::string& strSystemError, size_t nMaxBytes,
+                            bool bLastNeedsEnd)
+{
     m_strPath = strPath;
     m_arrLines.clear();
     m_nNext = 0;
@@ -39,7 +50,14 @@ bool CDescriptionFile::Open(const std::string& strPath, std::string& strSystemEr
         strSystemError = std::strerror(errno != 0 ? errno : ENOENT);
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (nMaxBytes == std::string::npos) {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        text.resize(nMaxBytes);
+        in.read(text.data(), static_cast<std::streamsize>(nMaxBytes));
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         strSystemError = std::strerror(errno != 0 ? errno : EIO);
         return false;
@@ -47,6 +65,8 @@ bool CDescriptionFile::Open(const std::string& strPath, std::string& strSystemEr
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
+        if (end == std::string::npos && bLastNeedsEnd)
+            break;
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();

@@ -15,12 +15,22 @@ public:
     // Reads the whole file. On failure returns false with the system's error text.
     bool Open(const std::string& strPath, std::string& strSystemError);
 
+    // The files beside the set folders (".images", ".sound", ".metronome"): only the first
+    // kMaxSetDescriptionBytes are read, and text after the last LF is not a line.
+    static constexpr size_t kMaxSetDescriptionBytes = 512000;
+    bool OpenSetDescription(const std::string& strPath, std::string& strSystemError);
+
+    size_t LineCount() const { return m_arrLines.size(); }
+    const std::string& Line(size_t nIndex) const { return m_arrLines[nIndex]; }
+
     // The next line without its line end; false when there is none.
     bool ReadLine(std::string& strLine);
 
     const std::string& Path() const { return m_strPath; }
 
 private:
+    bool Read(const std::string& strPath, std::string& strSystemError, size_t nMaxBytes, bool bLastNeedsEnd);
+
     std::string m_strPath;
     std::vector<std::string> m_arrLines;
     size_t m_nNext = 0;

@@ -54,6 +54,40 @@ std::vector<int32_t> ColorNormal()
                  {32, 20}});
 }
 
+// The ISO (105-key) shape. Row 2 ends with the two-row Enter (type 52, drawn down into row 3,
+// whose notch the # key of row 3 covers), row 3 ends with the key left of Enter, row 4 starts
+// with the short left Shift (type 56) and the key left of Y.
+std::vector<int32_t> IsoPlainNormal()
+{
+    const int32_t E = kLayoutRowEnd;
+    return Join({Repeat(22, 13), {0, E},
+                 {44}, Repeat(22, 12), {52, E},
+                 {4}, Repeat(22, 12), {E},
+                 {56}, Repeat(22, 11), {38, E},
+                 {8, 8, 42, 8, 8, kLayoutKeypadStart},
+                 {22, 22, 22, 22, E},
+                 {22, 22, 22, 28, E},
+                 {22, 22, 22, E},
+                 {22, 22, 22, 28, E},
+                 {32, 22}});
+}
+
+std::vector<int32_t> IsoColorNormal()
+{
+    const int32_t E = kLayoutRowEnd;
+    const std::vector<int32_t> fingers = {26, 20, 24, 16, 16, 18, 18, 24, 20, 26};
+    return Join({{26}, fingers, {26, 26, 2, E},
+                 {46}, fingers, {26, 26, 54, E},
+                 {6}, fingers, {26, 26, E},
+                 {58, 26}, fingers, {40, E},
+                 {10, 8, 42, 8, 10, kLayoutKeypadStart},
+                 {18, 24, 20, 26, E},
+                 {18, 24, 20, 30, E},
+                 {18, 24, 20, E},
+                 {18, 24, 20, 30, E},
+                 {32, 20}});
+}
+
 std::vector<int32_t> Highlighted(std::vector<int32_t> table)
 {
     for (int32_t& slot : table)
@@ -82,11 +116,28 @@ SViewRect RectOfKey(const CDataKey& key)
 
 } // namespace
 
-const std::vector<int32_t>& KeyboardLayoutTable(bool bColorKeyboard, bool bHighlighted)
+int32_t MainBlockKeyCount(const CDataKeyboard& keyboard)
 {
-    static const std::vector<int32_t> tables[4] = {PlainNormal(), Highlighted(PlainNormal()),
-                                                   ColorNormal(), Highlighted(ColorNormal())};
-    return tables[(bColorKeyboard ? 2 : 0) + (bHighlighted ? 1 : 0)];
+    const int32_t n = static_cast<int32_t>(keyboard.m_arrKeys.size());
+    for (int32_t i = 0; i < n; ++i)
+        if (EqualsNoCase(keyboard.m_arrKeys[static_cast<size_t>(i)].m_strMainChar, "NumLock"))
+            return i;
+    return n;
+}
+
+EKeyboardShape KeyboardShapeOf(const CDataKeyboard& keyboard)
+{
+    return MainBlockKeyCount(keyboard) > kWideMainBlockKeys ? EKeyboardShape::Iso : EKeyboardShape::Wide58;
+}
+
+const std::vector<int32_t>& KeyboardLayoutTable(bool bColorKeyboard, bool bHighlighted, EKeyboardShape eShape)
+{
+    static const std::vector<int32_t> tables[8] = {PlainNormal(),    Highlighted(PlainNormal()),
+                                                   ColorNormal(),    Highlighted(ColorNormal()),
+                                                   IsoPlainNormal(), Highlighted(IsoPlainNormal()),
+                                                   IsoColorNormal(), Highlighted(IsoColorNormal())};
+    const size_t family = eShape == EKeyboardShape::Iso ? 4 : 0;
+    return tables[family + (bColorKeyboard ? 2 : 0) + (bHighlighted ? 1 : 0)];
 }
 
 SLayoutResult WalkKeyboardLayout(const std::vector<int32_t>& arrTable,
@@ -192,7 +243,26 @@ void CKeySelection::BeginNewSelection()
     if (m_arrRestore.empty())
         m_arrRestore = m_arrHighlight;
     m_arrHighlight.clear();
+    m_arrCover.clear();
 }
+
+namespace {
+// The parts of keys after nKey (drawn over it) that lie inside its cell.
+void AddCover(const CDataKeyboard& keyboard, int32_t nKey, std::vector<SViewRect>& arrCover)
+{
+    const SViewRect cell = RectOfKey(keyboard.m_arrKeys[static_cast<size_t>(nKey)]);
+    for (size_t j = static_cast<size_t>(nKey) + 1; j < keyboard.m_arrKeys.size(); ++j) {
+        const CDataKey& later = keyboard.m_arrKeys[j];
+        if (later.m_arrPosition.size() < 2)
+            continue;
+        const SViewRect other = RectOfKey(later);
+        const SViewRect cut{std::max(cell.m_nLeft, other.m_nLeft), std::max(cell.m_nTop, other.m_nTop),
+                            std::min(cell.m_nRight, other.m_nRight), std::min(cell.m_nBottom, other.m_nBottom)};
+        if (cut.m_nLeft < cut.m_nRight && cut.m_nTop < cut.m_nBottom)
+            arrCover.push_back(cut);
+    }
+}
+} // namespace
 
 void CKeySelection::SetCharacter(char ch, const SKeyboardInfo& info)
 {
@@ -231,8 +301,10 @@ void CKeySelection::SelectNextSequenceChar(const SKeyboardInfo& info)
     const bool leftShift = match.m_bShift && key.m_nFingerType > 4;
     const bool rightShift = match.m_bShift && key.m_nFingerType <= 4;
 
-    if (key.m_arrPosition.size() >= 2)
+    if (key.m_arrPosition.size() >= 2) {
         m_arrHighlight.push_back(RectOfKey(key));
+        AddCover(keyboard, match.m_nKey, m_arrCover);
+    }
     if (std::find(m_arrFingers.begin(), m_arrFingers.end(), key.m_nFingerType) == m_arrFingers.end())
         m_arrFingers.push_back(key.m_nFingerType);
 
@@ -262,8 +334,10 @@ SBlinkPlan BlinkStep(CKeySelection& selection, const SKeyboardInfo& info, bool b
     if (bKeyboardDrawn) {
         plan.m_arrNormal = selection.m_arrRestore;
         selection.m_arrRestore.clear();
-        if (selection.m_nBlinkPhase == 1)
+        if (selection.m_nBlinkPhase == 1) {
             plan.m_arrHighlight = selection.m_arrHighlight;
+            plan.m_arrCover = selection.m_arrCover;
+        }
         else
             plan.m_arrNormal.insert(plan.m_arrNormal.end(), selection.m_arrHighlight.begin(),
                                     selection.m_arrHighlight.end());
@@ -291,6 +365,12 @@ SMainLabel MainLabelOf(const std::string& strMainChar)
                                   {"Alt", 213},   {"CapsLock", 216}, {"NumLock", 217}};
     SMainLabel label;
     label.m_strText = strMainChar;
+    if (EqualsNoCase(strMainChar, "AltGr")) {
+        // The right Alt key of keyboards that type characters with it, labelled as on them.
+        label.m_strText = "Alt Gr";
+        label.m_ePlace = SMainLabel::EPlace::LeftAligned;
+        return label;
+    }
     for (const SName& name : names) {
         if (EqualsNoCase(strMainChar, name.m_pszName)) {
             std::string text;
@@ -315,6 +395,7 @@ SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set)
     info.m_cKeyboard = set.m_dataKeyboard;
     info.m_strSequenceChars = set.m_dataAbcdKeyboard.m_strSequenceChars;
     info.m_arrSequences = set.m_dataAbcdKeyboard.m_arrSequences;
+    AdaptSequencesToDesktop(info.m_arrSequences, info.m_strSequenceChars, kThisDesktop);
     return info;
 }
 

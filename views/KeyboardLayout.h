@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeadKeys.h"
 #include "views/DataKeyTypes.h"
 #include "views/ViewTypes.h"
 
@@ -13,8 +14,24 @@ inline constexpr int32_t kLayoutKeypadStart = 2001;
 // Gap between the main block and the numeric keypad.
 inline constexpr int32_t kLayoutKeypadGap = 15;
 
-// One of the four built-in tables: plain or colour keyboard, normal or highlighted picture.
-const std::vector<int32_t>& KeyboardLayoutTable(bool bColorKeyboard, bool bHighlighted);
+// The two families of layout tables. Wide58: 58 main-block keys, the wide shape with a one-row
+// Enter and no key left of Y. Iso: 59 main-block keys, the 105-key shape with the key left of Y
+// in row 4, a key left of a two-row Enter in row 3 and a short left Shift.
+enum class EKeyboardShape { Wide58, Iso };
+
+// Main-block keys of the Wide58 tables; a keyboard with more takes the Iso tables.
+inline constexpr int32_t kWideMainBlockKeys = 58;
+
+// Keys of the main block: those before the first key named "NumLock" (the keypad's first key),
+// all keys when there is none.
+int32_t MainBlockKeyCount(const CDataKeyboard& keyboard);
+// Up to 58 main-block keys: Wide58; 59 or more: Iso.
+EKeyboardShape KeyboardShapeOf(const CDataKeyboard& keyboard);
+
+// One of the four built-in tables of a family: plain or colour keyboard, normal or highlighted
+// picture.
+const std::vector<int32_t>& KeyboardLayoutTable(bool bColorKeyboard, bool bHighlighted,
+                                                EKeyboardShape eShape = EKeyboardShape::Wide58);
 
 // A key cell placed by walking a table.
 struct SLayoutCell
@@ -56,6 +73,9 @@ class CKeySelection
 public:
     std::vector<SViewRect> m_arrHighlight;
     std::vector<SViewRect> m_arrRestore;
+    // Parts of later keys that lie inside a highlighted key's cell (the # key under the notch
+    // of the two-row Enter); they stay normal while their neighbour blinks.
+    std::vector<SViewRect> m_arrCover;
     std::vector<int32_t> m_arrFingers;
     std::string m_strSequence;
     size_t m_nSequencePos = 0;
@@ -97,6 +117,7 @@ struct SBlinkPlan
     bool m_bPaint = false;                 // false: nothing at all happens
     std::vector<SViewRect> m_arrNormal;    // copy from the normal picture
     std::vector<SViewRect> m_arrHighlight; // copy from the highlighted picture
+    std::vector<SViewRect> m_arrCover;     // then copy from the normal picture again
     bool m_bRedrawHands = false;
     std::vector<int32_t> m_arrFingerOverlays; // overlays to lay over the hands
 };
@@ -144,7 +165,9 @@ int32_t FitFontHeight(int32_t nStartHeight, int32_t nTarget, Measure measure)
 
 class CDataConfigSet;
 // The keyboard view's copy of a configuration set's keyboard with its key sequences.
+// The sequences are those the desktop types (AdaptSequencesToDesktop).
 SKeyboardInfo KeyboardInfoOf(const CDataConfigSet& set);
+
 // Finds the set of that name among loaded sets (the keyboard view's lookup); false if none.
 bool FindKeyboardInfo(const std::vector<CDataConfigSet>& arrSets, const std::string& strSetName,
                       SKeyboardInfo& out);

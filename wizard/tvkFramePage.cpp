@@ -5,6 +5,7 @@
 #include "wizard/StaticColor.h"
 #include "wizard/TvkHelp.h"
 #include "wizard/tvkFrameSheet.h"
+#include "common/ui/ModalHost.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -183,12 +184,29 @@ bool CtvkFramePage::UpdateData(bool)
     return true;
 }
 
+bool CtvkFramePage::OnKillActive()
+{
+    return UpdateData(true);
+}
+
+bool CtvkFramePage::DDV_MinMaxInt(int nValue, int nMin, int nMax, QWidget* pControl)
+{
+    if (nValue >= nMin && nValue <= nMax)
+        return true;
+    TvkMessageBox(this, 61715, TvkString(61715).arg(nMin).arg(nMax), QMessageBox::Warning);
+    if (pControl)
+        pControl->setFocus();
+    return false;
+}
+
 void CtvkFramePage::OnNext()
 {
     if (!m_pSheet)
         return;
     if (!m_pSheet->IsWizardMode()) {
-        m_pSheet->EndSheet(QDialog::Accepted);
+        // Enter in a tabbed sheet is OK: the active page's values are kept as OK keeps them.
+        if (UpdateData(true))
+            m_pSheet->EndSheet(QDialog::Accepted);
         return;
     }
     UpdateData(true);
@@ -212,7 +230,8 @@ void CtvkFramePage::OnBack()
 
 void CtvkFramePage::OnOK()
 {
-    UpdateData(true);
+    if (!UpdateData(true))
+        return;
     if (m_pSheet)
         m_pSheet->EndSheet(QDialog::Accepted);
 }

@@ -56,8 +56,17 @@ public:
     // Every activation: focus on Next, the index into the sheet's visit history.
     virtual void OnSetActive();
     // Moves the control values into the page's members (bSave) or back; false on a value
-    // that is not valid. The frame's buttons ignore the result, as the pages expect.
+    // that is not valid (the page has told the student why, e.g. with DDV_MinMaxInt).
+    // Next and Back of a wizard ignore the result, as the pages expect; OK and leaving a
+    // tab of a tabbed sheet are refused while it is false.
     virtual bool UpdateData(bool bSave = true);
+    // The page is about to be left for another tab: the standard handling transfers the
+    // controls. False keeps the student on the page.
+    virtual bool OnKillActive();
+
+    // The range check of a number field: shows the framework's range message (61715) and
+    // puts the focus on the control when the value lies outside nMin..nMax.
+    bool DDV_MinMaxInt(int nValue, int nMin, int nMax, QWidget* pControl);
 
     // Button handlers (Enter and Escape reach OnNext and OnCancel through the sheet).
     virtual void OnNext();

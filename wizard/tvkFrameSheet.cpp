@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -98,7 +99,7 @@ void CtvkFrameSheet::Prepare()
         m_pTabs->show();
         connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int nIndex) {
             if (nIndex != m_nActive)
-                SetActivePage(nIndex);
+                SwitchTab(nIndex);
         });
     }
     if (!m_arrPages.isEmpty())
@@ -128,6 +129,20 @@ bool CtvkFrameSheet::SetActivePage(int nIndex)
     }
     pPage->OnSetActive();
     return true;
+}
+
+bool CtvkFrameSheet::SwitchTab(int nIndex)
+{
+    // The page that is left may refuse (a value out of range): the tab goes back to it.
+    CtvkFramePage* pLeft = GetActivePage();
+    if (pLeft && pLeft->IsInitialized() && !pLeft->OnKillActive()) {
+        if (m_pTabs && m_pTabs->currentIndex() != m_nActive) {
+            const QSignalBlocker block(m_pTabs);
+            m_pTabs->setCurrentIndex(m_nActive);
+        }
+        return false;
+    }
+    return SetActivePage(nIndex);
 }
 
 void CtvkFrameSheet::pushVisited(int nIndex)

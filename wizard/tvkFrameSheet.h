@@ -42,6 +42,9 @@ public:
     CtvkFramePage* GetActivePage() const { return GetPage(m_nActive); }
     // Activates a page: initialises it on its first activation, then calls its OnSetActive.
     bool SetActivePage(int nIndex);
+    // The student chose another tab: the active page is asked to let go (OnKillActive);
+    // when it refuses, its tab stays current and false is returned.
+    bool SwitchTab(int nIndex);
 
     // Visit history: an index already in it is not added again; popVisited removes the
     // last entry and returns the one before it (-1 when there is none).

@@ -13,8 +13,10 @@
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/ui/SettingsSheet.h"
 #include "views/ui/SoundSetup.h"
 #include "wizard/tvkAboutDlg.h"
+#include "wizard/tvkFrameSheet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,9 +207,29 @@ void Ctest_formApp::ShowResults(const CDataMainFrame&, const CDataLessonParamete
 
 void Ctest_formApp::OnSettingsSettings()
 {
-    TvkMessageBox(m_pFrame.get(), 0,
-                  QStringLiteral("Die Einstellungen sind in dieser Version noch nicht verfügbar."),
-                  QMessageBox::Information);
+    if (!m_pFrame)
+        return;
+    // The settings may change during a typing: no ConfirmEndOfTyping.
+    CDataSettings scratch = m_cUserInfo.m_dataSettings;
+    std::unique_ptr<CSettingsPlayer> pPlayer;
+    if (m_pPlaySounds)
+        pPlayer = std::make_unique<CSettingsPlayer>(*m_pPlaySounds);
+    std::unique_ptr<CtvkFrameSheet> pSheet = CreateSettingsSheet(&scratch, pPlayer.get());
+    const int nResult = pSheet->DoModal();
+    pSheet.reset();
+    if (nResult != QDialog::Accepted) {
+        // A test loaded a set into the player: the student's own sets come back.
+        if (pPlayer && pPlayer->m_bSetLoaded)
+            LoadSounds(m_cUserInfo);
+        return;
+    }
+    m_cUserInfo.m_dataSettings = scratch;
+    LoadSounds(m_cUserInfo);
+    if (!m_cUserInfo.SaveData()) {
+        Log("OnSettingsSettings SaveData failed");
+        TvkSeriousError(m_pFrame.get(), 202);
+    }
+    m_pFrame->RefreshViews(&m_cUserInfo);
 }
 
 void Ctest_formApp::OnAppAbout()

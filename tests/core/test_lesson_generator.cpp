@@ -117,6 +117,33 @@ TEST(BuildKeyGroups, SequencesAndDuplicates)
               "Seq \xe9: \xb4 RK. e LM. End.\r\n");
 }
 
+TEST(BuildKeyGroups, DeadKeyCharacterIsTaughtByItsSequence)
+{
+    // ^ is a dead key: the character alone is ^ and then Space. Its sequence group takes the
+    // place of the plain group of the ^ key; the space bar is the second step.
+    CDataConfigSet set = MakeSet(
+        {
+            {"e", 'E', 0, 2, 0, 0},
+            {"^", 0, 0, 0, 1, 1},
+            {"Space", 0, 0, 4, 2, 2},
+        },
+        "e^ ");
+    set.m_dataAbcdKeyboard.SetSequence('^', "^ ");
+    std::vector<SKeyGroup> list1, list2;
+    BuildKeyGroups(set, true, list1, list2);
+    EXPECT_EQ(Texts(list1), (Strings{"e", "^", "Space"}));
+    const SKeyGroup& dead = list1[1];
+    EXPECT_EQ(dead.m_arrFingers, (std::vector<uint8_t>{0, 4}));
+    EXPECT_EQ(dead.m_arrModifiers, (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(dead.m_arrSteps, (Strings{"^", " "}));
+
+    CDataLessons series;
+    // Without a text for the space bar the step is the blank itself; text 17 names it.
+    EXPECT_EQ(DescribeKeyGroup(set.m_dataTextTranslation, dead, series), "Seq ^: ^ LK.   D. End.\r\n");
+    set.m_dataTextTranslation.SetText(17, "Leertaste");
+    EXPECT_EQ(DescribeKeyGroup(set.m_dataTextTranslation, dead, series), "Seq ^: ^ LK. Leertaste D. End.\r\n");
+}
+
 TEST(DescribeKeyGroup, FingersModifiersAndTheKeypadThumb)
 {
     const CDataConfigSet set = MakeSet({}, "");

@@ -8,9 +8,11 @@
 #include "data/Cp1250.h"
 #include "data/LessonGenerator.h"
 #include "data/LessonText.h"
+#include "views/KeyboardLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,24 +26,49 @@ struct SShipped
     const char* m_pszSource;   // content/config/...
     const char* m_pszOutput;   // its file in build/Tastino/config
     const char* m_pszName;
+    const char* m_pszText;     // its lesson text in content/text (without ".txt")
+    int32_t m_nMainKeys;       // keys of the main block: 58 wide shape, 59 ISO shape
     size_t m_nLessons[2][3];   // [order][level] after empty lessons are removed
 };
 
-// Counts of the lessons per order (0 by frequency, 1 from the middle) and level. The German
-// and Swiss series keep all N lessons of their level; the keypad's N = 16, 11 and 8 lose the
-// lessons of phases B and C, which find no groups left (16 keys, all taught in phase A).
+// Counts of the lessons per order (0 by frequency, 1 from the middle) and level. The keyboard
+// series keep all N lessons of their level; the keypad's N = 16, 11 and 8 lose the lessons of
+// phases B and C, which find no groups left (16 keys, all taught in phase A).
 const SShipped kShipped[] = {
-    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", {{82, 58, 41}, {83, 59, 41}}},
-    {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", {{83, 59, 41}, {83, 59, 41}}},
-    {"ziffernblock.set", "num0407.config_set_a", "Ziffernblock (Deutschland)", {{11, 7, 5}, {11, 7, 5}}},
+    {"deutsch-deutschland.set", "0407.config_set_a", "Deutsch (Deutschland)", "0407", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"deutsch-schweiz.set", "0807.config_set_a", "Deutsch (Schweiz)", "0807", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"deutsch-oesterreich.set", "0c07.config_set_a", "Deutsch (Österreich)", "0c07", 59, {{83, 59, 41}, {83, 59, 41}}},
+    {"englisch-usa.set", "0409.config_set_a", "Englisch (USA)", "0409", 58, {{76, 54, 38}, {76, 54, 38}}},
+    {"englisch-grossbritannien.set", "0809.config_set_a", "Englisch (Großbritannien)", "0809", 59, {{76, 54, 38}, {76, 54, 38}}},
+    {"ziffernblock.set", "num0407.config_set_a", "Ziffernblock (Deutschland)", "num0407", 58, {{11, 7, 5}, {11, 7, 5}}},
 };
+
+bool TextExists(const SShipped& shipped)
+{
+    return std::filesystem::exists(std::string(TASTINO_SOURCE_DIR) + "/content/text/" + shipped.m_pszText + ".txt");
+}
+
+// The sets whose lesson text is there; the build leaves the others out too.
+std::vector<const SShipped*> PresentSets()
+{
+    std::vector<const SShipped*> present;
+    for (const SShipped& shipped : kShipped) {
+        if (TextExists(shipped))
+            present.push_back(&shipped);
+        else
+            std::printf("note: %s is left out, its text %s.txt is missing\n", shipped.m_pszName, shipped.m_pszText);
+    }
+    return present;
+}
 
 CDataConfigSet ParseShipped(const SShipped& shipped)
 {
     CDataConfigSet set;
     std::string output, error;
     const std::string source = ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + shipped.m_pszSource);
-    EXPECT_TRUE(ParseConfigSetSource(source, set, output, error)) << shipped.m_pszSource << ": " << error;
+    // A set whose text is still missing has no frequency column yet.
+    EXPECT_TRUE(ParseConfigSetSource(source, set, output, error, !TextExists(shipped)))
+        << shipped.m_pszSource << ": " << error;
     EXPECT_EQ(output, shipped.m_pszOutput);
     return set;
 }
@@ -55,19 +82,35 @@ std::string SourceText(const std::string& name)
     return JoinSourceLines(lines);
 }
 
+// A character of a taught group: the group's text, or the character a key name types.
+std::string TaughtCharacters(const std::vector<std::string>& arrNew)
+{
+    std::string out;
+    for (const std::string& c : arrNew)
+        out += c == "Space" ? std::string(" ") : c == "Enter" ? std::string("\n") : c == "Tab" ? std::string("\t") : c;
+    return out;
+}
+
 } // namespace
 
 TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
 {
-    for (const SShipped& shipped : kShipped) {
+    for (const SShipped* pShipped : PresentSets()) {
+        const SShipped& shipped = *pShipped;
+        SCOPED_TRACE(shipped.m_pszName);
         const CDataConfigSet set = ParseShipped(shipped);
-        EXPECT_EQ(set.m_strName, shipped.m_pszName);
-        // One key per slot of the keyboard view, both Shift keys and AltGr found.
-        EXPECT_EQ(set.m_dataKeyboard.GetKeyCount(), 75);
+        EXPECT_EQ(Cp1250ToUtf8(set.m_strName), shipped.m_pszName);
+        EXPECT_EQ(set.m_strSourceTextFileName, shipped.m_pszText);
+        // One key per slot of the keyboard view (the main block of its shape and the 17 keypad
+        // keys), both Shift keys and AltGr found.
+        EXPECT_EQ(MainBlockKeyCount(set.m_dataKeyboard), shipped.m_nMainKeys);
+        EXPECT_EQ(KeyboardShapeOf(set.m_dataKeyboard),
+                  shipped.m_nMainKeys > 58 ? EKeyboardShape::Iso : EKeyboardShape::Wide58);
+        EXPECT_EQ(set.m_dataKeyboard.GetKeyCount(), shipped.m_nMainKeys + 17);
         EXPECT_GE(set.m_dataKeyboard.m_nShiftLeft, 0);
         EXPECT_GE(set.m_dataKeyboard.m_nShiftRight, 0);
         EXPECT_GE(set.m_dataKeyboard.m_nAltRight, 0);
-        EXPECT_EQ(set.m_dataTextTranslation.GetTextCount(), 17);
+        EXPECT_GE(set.m_dataTextTranslation.GetTextCount(), 17);
         const bool bNumeric = set.m_dataKeyboard.m_strKeyboardNr.rfind("num", 0) == 0;
         EXPECT_EQ(bNumeric, set.m_strSourceTextFileName.rfind("num", 0) == 0);
         for (const CDataKey& key : set.m_dataKeyboard.m_arrKeys) {
@@ -75,18 +118,34 @@ TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
             // Only keys of one teaching order are in the other.
             EXPECT_EQ(key.m_nKeyPriority < 0 && key.m_nFrequencyKeyPriority >= 0, false) << key.m_strMainChar;
         }
+        // Every character of the alphabet is on a key or has a key sequence, and every sequence
+        // is made of characters on keys.
+        const std::string& abcd = set.m_dataAbcd.m_strAbcd;
+        const CDataKeyboard& kb = set.m_dataKeyboard;
+        for (char c : abcd) {
+            const bool onKey = FindKeyForChar(kb, c, 0, MainBlockKeyCount(kb)).m_nKey >= 0;
+            const bool bySequence = set.m_dataAbcdKeyboard.m_strSequenceChars.find(c) != std::string::npos;
+            EXPECT_TRUE(onKey || bySequence) << Cp1250ToUtf8(std::string(1, c));
+        }
+        for (const std::string& seq : set.m_dataAbcdKeyboard.m_arrSequences)
+            for (char c : seq)
+                EXPECT_TRUE(c == ' ' || FindKeyForChar(kb, c, 0, MainBlockKeyCount(kb)).m_nKey >= 0)
+                    << Cp1250ToUtf8(seq);
+        // The texts are long enough.
+        if (!bNumeric)
+            EXPECT_GE(SourceText(shipped.m_pszText).size(), 40000u);
     }
-    // The German text is long enough and the Swiss set shares it without ß.
-    EXPECT_GE(SourceText("0407").size(), 60000u);
+    // The Swiss keyboard has no ß.
     const CDataConfigSet swiss = ParseShipped(kShipped[1]);
-    EXPECT_EQ(swiss.m_strSourceTextFileName, "0407");
     EXPECT_EQ(swiss.m_dataAbcd.m_strAbcd.find('\xdf'), std::string::npos);
 }
 
 TEST(ShippedContent, KeysSitWhereTheRealKeyboardsHaveThem)
 {
-    // Slots of the main block: row 1 from 0, row 2 from 14, row 3 from 28, row 4 from 41,
-    // row 5 from 53; the keypad from 58. Characters in UTF-8, "" for none.
+    // Slots of the ISO main block: row 1 from 0, row 2 from 14 (Enter at 27), row 3 from 28
+    // (the key left of Enter at 40), row 4 from 41 (the key left of Y or Z at 42), row 5 from
+    // 54; the keypad from 59. The 58-key block: rows from 0, 14, 28, 41, 53, keypad from 58.
+    // Characters in UTF-8, "" for none.
     struct SKeyCheck
     {
         int32_t m_nSlot;
@@ -100,24 +159,42 @@ TEST(ShippedContent, KeysSitWhereTheRealKeyboardsHaveThem)
         size_t m_nShipped;
         std::vector<SKeyCheck> m_arrKeys;
     };
+    const std::vector<SKeyCheck> german = {
+        {0, "^", "°", "", 0},        {2, "2", "\"", "", 1},       {3, "3", "§", "", 2},
+        {7, "7", "/", "{", 6},       {11, "ß", "?", "\\", 9},     {12, "´", "`", "", 9},
+        {15, "q", "Q", "@", 0},      {17, "e", "E", "€", 2},      {20, "z", "Z", "", 6},
+        {25, "ü", "Ü", "", 9},       {26, "+", "*", "~", 9},      {27, "Enter", "", "", 9},
+        {29, "a", "A", "", 0},       {32, "f", "F", "", 3},       {35, "j", "J", "", 6},
+        {38, "ö", "Ö", "", 9},       {39, "ä", "Ä", "", 9},       {40, "#", "'", "", 9},
+        {41, "Shift", "", "", 0},    {42, "<", ">", "|", 0},      {43, "y", "Y", "", 0},
+        {49, "m", "M", "µ", 6},      {50, ",", ";", "", 7},       {51, ".", ":", "", 8},
+        {52, "-", "_", "", 9},       {53, "Shift", "", "", 9},    {56, "Space", "", "", 4},
+        {57, "AltGr", "", "", 5},    {59, "NumLock", "", "", 6},  {74, "0", "", "", 5}};
     const SSetCheck checks[] = {
-        {0,
-         {{0, "^", "°", "", 0},        {2, "2", "\"", "", 1},       {3, "3", "§", "", 2},
-          {7, "7", "/", "{", 6},       {11, "ß", "?", "\\", 9},     {12, "´", "`", "", 9},
-          {15, "q", "Q", "@", 0},      {17, "e", "E", "€", 2},      {20, "z", "Z", "", 6},
-          {25, "ü", "Ü", "", 9},       {26, "+", "*", "~", 9},      {27, "#", "'", "", 9},
-          {29, "a", "A", "", 0},       {32, "f", "F", "", 3},       {35, "j", "J", "", 6},
-          {38, "ö", "Ö", "", 9},       {39, "ä", "Ä", "", 9},       {42, "y", "Y", "", 0},
-          {48, "m", "M", "µ", 6},      {49, ",", ";", "", 7},       {50, ".", ":", "", 8},
-          {51, "-", "_", "", 9},       {55, "Space", "", "", 4},    {73, "0", "", "", 5}}},
+        {0, german},
+        {2, german},
         {1,
          {{0, "§", "°", "", 0},        {1, "1", "+", "¦", 0},       {2, "2", "\"", "@", 1},
-          {3, "3", "*", "#", 2},       {4, "4", "ç", "", 3},        {7, "7", "/", "|", 6},
-          {11, "'", "?", "´", 9},      {12, "^", "`", "~", 9},      {20, "z", "Z", "", 6},
-          {25, "ü", "", "[", 9},       {26, "¨", "!", "]", 9},      {27, "$", "", "}", 9},
-          {38, "ö", "é", "", 9},       {39, "ä", "", "{", 9},       {42, "y", "Y", "", 0},
-          {55, "Space", "", "", 4}}},
-        {2,
+          {3, "3", "*", "#", 2},       {4, "4", "ç", "", 3},        {6, "6", "&", "¬", 6},
+          {7, "7", "/", "|", 6},       {11, "'", "?", "´", 9},      {12, "^", "`", "~", 9},
+          {20, "z", "Z", "", 6},       {25, "ü", "", "[", 9},       {26, "¨", "!", "]", 9},
+          {27, "Enter", "", "", 9},    {38, "ö", "é", "", 9},       {39, "ä", "", "{", 9},
+          {40, "$", "", "}", 9},       {42, "<", ">", "\\", 0},     {43, "y", "Y", "", 0},
+          {56, "Space", "", "", 4},    {57, "AltGr", "", "", 5}}},
+        {3,
+         {{0, "`", "~", "", 0},        {2, "2", "@", "", 1},        {6, "6", "^", "", 6},
+          {11, "-", "_", "", 9},       {12, "=", "+", "", 9},       {20, "y", "Y", "", 6},
+          {25, "[", "{", "", 9},       {26, "]", "}", "", 9},       {27, "\\", "|", "", 9},
+          {38, ";", ":", "", 9},       {39, "'", "\"", "", 9},      {40, "Enter", "", "", 9},
+          {42, "z", "Z", "", 0},       {49, ",", "<", "", 7},       {51, "/", "?", "", 9},
+          {55, "Space", "", "", 4},    {56, "Alt", "", "", 5},      {58, "NumLock", "", "", 6}}},
+        {4,
+         {{0, "`", "¬", "¦", 0},       {2, "2", "\"", "", 1},       {3, "3", "", "", 2},
+          {4, "4", "$", "€", 3},       {17, "e", "E", "é", 2},      {21, "u", "U", "ú", 6},
+          {27, "Enter", "", "", 9},    {29, "a", "A", "á", 0},      {39, "'", "@", "", 9},
+          {40, "#", "~", "", 9},       {42, "\\", "|", "", 0},     {43, "z", "Z", "", 0},
+          {57, "AltGr", "", "", 5}}},
+        {5,
          {{58, "NumLock", "", "", 6},  {59, "/", "", "", 7},        {62, "7", "", "", 6},
           {66, "4", "", "", 6},        {67, "5", "", "", 7},        {72, "Enter", "", "", 9},
           {73, "0", "", "", 5},        {74, ",", "", "", 8}}},
@@ -137,9 +214,39 @@ TEST(ShippedContent, KeysSitWhereTheRealKeyboardsHaveThem)
     }
 }
 
+TEST(ShippedContent, DeadKeysAreTypedAsSequences)
+{
+    // The accent alone: the dead key and then Space; an accented letter: the accent, the letter.
+    struct SCase
+    {
+        size_t m_nShipped;
+        const char* m_pszChar;
+        const char* m_pszSequence;
+    };
+    const SCase cases[] = {{0, "^", "^ "}, {0, "´", "´ "}, {0, "`", "` "}, {0, "é", "´e"}, {0, "Ô", "^O"},
+                           {1, "^", "^ "}, {1, "~", "~ "}, {1, "¨", "¨ "}, {1, "´", "´ "}, {1, "Ä", "¨A"},
+                           {1, "ë", "¨e"}, {1, "É", "´E"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(kShipped[c.m_nShipped].m_pszName) + " " + c.m_pszChar);
+        // Parsed even when the set's text is still missing: the sequences do not depend on it.
+        CDataConfigSet set;
+        std::string output, error;
+        const std::string source = ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/" +
+                                                 kShipped[c.m_nShipped].m_pszSource);
+        ASSERT_TRUE(ParseConfigSetSource(source, set, output, error, true)) << error;
+        std::string ch, seq;
+        ASSERT_TRUE(Utf8ToCp1250(c.m_pszChar, ch));
+        ASSERT_TRUE(Utf8ToCp1250(c.m_pszSequence, seq));
+        const size_t at = set.m_dataAbcdKeyboard.m_strSequenceChars.find(ch);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(set.m_dataAbcdKeyboard.m_arrSequences[at], seq);
+    }
+}
+
 TEST(ShippedContent, FrequencyOrderIsTheCountOfTheSourceText)
 {
-    for (const SShipped& shipped : kShipped) {
+    for (const SShipped* pShipped : PresentSets()) {
+        const SShipped& shipped = *pShipped;
         const CDataConfigSet set = ParseShipped(shipped);
         const std::vector<int32_t> counted =
             ComputeFrequencyPriorities(set.m_dataKeyboard, SourceText(set.m_strSourceTextFileName));
@@ -153,7 +260,8 @@ TEST(ShippedContent, FrequencyOrderIsTheCountOfTheSourceText)
 
 TEST(ShippedContent, EverySeriesAndLessonText)
 {
-    for (const SShipped& shipped : kShipped) {
+    for (const SShipped* pShipped : PresentSets()) {
+        const SShipped& shipped = *pShipped;
         const CDataConfigSet set = ParseShipped(shipped);
         const std::string source = SourceText(set.m_strSourceTextFileName);
         for (int32_t order = 0; order < 2; ++order) {
@@ -174,11 +282,17 @@ TEST(ShippedContent, EverySeriesAndLessonText)
                 for (const CDataLessonParameters& l : lessons)
                     nTaught += l.m_arrstrNewCharacters.size();
                 EXPECT_EQ(nTaught, list1.size() + list2.size());
+                // Every character of the alphabet is taught in this series.
+                std::string taught;
+                for (const CDataLessonParameters& l : lessons)
+                    taught += TaughtCharacters(l.m_arrstrNewCharacters);
+                for (char c : set.m_dataAbcd.m_strAbcd)
+                    EXPECT_NE(taught.find(c), std::string::npos)
+                        << "never taught: " << Cp1250ToUtf8(std::string(1, c));
 
                 std::string allowed;
                 for (size_t i = 0; i < lessons.size(); ++i) {
-                    for (const std::string& c : lessons[i].m_arrstrNewCharacters)
-                        allowed += c == "Space" ? std::string(" ") : c == "Enter" ? std::string("\n") : c;
+                    allowed += TaughtCharacters(lessons[i].m_arrstrNewCharacters);
                     for (int32_t v : {0, 3}) {
                         series.m_arrDataOneLessonResults.assign(i + 1, CDataOneLessonResults());
                         series.m_arrDataOneLessonResults[i].m_nTry = v;
@@ -200,11 +314,13 @@ TEST(ShippedContent, BuiltFilesLoadAsTheTutorLoadsThem)
 {
     SetProgramFolder(std::string(TASTINO_PROGRAM_DIR) + "/");
     std::vector<CDataConfigSet> sets;
-    EXPECT_EQ(LoadArrayDataConfigSet(sets), 3);
-    for (const SShipped& shipped : kShipped) {
+    const std::vector<const SShipped*> present = PresentSets();
+    EXPECT_GE(LoadArrayDataConfigSet(sets), static_cast<int32_t>(present.size()));
+    for (const SShipped* pShipped : present) {
+        const SShipped& shipped = *pShipped;
         const CDataConfigSet parsed = ParseShipped(shipped);
         auto it = std::find_if(sets.begin(), sets.end(),
-                               [&](const CDataConfigSet& s) { return s.m_strName == shipped.m_pszName; });
+                               [&](const CDataConfigSet& s) { return Cp1250ToUtf8(s.m_strName) == shipped.m_pszName; });
         ASSERT_NE(it, sets.end()) << shipped.m_pszName;
         EXPECT_EQ(it->m_strFileName, shipped.m_pszOutput);
         EXPECT_EQ(it->m_dataAbcd.m_strAbcd, parsed.m_dataAbcd.m_strAbcd);

@@ -6,6 +6,10 @@
 #include "views/IndicatorValues.h"
 #include "views/KeyboardLayout.h"
 #include "views/MetronomePattern.h"
+#include "../shared/TestFiles.h"
+#include "TestPaths.h"
+#include "data/ConfigSetSource.h"
+#include "data/DataConfigSet.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +21,7 @@ namespace {
 // Key types with the widths the shipped sets use (type t and t+1 alike).
 std::vector<SKeyType> ShippedLikeTypes()
 {
-    std::vector<SKeyType> types(52);
+    std::vector<SKeyType> types(60);
     for (size_t t = 0; t < types.size(); ++t) {
         types[t].m_nWidth = 40;
         types[t].m_nHeight = 40;
@@ -39,7 +43,28 @@ std::vector<SKeyType> ShippedLikeTypes()
     for (int t : {38, 40}) set(t, 110, 40);
     set(42, 360, 40);
     for (int t : {44, 46, 48, 50}) set(t, 60, 40);
+    for (int t : {52, 54}) set(t, 60, 80); // the two-row Enter of the ISO shape
+    for (int t : {56, 58}) set(t, 50, 40); // its short left Shift
     return types;
+}
+
+// The German keyboard of the shipped set, in the ISO shape, bound to the ISO tables.
+SKeyboardInfo BoundIsoGermanKeyboard(SLayoutResult* pLayout = nullptr)
+{
+    CDataConfigSet set;
+    std::string output, error;
+    const std::string source =
+        testfiles::ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/deutsch-deutschland.set");
+    EXPECT_TRUE(ParseConfigSetSource(source, set, output, error, true)) << error;
+    SKeyboardInfo info = KeyboardInfoOf(set);
+    const auto types = ShippedLikeTypes();
+    SLayoutResult layout =
+        WalkKeyboardLayout(KeyboardLayoutTable(false, false, KeyboardShapeOf(info.m_cKeyboard)), types,
+                           static_cast<int32_t>(info.m_cKeyboard.m_arrKeys.size()), "test");
+    BindKeyPositions(layout, types, info.m_cKeyboard);
+    if (pLayout)
+        *pLayout = layout;
+    return info;
 }
 
 SKeyboardInfo BoundGermanKeyboard(SLayoutResult* pLayout = nullptr)
@@ -74,6 +99,7 @@ TEST(KeyboardLayout, TablesHave75KeySlotsAndHighlightedTypesOneHigher)
     for (bool colour : {false, true}) {
         const auto& normal = KeyboardLayoutTable(colour, false);
         const auto& high = KeyboardLayoutTable(colour, true);
+        EXPECT_EQ(&normal, &KeyboardLayoutTable(colour, false, EKeyboardShape::Wide58));
         ASSERT_EQ(normal.size(), 84u);
         ASSERT_EQ(high.size(), 84u);
         int slots = 0;
@@ -111,6 +137,170 @@ TEST(KeyboardLayout, WalkPlacesMainBlockAndKeypad)
     EXPECT_EQ(space[0].y, 160);
     EXPECT_EQ(space[1].x, 360);
     EXPECT_EQ(space[3].x, 32);
+}
+
+TEST(KeyboardLayout, IsoTablesHave76KeySlotsTheColourOnesInTheSameCells)
+{
+    const auto types = ShippedLikeTypes();
+    const SLayoutResult plain =
+        WalkKeyboardLayout(KeyboardLayoutTable(false, false, EKeyboardShape::Iso), types, 76, "test");
+    for (bool colour : {false, true}) {
+        for (bool highlighted : {false, true}) {
+            const auto& table = KeyboardLayoutTable(colour, highlighted, EKeyboardShape::Iso);
+            const SLayoutResult layout = WalkKeyboardLayout(table, types, 76, "test");
+            EXPECT_EQ(layout.m_nBadSlots, 0);
+            ASSERT_EQ(layout.m_arrCells.size(), 76u);
+            EXPECT_EQ(layout.m_nMainKeyCount, 59);
+            for (size_t i = 0; i < layout.m_arrCells.size(); ++i) {
+                const SLayoutCell& cell = layout.m_arrCells[i];
+                EXPECT_EQ(cell.m_nKeyType % 2, highlighted ? 1 : 0);
+                // The colour table draws every key in the cell the plain table gives it.
+                EXPECT_EQ(cell.m_nX, plain.m_arrCells[i].m_nX) << i;
+                EXPECT_EQ(cell.m_nY, plain.m_arrCells[i].m_nY) << i;
+                EXPECT_EQ(types[static_cast<size_t>(cell.m_nKeyType)].m_nWidth,
+                          types[static_cast<size_t>(plain.m_arrCells[i].m_nKeyType)].m_nWidth) << i;
+            }
+        }
+    }
+}
+
+TEST(KeyboardLayout, ShapeFollowsTheKeysOfTheMainBlock)
+{
+    // Keys before the first "NumLock" make the main block; 58 or fewer keep the 58-key tables.
+    struct SCase
+    {
+        int32_t m_nKeys;
+        int32_t m_nNumLockAt; // -1: no NumLock key
+        int32_t m_nMain;
+        EKeyboardShape m_eShape;
+    } cases[] = {{75, 58, 58, EKeyboardShape::Wide58}, {76, 59, 59, EKeyboardShape::Iso},
+                 {10, -1, 10, EKeyboardShape::Wide58}, {58, -1, 58, EKeyboardShape::Wide58},
+                 {59, -1, 59, EKeyboardShape::Iso},    {90, 58, 58, EKeyboardShape::Wide58},
+                 {0, -1, 0, EKeyboardShape::Wide58}};
+    for (const SCase& c : cases) {
+        CDataKeyboard kb;
+        kb.m_arrKeys.resize(static_cast<size_t>(c.m_nKeys));
+        for (auto& key : kb.m_arrKeys)
+            key.m_strMainChar = "x";
+        if (c.m_nNumLockAt >= 0)
+            kb.m_arrKeys[static_cast<size_t>(c.m_nNumLockAt)].m_strMainChar = "numlock";
+        EXPECT_EQ(MainBlockKeyCount(kb), c.m_nMain) << c.m_nKeys;
+        EXPECT_EQ(KeyboardShapeOf(kb), c.m_eShape) << c.m_nKeys;
+    }
+    EXPECT_EQ(KeyboardShapeOf(sample::GermanKeyboard().m_cKeyboard), EKeyboardShape::Wide58);
+}
+
+TEST(KeyboardLayout, IsoShapePlacesTheKeysAsTheRealKeyboard)
+{
+    SLayoutResult layout;
+    const SKeyboardInfo info = BoundIsoGermanKeyboard(&layout);
+    EXPECT_EQ(KeyboardShapeOf(info.m_cKeyboard), EKeyboardShape::Iso);
+    EXPECT_EQ(layout.m_nMainWidth, 600);
+    EXPECT_EQ(layout.m_nHeight, 200);
+    EXPECT_EQ(layout.m_nMainKeyCount, 59);
+    EXPECT_EQ(layout.PictureWidth(), 775);
+    const CDataKeyboard& kb = info.m_cKeyboard;
+    struct SCell
+    {
+        const char* m_pszMain;
+        int32_t x, y, w, h;
+    } cells[] = {
+        {"Enter", 540, 40, 60, 80}, // two rows high, right of ü and +
+        {"#", 510, 80, 40, 40},     // left of Enter's lower part, right of ä
+        {"a", 70, 80, 40, 40},      {"Shift", 0, 120, 50, 40},
+        {"<", 50, 120, 40, 40},     // left of Y
+        {"y", 90, 120, 40, 40},     {"q", 60, 40, 40, 40},
+        {"AltGr", 480, 160, 60, 40}, {"NumLock", 615, 0, 40, 40},
+    };
+    for (const SCell& c : cells) {
+        const int index = IndexOf(info, c.m_pszMain);
+        ASSERT_GE(index, 0) << c.m_pszMain;
+        EXPECT_EQ(RectOfKey(info, index), (SViewRect{c.x, c.y, c.x + c.w, c.y + c.h})) << c.m_pszMain;
+    }
+    EXPECT_EQ(kb.m_nAltRight, IndexOf(info, "AltGr"));
+    EXPECT_EQ(kb.m_nShiftRight, 53);
+}
+
+TEST(KeySelection, IsoKeyLeftOfYAndTheCoveredNotchOfEnter)
+{
+    const SKeyboardInfo info = BoundIsoGermanKeyboard();
+    const CDataKeyboard& kb = info.m_cKeyboard;
+    const int less = IndexOf(info, "<");
+    struct SCase
+    {
+        char ch;
+        std::vector<int32_t> helpers;
+        std::vector<int32_t> fingers;
+    } cases[] = {
+        {'<', {}, {0}},
+        {'>', {kb.m_nShiftRight}, {0, 9}}, // left little finger: Shift of the right hand
+        {'|', {kb.m_nAltRight}, {0, 5}},
+    };
+    for (const SCase& c : cases) {
+        CKeySelection selection;
+        selection.m_nRangeEnd = 59;
+        selection.SetCharacter(c.ch, info);
+        std::vector<SViewRect> want = {RectOfKey(info, less)};
+        for (int32_t h : c.helpers)
+            want.push_back(RectOfKey(info, h));
+        EXPECT_EQ(selection.m_arrHighlight, want) << c.ch;
+        EXPECT_EQ(selection.m_arrFingers, c.fingers) << c.ch;
+        EXPECT_TRUE(selection.m_arrCover.empty()) << c.ch;
+    }
+    // Enter blinks as a whole, but the part of # inside its cell stays normal.
+    CKeySelection selection;
+    selection.m_nRangeEnd = 59;
+    selection.SetCharacter('\n', info);
+    EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "Enter"))}));
+    EXPECT_EQ(selection.m_arrCover, (std::vector<SViewRect>{{540, 80, 550, 120}}));
+    const SBlinkPlan lit = BlinkStep(selection, info, true, true);
+    EXPECT_EQ(lit.m_arrCover, selection.m_arrCover);
+    const SBlinkPlan dark = BlinkStep(selection, info, true, true);
+    EXPECT_TRUE(dark.m_arrCover.empty());
+}
+
+TEST(KeySelection, DeadKeySequenceShowsItsKeysOneAfterTheOther)
+{
+    const SKeyboardInfo info = BoundIsoGermanKeyboard();
+    struct SCase
+    {
+        char ch;
+        std::vector<std::string> keys; // main characters of the keys lit step by step
+    } cases[] = {
+        {'^', {"^", "Space"}},
+        {'\xE9', {"\xB4", "e"}},       // é: acute, then e
+        {'`', {"\xB4", "Space"}},       // grave: Shift + acute key, then Space
+        {'\xB4', {"\xB4", kThisDesktop == EDesktop::X11 ? "\xB4" : "Space"}},
+    };
+    for (const SCase& c : cases) {
+        CKeySelection selection;
+        selection.m_nRangeEnd = 59;
+        selection.SetCharacter(c.ch, info);
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string& key : c.keys) {
+                ASSERT_FALSE(selection.m_arrHighlight.empty()) << c.ch;
+                EXPECT_EQ(selection.m_arrHighlight[0], RectOfKey(info, IndexOf(info, key))) << c.ch << " " << key;
+                BlinkStep(selection, info, true, true); // lit: moves on to the next key
+                BlinkStep(selection, info, true, true); // dark
+            }
+        }
+    }
+}
+
+TEST(KeySelection, DesktopRuleForTheAccentsAlone)
+{
+    const std::string chars = "\xB4\xA8^`~\xE9";
+    const std::vector<std::string> sequences = {"\xB4 ", "\xA8 ", "^ ", "` ", "~ ", "\xB4e"};
+    std::vector<std::string> windows = sequences;
+    AdaptSequencesToDesktop(windows, chars, EDesktop::Windows);
+    EXPECT_EQ(windows, sequences);
+    std::vector<std::string> x11 = sequences;
+    AdaptSequencesToDesktop(x11, chars, EDesktop::X11);
+    EXPECT_EQ(x11, (std::vector<std::string>{"\xB4\xB4", "\xA8\xA8", "^ ", "` ", "~ ", "\xB4e"}));
+    // Fewer sequences than characters, or the other way round: nothing breaks.
+    std::vector<std::string> shortList = {"\xB4 "};
+    AdaptSequencesToDesktop(shortList, "", EDesktop::X11);
+    EXPECT_EQ(shortList, std::vector<std::string>{"\xB4 "});
 }
 
 TEST(KeyboardLayout, FewerKeysThanSlotsAndUnknownKeyTypes)
@@ -234,6 +424,8 @@ TEST(MainLabel, SpecialNamesWithoutResourcesKeepTheirText)
     EXPECT_EQ(MainLabelOf("capslock").m_strText, "capslock");
     EXPECT_EQ(MainLabelOf("Space").m_ePlace, SMainLabel::EPlace::Centred);
     EXPECT_EQ(MainLabelOf("Enter").m_ePlace, SMainLabel::EPlace::Normal);
+    EXPECT_EQ(MainLabelOf("AltGr").m_strText, "Alt Gr");
+    EXPECT_EQ(MainLabelOf("AltGr").m_ePlace, SMainLabel::EPlace::LeftAligned);
 }
 
 TEST(GraphSamples, SamplesEveryCellWidthAndWraps)

@@ -189,7 +189,7 @@ TEST_F(PictureSetFiles, ShippedSetsLoadCompletely)
     for (const char* set : {"standard", "contrast"}) {
         CDataKeyTypes types;
         ASSERT_EQ(types.LoadKeyTypesInfo(set, m_store), 1) << set;
-        EXPECT_EQ(types.m_arrKeyTypes.size(), 52u);
+        EXPECT_EQ(types.m_arrKeyTypes.size(), 60u) << "52 key types of the 58-key tables and 8 of the ISO tables";
         for (size_t t = 0; t + 1 < types.m_arrKeyTypes.size(); t += 2) {
             EXPECT_EQ(types.m_arrKeyTypes[t].m_nWidth, types.m_arrKeyTypes[t + 1].m_nWidth);
             EXPECT_EQ(types.m_arrKeyTypes[t].m_nHeight, types.m_arrKeyTypes[t + 1].m_nHeight);

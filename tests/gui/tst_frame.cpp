@@ -584,13 +584,13 @@ private slots:
         QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
         QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
 
-        // F10 and F8: the sheets are not there yet.
+        // F10: the sheet is not there yet. F8 opens the settings during the typing.
         m_pHost->m_arrMessages.clear();
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
         FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
-        QCOMPARE(m_pHost->m_arrMessages.size(), 2);
+        QCOMPARE(m_pHost->m_arrMessages.size(), 1);
         QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
-        QVERIFY(m_pHost->m_arrMessages[1].m_strText.contains(QStringLiteral("Einstellungen")));
+        QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizSettings")));
         QVERIFY(Frame()->IsTyping());
         // Another student during a typing: message 221, No keeps the typing.
         m_pHost->AnswerMessage(221, QMessageBox::No);

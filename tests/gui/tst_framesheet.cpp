@@ -45,9 +45,24 @@ public:
         else
             CtvkFramePage::OnNext();
     }
+    // The edit holds a number that must lie in 20..240 (an empty edit is not checked).
+    bool UpdateData(bool bSave) override
+    {
+        ++m_nTransfers;
+        if (!bSave || m_pEdit->text().isEmpty())
+            return true;
+        return DDV_MinMaxInt(m_pEdit->text().toInt(), 20, 240, m_pEdit);
+    }
+    bool OnKillActive() override
+    {
+        ++m_nKillActiveCalls;
+        return CtvkFramePage::OnKillActive();
+    }
     QLineEdit* m_pEdit = nullptr;
     int m_nJumpTo = -1;
     int m_nNextCalls = 0;
+    int m_nTransfers = 0;
+    int m_nKillActiveCalls = 0;
 };
 
 struct SWizard
@@ -215,6 +230,51 @@ private slots:
         QTest::keyClick(w.pages[2]->m_pEdit, Qt::Key_Return);
         QVERIFY(!w.sheet.isVisible());
         QCOMPARE(w.sheet.result(), int(QDialog::Accepted));
+    }
+
+    // A page told it is left for another tab; a value out of range keeps the student on it.
+    void tabbedSheetRefusesAFailedTransfer_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("in range") << QStringLiteral("120") << true;
+        QTest::newRow("lowest") << QStringLiteral("20") << true;
+        QTest::newRow("below") << QStringLiteral("19") << false;
+        QTest::newRow("above") << QStringLiteral("241") << false;
+    }
+    void tabbedSheetRefusesAFailedTransfer()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        SWizard w(false);
+        QTabWidget* pTabs = w.sheet.findChild<QTabWidget*>();
+        CTestPage* a = w.pages[0];
+        a->m_pEdit->setText(value);
+        pTabs->setCurrentIndex(1);
+        QCOMPARE(a->m_nKillActiveCalls, 1);
+        QCOMPARE(w.sheet.GetActiveIndex(), accepted ? 1 : 0);
+        QCOMPARE(pTabs->currentIndex(), accepted ? 1 : 0);
+        QCOMPARE(host.HasMessage(61715), !accepted);
+        if (!accepted) {
+            QCOMPARE(host.m_arrMessages[0].m_strText,
+                     QStringLiteral("Geben Sie eine ganze Zahl zwischen 20 und 240 ein."));
+            QVERIFY(!w.pages[1]->IsInitialized());
+            // OK is refused too; a value in range lets the student go.
+            a->OkButton()->click();
+            QVERIFY(w.sheet.isVisible());
+            a->m_pEdit->setText(QStringLiteral("240"));
+            pTabs->setCurrentIndex(1);
+            QCOMPARE(w.sheet.GetActiveIndex(), 1);
+        }
+        // Leaving the second page asks it too; OK on it ends the sheet.
+        pTabs->setCurrentIndex(0);
+        QCOMPARE(w.pages[1]->m_nKillActiveCalls, 1);
+        a->OkButton()->click();
+        QVERIFY(!w.sheet.isVisible());
+        QCOMPARE(w.sheet.result(), int(QDialog::Accepted));
+        SetModalHost(nullptr);
     }
 
     void windowPositionIsKept()

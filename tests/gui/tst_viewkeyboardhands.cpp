@@ -2,7 +2,11 @@
 
 #include "../shared/SampleKeyboard.h"
 #include "../shared/ViewTestFolder.h"
+#include "../shared/TestFiles.h"
 #include "common/StringTable.h"
+#include "data/ConfigSetSource.h"
+#include "data/Cp1250.h"
+#include "data/DataConfigSet.h"
 #include "views/ui/ViewKeyboardHands.h"
 
 #include <QtTest>
@@ -23,6 +27,25 @@ int KeyIndexOf(const SKeyboardInfo& info, const std::string& main, int from = 0)
         if (keys[i].m_strMainChar == main)
             return static_cast<int>(i);
     return -1;
+}
+
+// The keyboard of a shipped set, read from its source in content/config.
+bool ShippedKeyboard(const std::string& source, SKeyboardInfo& out)
+{
+    CDataConfigSet set;
+    std::string output, error;
+    const std::string text = testfiles::ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + source);
+    if (text.empty() || !ParseConfigSetSource(text, set, output, error, true))
+        return false;
+    out = KeyboardInfoOf(set);
+    return true;
+}
+
+std::string Cp(const char* utf8)
+{
+    std::string out;
+    Utf8ToCp1250(utf8, out);
+    return out;
 }
 
 SViewRect RectOf(const SKeyboardInfo& info, int index)
@@ -50,6 +73,25 @@ class TestViewKeyboardHands : public QObject
         });
         view.resize(800, 390);
         QVERIFY(view.StartView(set, keyboard, hands, STvkLogFont(), "deutsch", colour, keypad, !keypad));
+    }
+
+    // Starts the view with the keyboard of a shipped set source ("deutsch-deutschland.set").
+    void StartShipped(CViewKeyboardHands& view, const std::string& source, bool colour, bool keypad = false,
+                      const std::string& pictures = "standard")
+    {
+        view.SetKeyboardLookup([](const std::string& name, SKeyboardInfo& out) { return ShippedKeyboard(name, out); });
+        view.resize(800, 390);
+        QVERIFY(view.StartView(pictures, true, true, STvkLogFont(), source, colour, keypad, !keypad));
+    }
+
+    // Whether the key shows highlighted on the screen (at a point of its upper row).
+    static bool Lit(const CViewKeyboardHands& view, int index)
+    {
+        const SViewRect r = RectOf(view.Keyboard(), index);
+        const int x = (r.m_nLeft + r.m_nRight) / 2;
+        const int y = r.m_nTop + 3;
+        return view.Screen().pixel(view.HorizontalOffset() + x, y) == view.HighlightedPicture().pixel(x, y) &&
+               view.HighlightedPicture().pixel(x, y) != view.NormalPicture().pixel(x, y);
     }
 
 private slots:
@@ -271,6 +313,166 @@ private slots:
         QVERIFY(lit("^"));
     }
 
+    // A keyboard of 58 main-block keys keeps the tables it was always drawn with: its pictures
+    // equal the ones kept in tests/data/keyboard58 (TASTINO_WRITE_REFERENCE=1 writes them anew).
+    void mainBlockOf58KeysDrawsAsBefore_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("colour");
+        QTest::newRow("standard plain") << "standard" << false;
+        QTest::newRow("standard colour") << "standard" << true;
+        QTest::newRow("contrast colour") << "contrast" << true;
+    }
+    void mainBlockOf58KeysDrawsAsBefore()
+    {
+        QFETCH(QString, set);
+        QFETCH(bool, colour);
+        CViewKeyboardHands view;
+        Start(view, set.toStdString(), colour, false);
+        QCOMPARE(view.Layout().m_nMainKeyCount, 58);
+        const QString base = QString(TASTINO_TEST_DATA_DIR "/keyboard58/%1_%2_").arg(set, colour ? "colour" : "plain");
+        const QImage pictures[2] = {view.NormalPicture().convertToFormat(QImage::Format_RGB32),
+                                    view.HighlightedPicture().convertToFormat(QImage::Format_RGB32)};
+        const char* names[2] = {"normal.png", "highlighted.png"};
+        for (int i = 0; i < 2; ++i) {
+            if (qEnvironmentVariableIsSet("TASTINO_WRITE_REFERENCE")) {
+                QDir().mkpath(QString(TASTINO_TEST_DATA_DIR "/keyboard58"));
+                QVERIFY(pictures[i].save(base + names[i]));
+            }
+            const QImage reference(base + names[i]);
+            QVERIFY2(!reference.isNull(), qPrintable(base + names[i]));
+            QCOMPARE(pictures[i], reference.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    void isoSetsTakeTheIsoTables_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<int>("mainKeys");
+        QTest::newRow("German plain") << "deutsch-deutschland.set" << false << 59;
+        QTest::newRow("Swiss colour") << "deutsch-schweiz.set" << true << 59;
+        QTest::newRow("UK plain") << "englisch-grossbritannien.set" << false << 59;
+        QTest::newRow("US colour") << "englisch-usa.set" << true << 58;
+    }
+    void isoSetsTakeTheIsoTables()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, colour);
+        QFETCH(int, mainKeys);
+        CViewKeyboardHands view;
+        StartShipped(view, source.toStdString(), colour);
+        QVERIFY(view.HasPictures());
+        QCOMPARE(view.Layout().m_nMainKeyCount, mainKeys);
+        QCOMPARE(view.Layout().m_nBadSlots, 0);
+        QCOMPARE(view.NormalPicture().size(), QSize(600, 200));
+        // Every key of the main block has its cell.
+        for (int i = 0; i < mainKeys; ++i)
+            QCOMPARE(view.Keyboard().m_cKeyboard.m_arrKeys[static_cast<size_t>(i)].m_arrPosition.size(), size_t(4));
+        if (mainKeys == 59) {
+            // Enter reaches into row 3; its notch shows the key left of it, not Enter.
+            const int enter = KeyIndexOf(view.Keyboard(), "Enter");
+            QCOMPARE(RectOf(view.Keyboard(), enter), (SViewRect{540, 40, 600, 120}));
+            view.RenderFull();
+            view.SetNextSelection('\n');
+            const QPoint lower(view.HorizontalOffset() + 575, 100);
+            QCOMPARE(view.Screen().pixel(lower), view.HighlightedPicture().pixel(575, 100));
+            const QPoint notch(view.HorizontalOffset() + 545, 100);
+            QCOMPARE(view.Screen().pixel(notch), view.NormalPicture().pixel(545, 100));
+        }
+    }
+
+    void keyLeftOfYTakesShiftAndAltGr_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QList<int>>("fingers");
+        QTest::newRow("German <") << "deutsch-deutschland.set" << "<" << "" << QList<int>{0};
+        QTest::newRow("German > with the right Shift") << "deutsch-deutschland.set" << ">" << "right" << QList<int>{0, 9};
+        QTest::newRow("German | with AltGr") << "deutsch-deutschland.set" << "|" << "altgr" << QList<int>{0, 5};
+        QTest::newRow("Swiss backslash with AltGr") << "deutsch-schweiz.set" << "\\" << "altgr" << QList<int>{0, 5};
+        QTest::newRow("UK | with the right Shift") << "englisch-grossbritannien.set" << "|" << "right" << QList<int>{0, 9};
+    }
+    void keyLeftOfYTakesShiftAndAltGr()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, ch);
+        QFETCH(QString, helper);
+        QFETCH(QList<int>, fingers);
+        CViewKeyboardHands view;
+        StartShipped(view, source.toStdString(), false);
+        view.RenderFull();
+        view.SetNextSelection(ch.toLatin1().at(0));
+        const SKeyboardInfo& info = view.Keyboard();
+        const CDataKeyboard& kb = info.m_cKeyboard;
+        const int key = 42; // the key left of Y (Z): second of row 4
+        QCOMPARE(RectOf(info, key), (SViewRect{50, 120, 90, 160}));
+        std::vector<SViewRect> expected = {RectOf(info, key)};
+        if (!helper.isEmpty())
+            expected.push_back(RectOf(info, helper == "right" ? kb.m_nShiftRight : kb.m_nAltRight));
+        QVERIFY(view.Selection().m_arrHighlight == expected);
+        QCOMPARE(QList<int>(view.Selection().m_arrFingers.begin(), view.Selection().m_arrFingers.end()), fingers);
+        QVERIFY(Lit(view, key));
+        if (helper == "altgr") {
+            QCOMPARE(kb.m_arrKeys[static_cast<size_t>(kb.m_nAltRight)].m_strMainChar, std::string("AltGr"));
+            QVERIFY(Lit(view, kb.m_nAltRight));
+        }
+    }
+
+    void deadKeyIsShownStepByStep_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<QStringList>("keys");
+        const QString acuteSecond = kThisDesktop == EDesktop::X11 ? QString::fromUtf8("\xC2\xB4") : "Space";
+        QTest::newRow("German ^: ^ then Space") << "deutsch-deutschland.set" << "^" << QStringList{"^", "Space"};
+        QTest::newRow("German é: ´ then e") << "deutsch-deutschland.set" << QString::fromUtf8("é")
+                                             << QStringList{QString::fromUtf8("´"), "e"};
+        QTest::newRow("German ´ alone") << "deutsch-deutschland.set" << QString::fromUtf8("´")
+                                        << QStringList{QString::fromUtf8("´"), acuteSecond};
+        QTest::newRow("Swiss Ä: ¨ then Shift+A") << "deutsch-schweiz.set" << QString::fromUtf8("Ä")
+                                                  << QStringList{QString::fromUtf8("¨"), "a"};
+        QTest::newRow("Swiss ~: AltGr+^ then Space") << "deutsch-schweiz.set" << "~" << QStringList{"^", "Space"};
+    }
+    void deadKeyIsShownStepByStep()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, ch);
+        QFETCH(QStringList, keys);
+        CViewKeyboardHands view;
+        StartShipped(view, source.toStdString(), false);
+        view.RenderFull();
+        const SKeyboardInfo& info = view.Keyboard();
+        view.SetNextSelection(Cp(ch.toUtf8().constData()).at(0));
+        for (int round = 0; round < 2; ++round) {
+            for (int step = 0; step < keys.size(); ++step) {
+                const int key = KeyIndexOf(info, Cp(keys[step].toUtf8().constData()));
+                QVERIFY2(key >= 0, qPrintable(keys[step]));
+                QVERIFY2(Lit(view, key), qPrintable(QString("step %1: %2").arg(step).arg(keys[step])));
+                const int other = KeyIndexOf(info, Cp(keys[(step + 1) % keys.size()].toUtf8().constData()));
+                if (other != key)
+                    QVERIFY(!Lit(view, other));
+                view.BlinkStep(); // dark phase
+                QVERIFY(!Lit(view, key));
+                view.BlinkStep(); // the next key of the sequence
+            }
+        }
+    }
+
+    void isoKeypadModeFindsTheKeypad()
+    {
+        CViewKeyboardHands view;
+        StartShipped(view, "deutsch-deutschland.set", true, true);
+        QCOMPARE(view.Layout().m_nMainKeyCount, 59);
+        view.SetNextSelection('5');
+        const int keypadFive = KeyIndexOf(view.Keyboard(), "5", 59);
+        QVERIFY(keypadFive >= 59);
+        QVERIFY(view.Selection().m_arrHighlight == std::vector<SViewRect>{RectOf(view.Keyboard(), keypadFive)});
+        view.SetNextSelection('<');
+        QVERIFY(view.Selection().m_arrHighlight.empty());
+    }
+
     void narrowPaneGivesOffsetZero()
     {
         CViewKeyboardHands view;
@@ -301,6 +503,38 @@ private slots:
                      {"kb_contrast_colour_f", "contrast", true, false, 'f'},
                      {"kb_contrast_keypad_0", "contrast", true, true, '0'},
                      {"kb_standard_space", "standard", false, false, ' '}};
+        struct SShippedShot
+        {
+            const char* name;
+            const char* source;
+            const char* chars; // UTF-8
+        } shipped[] = {{"de", "deutsch-deutschland.set", "<|#^é"},
+                       {"ch", "deutsch-schweiz.set", "<|#^é"},
+                       {"at", "deutsch-oesterreich.set", "<"},
+                       {"us", "englisch-usa.set", "|"},
+                       {"uk", "englisch-grossbritannien.set", "|"}};
+        for (const SShippedShot& shot : shipped) {
+            const QString chars = QString::fromUtf8(shot.chars);
+            for (bool colour : {false, true}) {
+                for (int i = 0; i < chars.size(); ++i) {
+                    CViewKeyboardHands view;
+                    StartShipped(view, shot.source, colour);
+                    view.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&view));
+                    view.SetNextSelection(Cp(QString(chars[i]).toUtf8().constData()).at(0));
+                    view.grab().save(QString("%1/set_%2_%3_%4.png").arg(m_strShots, shot.name,
+                                                                        colour ? "colour" : "plain").arg(i));
+                }
+            }
+        }
+        for (bool colour : {false, true}) {
+            CViewKeyboardHands view;
+            StartShipped(view, "deutsch-schweiz.set", colour, false, "contrast");
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            view.SetNextSelection('\n');
+            view.grab().save(QString("%1/set_ch_contrast_%2_enter.png").arg(m_strShots, colour ? "colour" : "plain"));
+        }
         for (const SCase& c : cases) {
             CViewKeyboardHands view;
             Start(view, c.set, c.colour, c.keypad);

@@ -3,6 +3,7 @@
 #include "MakerCommands.h"
 
 #include "data/ConfigSetSource.h"
+#include "views/KeyboardLayout.h"
 #include "data/Cp1250.h"
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
@@ -123,9 +124,13 @@ int RunBuildConfig(const std::vector<std::string>& args)
     std::string output, error;
     if (!ParseConfigSetSource(bytes, set, output, error))
         return MakerFailure(args[0] + ": " + error);
-    if (set.m_dataKeyboard.GetKeyCount() != 75)
+    // Key slots of the keyboard view: 58 or 59 in the main block (by the keyboard's shape), 17 in the keypad.
+    const bool bIso = KeyboardShapeOf(set.m_dataKeyboard) == EKeyboardShape::Iso;
+    const int32_t nSlots = bIso ? 76 : 75;
+    if (set.m_dataKeyboard.GetKeyCount() != nSlots)
         std::cerr << "tvkMaker: warning: " << args[0] << " has " << set.m_dataKeyboard.GetKeyCount()
-                  << " keys; the keyboard view has 75 slots\n";
+                  << " keys; the keyboard view has " << nSlots << " slots for " << (bIso ? "an ISO" : "a 58-key")
+                  << " main block\n";
     CMakerLogCapture capture;
     if (!SaveConfigSetToPath(set, args[1])) {
         capture.Print();

@@ -1,5 +1,5 @@
 // Draws the picture sets of the keyboard view, the speed graph and the indicators:
-// key pictures for the 52 key types, the two hands with ten finger overlays in a plain and
+// key pictures for the 60 key types, the two hands with ten finger overlays in a plain and
 // a colour variant, the graph tiles and markers, the gauges and bar segments, and writes
 // their description files ("keys.txt", "hands.txt", "speedgraph.txt", "inicators.txt") and
 // the ".images" file of each set.
@@ -251,6 +251,9 @@ std::map<int, SKeyGeometry> KeyGeometries()
     g[42] = {360, kUnit};               // space bar
     g[44] = g[46] = {60, kUnit};        // Tab
     g[48] = g[50] = {60, kUnit};        // end of the upper row
+    // Types of the ISO (105-key) shape.
+    g[52] = g[54] = {60, 2 * kUnit};    // Enter over two rows (an inverted L)
+    g[56] = g[58] = {50, kUnit};        // short left Shift beside the key left of Y
     return g;
 }
 
@@ -272,6 +275,8 @@ QColor ColourFace(const SStyle& s, int type)
     case 46:
     case 50: return s.keys.little; // outer keys belong to the little fingers
     case 10: return s.keys.little;
+    case 54:
+    case 58: return s.keys.little;
     default: return s.specialFace;
     }
 }
@@ -280,14 +285,30 @@ bool IsColourType(int type)
 {
     switch (type) {
     case 2: case 6: case 10: case 14: case 16: case 18: case 20: case 24: case 26: case 30:
-    case 36: case 40: case 46: case 50:
+    case 36: case 40: case 46: case 50: case 54: case 58:
         return true;
     default:
         return false;
     }
 }
 
-QImage KeyPicture(const SStyle& s, const SKeyGeometry& g, const QColor& face, bool highlighted)
+// The outline of the two-row Enter: full width in the upper row, narrower by the notch in the
+// lower row, where the key left of Enter lies.
+constexpr int kEnterNotch = 10;
+
+QPainterPath EnterOutline(const QRectF& r, double radius)
+{
+    const double notchX = r.left() + kEnterNotch;
+    const double midY = r.top() + kUnit - 3.0;
+    QPainterPath upper;
+    upper.addRoundedRect(QRectF(r.left(), r.top(), r.width(), midY - r.top() + 2 * radius), radius, radius);
+    QPainterPath lower;
+    lower.addRoundedRect(QRectF(notchX, r.top() + radius, r.right() - notchX, r.bottom() - r.top() - radius),
+                         radius, radius);
+    return upper.united(lower).simplified();
+}
+
+QImage KeyPicture(const SStyle& s, const SKeyGeometry& g, const QColor& face, bool highlighted, bool isoEnter = false)
 {
     QImage image = NewImage(g.width, g.height, s.caseColor);
     QPainter p(&image);
@@ -295,12 +316,18 @@ QImage KeyPicture(const SStyle& s, const SKeyGeometry& g, const QColor& face, bo
     const QRectF body(1.5, 1.5, g.width - 3.0, g.height - 3.0);
     // Bottom lip that gives the key its depth.
     QPainterPath outer;
-    outer.addRoundedRect(body, 5, 5);
+    if (isoEnter)
+        outer = EnterOutline(body, 5);
+    else
+        outer.addRoundedRect(body, 5, 5);
     p.fillPath(outer, highlighted ? face.darker(135) : s.bevelDark);
     // The face, flat where the labels go.
     QPainterPath top;
     const QRectF faceRect(body.left() + 1, body.top() + 1, body.width() - 2, body.height() - 4);
-    top.addRoundedRect(faceRect, 4, 4);
+    if (isoEnter)
+        top = EnterOutline(faceRect, 4);
+    else
+        top.addRoundedRect(faceRect, 4, 4);
     p.fillPath(top, face);
     // A thin light edge along the top.
     QPen light(highlighted ? face.lighter(125) : s.bevelLight, 1.2);
@@ -324,20 +351,22 @@ void DrawKeys(const SStyle& s, const QString& dir)
     lines << Rgb(s.labelAltShift) + Rgb(s.labelAltShift);
 
     const auto geometries = KeyGeometries();
-    for (int type = 0; type < 52; type += 2) {
+    for (int type = 0; type < 60; type += 2) {
         const SKeyGeometry g = geometries.at(type);
         const bool colour = IsColourType(type);
         const QColor face = colour ? ColourFace(s, type) : s.face;
         const QColor highlighted = colour ? s.colorHighlighted : s.faceHighlighted;
         const QString normalName = QString("key%1.png").arg(type, 2, 10, QChar('0'));
         const QString highName = QString("key%1.png").arg(type + 1, 2, 10, QChar('0'));
-        Save(KeyPicture(s, g, face, false), dir + "/" + normalName);
-        Save(KeyPicture(s, g, highlighted, true), dir + "/" + highName);
+        const bool isoEnter = type == 52 || type == 54;
+        Save(KeyPicture(s, g, face, false, isoEnter), dir + "/" + normalName);
+        Save(KeyPicture(s, g, highlighted, true, isoEnter), dir + "/" + highName);
         // Label area: inside the face, clear of the rounded corners.
         const int labelX = 4;
         const int labelY = 3;
         const int labelW = g.width - 8;
-        const int labelH = g.height == kUnit ? 33 : g.height - 7;
+        // The two-row Enter keeps its label in the upper row, like the one-row keys.
+        const int labelH = (g.height == kUnit || isoEnter) ? 33 : g.height - 7;
         const QString numbers = QString("%1:%2:%3:%4:%5:%6:").arg(g.width).arg(g.height).arg(labelX)
                                     .arg(labelY).arg(labelW).arg(labelH);
         lines << numbers + normalName + ":";

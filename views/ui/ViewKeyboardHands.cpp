@@ -187,7 +187,8 @@ void CViewKeyboardHands::InitBitmaps()
     }
     const auto& types = m_keyTypes.m_arrKeyTypes;
     CDataKeyboard& keyboard = m_keyboard.m_cKeyboard;
-    m_layout = WalkKeyboardLayout(KeyboardLayoutTable(false, false), types,
+    const EKeyboardShape shape = KeyboardShapeOf(keyboard);
+    m_layout = WalkKeyboardLayout(KeyboardLayoutTable(false, false, shape), types,
                                   static_cast<int32_t>(keyboard.m_arrKeys.size()),
                                   "CViewKeyboardHands::CViewKeyboardHands");
     BindKeyPositions(m_layout, types, keyboard);
@@ -206,9 +207,9 @@ void CViewKeyboardHands::InitBitmaps()
                            static_cast<long>(height)));
         return;
     }
-    QImage normal = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, false),
+    QImage normal = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, false, shape),
                                   m_keyTypes.Color(kKeyColorFaceNormal, m_bColorKeyboard));
-    QImage highlighted = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, true),
+    QImage highlighted = PaintAllTexts(KeyboardLayoutTable(m_bColorKeyboard, true, shape),
                                        m_keyTypes.Color(kKeyColorFaceHighlighted, m_bColorKeyboard));
     if (normal.isNull() || highlighted.isNull()) {
         LogView("CViewKeyboardHands::InitBitmaps create bitmap failed");
@@ -429,6 +430,7 @@ void CViewKeyboardHands::BlinkStep()
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     blit(plan.m_arrNormal, m_imgNormal);
     blit(plan.m_arrHighlight, m_imgHighlighted);
+    blit(plan.m_arrCover, m_imgNormal);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (plan.m_bRedrawHands && m_bHandsLoaded)
         dirty += DrawHands(painter, &plan.m_arrFingerOverlays);
