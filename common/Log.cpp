@@ -28,29 +28,35 @@ bool IsSeparator(char ch)
     return ch == '\\' || ch == '/';
 }
 
+#if defined(_WIN32)
 // The name that identifies the lock: the log path after its last separator.
 std::string LockName(const std::string& path)
 {
     size_t pos = path.find_last_of("\\/");
     return pos == std::string::npos ? path : path.substr(pos + 1);
 }
+#endif
 
-// Serialises the writers of one log file name across threads and processes.
+// Serialises the writers of one log file across threads and processes. Elsewhere than on
+// Windows the lock is a file beside the log, "<log>.lock", never one in a shared folder
+// where another user could put a link in its place; a link under its name is not followed
+// (the entry is then written without the lock).
 class CLogLock
 {
 public:
-    explicit CLogLock(const std::string& name)
+    explicit CLogLock(const std::string& strLogPath)
     {
 #if defined(_WIN32)
-        std::string mutexName = "tvk_log_" + name;
+        std::string mutexName = "tvk_log_" + LockName(strLogPath);
         m_hMutex = CreateMutexA(nullptr, TRUE, mutexName.c_str());
         if (m_hMutex && GetLastError() == ERROR_ALREADY_EXISTS)
             WaitForSingleObject(m_hMutex, INFINITE);
 #else
-        const char* tmp = std::getenv("TMPDIR");
-        std::string dir = (tmp && *tmp) ? tmp : "/tmp";
-        std::string file = dir + "/tastino-" + std::to_string(getuid()) + "-" + name + ".lock";
-        m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (strLogPath.empty())
+            return;
+        const std::string file = strLogPath + ".lock";
+        // Read access is enough for flock, so writers of other users can share the lock.
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
             ::close(m_fd);
             m_fd = -1;
@@ -235,7 +241,7 @@ void fWriteToLog(int32_t nError, const char* pszCategory, const char* pszLogFile
                  const char* pszMessage)
 {
     const std::string path = pszLogFile ? pszLogFile : "";
-    CLogLock lock(LockName(path));
+    CLogLock lock(path);
     const std::string line = FormatLogLine(std::time(nullptr), nError, pszCategory, pszMessage);
     AppendLine(path, line);
 }

@@ -1,5 +1,7 @@
 #include "common/ProgramPath.h"
 
+#include "data/Cp1250.h"
+
 #include <mutex>
 #include <vector>
 
@@ -85,7 +87,7 @@ void SetProgramFolder(const std::string& strFolder)
 
 std::string GetProgramFilePath(const std::string& strRelativePath)
 {
-    return GetProgramFolder() + ToPlatformSeparators(strRelativePath);
+    return GetProgramFolder() + Cp1250ToUtf8(ToPlatformSeparators(strRelativePath));
 }
 
 std::string GetProgramFilePath(const std::string& strSubFolder, const std::string& strFileName)

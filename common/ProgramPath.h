@@ -9,8 +9,12 @@ std::string GetProgramFolder();
 // An empty folder returns to the executable's folder.
 void SetProgramFolder(const std::string& strFolder);
 
-// The program folder followed directly by the relative path; a path written with
-// backslashes ("config\text") gets the platform's separators.
+// Every path below the program folder is made here. The program folder is kept as the file
+// system gives it; the relative path is the program's 8-bit text (Windows-1250: a set name, a
+// file name from a record or a description file) and is turned into the file system's form
+// (UTF-8 here). A path written with backslashes ("config\text") gets the platform's
+// separators. The result is a path in the file system's encoding: give it to the file
+// functions as it is, and to Qt through QFile::decodeName.
 std::string GetProgramFilePath(const std::string& strRelativePath);
 
 // The program folder, the sub-folder, a separator and the file name; the file name

@@ -47,5 +47,5 @@ std::vector<std::string> ListDataFiles(const std::string& strFolder, const std::
 
 std::string DataFilePath(const std::string& strSubFolder, const std::string& strName)
 {
-    return GetProgramFilePath(strSubFolder, FileNameToSystem(strName));
+    return GetProgramFilePath(strSubFolder, strName);
 }

@@ -182,6 +182,10 @@ std::string CDataUserInfo::MakeFileName() const
 
 bool CDataUserInfo::SaveData()
 {
+    if (m_bDeleted) {
+        LogLessonData("CDataUserInfo::SaveData the student was deleted");
+        return false;
+    }
     if (m_strFileName.empty())
         m_strFileName = MakeFileName();
     m_tmLastModification = CTvkDateTime::GetCurrentTime();

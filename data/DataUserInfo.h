@@ -41,6 +41,8 @@ public:
     int32_t m_nTextErrorRateLimit = 0;
     int32_t m_nTextSpeedLimit = 0;
     int32_t m_nTextMinuteLength = 0;
+    // The student was deleted (its file moved aside): the record is never written again.
+    bool m_bDeleted = false;
 
     // The clear password, in memory only: typed at log-in or registration, or read from an
     // older record that still held it in the clear.
@@ -59,7 +61,7 @@ public:
     bool LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly = false);
 
     // Writes the record to its file (made on the first save); the old file stays whole when
-    // the save fails.
+    // the save fails. A deleted student's record is not written (false).
     bool SaveData();
     // The file name the first save gives: names, creation time, ".student_a", made safe.
     std::string MakeFileName() const;

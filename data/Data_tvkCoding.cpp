@@ -11,6 +11,7 @@
 #include <new>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -230,12 +231,19 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
     if (!SaveToBytes(bytes))
         return false;
 
+    // A save that was killed may have left its new file behind (or something else may lie
+    // under that name): it goes, and the new file is made afresh, never through a link.
     const std::string tempPath = strPath + ".tvk_new";
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(tempPath.c_str());
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(errno));
         return false;
     }
+    // The new file keeps the old one's permission bits.
+    struct stat old {};
+    if (::stat(strPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     long long written = 0;
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), written);
     int err = errno;

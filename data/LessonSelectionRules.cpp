@@ -154,3 +154,19 @@ bool ApplyLessonChoice(CDataUserInfo& record, int32_t nLesson)
     record.m_arrDataLessons[static_cast<size_t>(nSeries)].m_nSelectedLessonIndex = nLesson;
     return true;
 }
+
+void DropNewLessonSeries(CDataUserInfo& record)
+{
+    record.m_bNewLessonSeries = 0;
+    const int32_t nSeries = record.m_nSelectedDataLessonsIndex;
+    if (nSeries >= 0 && nSeries < static_cast<int32_t>(record.m_arrDataLessons.size()))
+        record.m_dataLessons = record.m_arrDataLessons[static_cast<size_t>(nSeries)];
+    else
+        record.m_dataLessons.Reset();
+}
+
+bool ApplyLessonIndex(CDataUserInfo& record, int32_t nLesson)
+{
+    DropNewLessonSeries(record);
+    return ApplyLessonChoice(record, nLesson);
+}

@@ -59,3 +59,13 @@ int32_t ParseLimitField(const std::string& strText, int32_t nMin, int32_t nMax, 
 // and becomes the one in use, the new-series mark is cleared; then the series in use gets
 // nLesson as its selected lesson. False when no valid series is in use afterwards.
 bool ApplyLessonChoice(CDataUserInfo& record, int32_t nLesson);
+
+// The end of the lesson wizard, which creates no series: the series in use gets nLesson as
+// its selected lesson and becomes the working series again; a new-series mark left on the
+// record is cleared, never stored. False when no valid series is in use.
+bool ApplyLessonIndex(CDataUserInfo& record, int32_t nLesson);
+
+// A wizard that ends with a text file: whatever the series pages began is dropped, the new-
+// series mark is cleared and the working series is the one in use again (empty when there is
+// none).
+void DropNewLessonSeries(CDataUserInfo& record);

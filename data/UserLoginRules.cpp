@@ -85,9 +85,10 @@ uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfir
     return 0;
 }
 
-bool DeleteStudent(const CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
+bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
 {
     const bool bRenamed = record.DeleteData();
+    record.m_bDeleted = true;
     for (auto it = arrHeads.begin(); it != arrHeads.end(); ++it)
         if (it->m_strFileName == record.m_strFileName) {
             arrHeads.erase(it);

@@ -45,7 +45,7 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
 uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfirmation,
                        const std::vector<CDataUserInfo>& arrHeads);
 
-// Deletes the student of the record: its file is renamed to "<name>.bck_a" and the first head
-// with the same file name leaves the list (also when the rename fails). Returns the rename's
-// result.
-bool DeleteStudent(const CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads);
+// Deletes the student of the record: its file is renamed to "<name>.bck_a", the first head
+// with the same file name leaves the list and the record is marked deleted, so that it is not
+// written again (both also when the rename fails). Returns the rename's result.
+bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads);

@@ -90,7 +90,8 @@ size_t CCopyEngine::WriteBlock(int fd, const char* pData, size_t nSize)
 
 int CCopyEngine::OpenTarget(const std::string& strPath, unsigned nMode)
 {
-    return ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, nMode);
+    // Never through a link that lies in the target's place.
+    return ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, nMode);
 }
 
 void CCopyEngine::MakeWritable(const std::string& strPath)
@@ -207,11 +208,15 @@ bool CCopyEngine::CopySystemFile(const std::string& strName)
     const std::string beside = target + "__";
     MakeWritable(beside);
     if (CopyWithProgress(source, beside)) {
-        m_delayed.ReplaceLater(beside, target);
-        m_host.ShowMessage(IDS_INST_RESTART_NEEDED,
-                           FormatText(InstallerText(IDS_INST_RESTART_NEEDED), target),
-                           EMessageIcon::None);
-        return true;
+        if (m_delayed.ReplaceLater(beside, target)) {
+            // Only a replacement that waits for the next start needs the restart.
+            if (m_delayed.NeedsRestart())
+                m_host.ShowMessage(IDS_INST_RESTART_NEEDED,
+                                   FormatText(InstallerText(IDS_INST_RESTART_NEEDED), target),
+                                   EMessageIcon::None);
+            return true;
+        }
+        std::remove(beside.c_str());
     }
     if (Stopped())
         return false;

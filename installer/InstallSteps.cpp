@@ -45,13 +45,19 @@ std::string CreateStartMenuEntries(SSetupPlatform& platform, const InstallConfig
     ::mkdir(menu.c_str(), 0755);
 
     for (std::string entry : config.m_arrStartMenuLinks) {
-        std::string target, name;
+        std::string target, name, comment, icon;
         if (!PopFieldString(entry, target) || !PopFieldString(entry, name))
             continue;
         if (!IsPlainName(name) || name.empty() || !IsInsideRelativePath(target))
             continue;
+        // Optional: the entry's comment and its icon, a picture of the installation.
+        PopFieldString(entry, comment);
+        std::string iconPath;
+        if (PopFieldString(entry, icon) && !icon.empty() && IsInsideRelativePath(icon))
+            iconPath = strInstallFolder + ListPathToFileSystem(icon);
         platform.m_links.CreateLink(menu + AnsiToUtf8(name), AnsiToUtf8(name),
-                                    strInstallFolder + ListPathToFileSystem(target));
+                                    strInstallFolder + ListPathToFileSystem(target), AnsiToUtf8(comment),
+                                    iconPath);
     }
     for (const std::string& url : config.m_arrStartMenuUrls) {
         if (!IsPlainName(url) || url.empty())

@@ -86,6 +86,28 @@ FindValue(std::vector<std::pair<std::string, std::string>>& values, const std::s
                         [&](const auto& v) { return Lower(v.first) == wanted; });
 }
 
+// Removes the empty folders below folder, depth first; true when folder is empty afterwards.
+bool RemoveEmptyFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    bool bEmpty = true;
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        children.push_back(it->path());
+    if (ec)
+        return false;
+    for (const fs::path& child : children) {
+        std::error_code ecChild;
+        if (fs::is_directory(fs::symlink_status(child, ecChild)) && RemoveEmptyFolders(child)) {
+            fs::remove(child, ecChild);
+            if (!ecChild)
+                continue;
+        }
+        bEmpty = false;
+    }
+    return bEmpty;
+}
+
 } // namespace
 
 bool SplitRegistryKey(const std::string& strKey, std::vector<std::string>& arrParts)
@@ -283,4 +305,17 @@ std::vector<std::string> CFileRegistry::SubKeys(const std::string& strKey)
             keys.push_back(it->path().filename().string());
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+void CFileRegistry::RemoveEmptyKeys()
+{
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(m_strRoot, ec)))
+        return;
+    m_bStoreReady = false; // made again on the next use
+    if (!RemoveEmptyFolders(m_strRoot) || !fs::remove(m_strRoot, ec))
+        return;
+    const fs::path defaultRoot = fs::path(UserConfigFolder() + "tastino/registry");
+    if (fs::path(m_strRoot).lexically_normal() == defaultRoot.lexically_normal())
+        fs::remove(defaultRoot.parent_path(), ec); // only when empty
 }

@@ -23,6 +23,9 @@ public:
     // Removes the key with all sub-keys, the sub-keys first.
     virtual bool DeleteKeyTree(const std::string& strKey) = 0;
     virtual std::vector<std::string> SubKeys(const std::string& strKey) = 0;
+    // Tidies the store after keys were deleted: keys that hold neither values nor sub-keys are
+    // removed, where the store is ours to tidy.
+    virtual void RemoveEmptyKeys() {}
 };
 
 // The key under which uninstall entries are registered.
@@ -50,6 +53,9 @@ public:
                   std::string& strValue) override;
     bool DeleteKeyTree(const std::string& strKey) override;
     std::vector<std::string> SubKeys(const std::string& strKey) override;
+    // Removes every key folder without values and sub-keys, the root folder too when nothing
+    // is left in it (and the "tastino" folder above the default root when that is empty).
+    void RemoveEmptyKeys() override;
 
     const std::string& RootFolder() const { return m_strRoot; }
 

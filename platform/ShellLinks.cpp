@@ -56,10 +56,15 @@ std::string DesktopExecValue(const std::string& strProgram)
 }
 
 bool CDesktopEntryLinks::CreateLink(const std::string& strFile, const std::string& strName,
-                                    const std::string& strTarget)
+                                    const std::string& strTarget, const std::string& strComment,
+                                    const std::string& strIcon)
 {
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + DesktopStringValue(strName) + "\n";
+    if (!strComment.empty())
+        text += "Comment=" + DesktopStringValue(strComment) + "\n";
+    if (!strIcon.empty())
+        text += "Icon=" + DesktopStringValue(strIcon) + "\n";
     text += "Exec=" + DesktopExecValue(strTarget) + "\n";
     text += "Terminal=false\nCategories=Education;\n";
     return WriteEntry(strFile + LinkExtension(), text);

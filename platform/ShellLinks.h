@@ -10,9 +10,11 @@ public:
     // The extension the platform gives a link file (".lnk" on Windows).
     virtual std::string LinkExtension() const = 0;
     // A link to a program: strFile is the link file without extension, strName the
-    // name shown, strTarget the program's full path. All UTF-8.
+    // name shown, strTarget the program's full path; an optional comment (the tooltip of the
+    // menu entry) and the full path of its icon. All UTF-8.
     virtual bool CreateLink(const std::string& strFile, const std::string& strName,
-                            const std::string& strTarget) = 0;
+                            const std::string& strTarget, const std::string& strComment = std::string(),
+                            const std::string& strIcon = std::string()) = 0;
     // A web shortcut to strUrl (with its scheme).
     virtual bool CreateUrlShortcut(const std::string& strFile, const std::string& strName,
                                    const std::string& strUrl) = 0;
@@ -25,7 +27,8 @@ class CDesktopEntryLinks : public IShellLinks
 public:
     std::string LinkExtension() const override { return ".desktop"; }
     bool CreateLink(const std::string& strFile, const std::string& strName,
-                    const std::string& strTarget) override;
+                    const std::string& strTarget, const std::string& strComment = std::string(),
+                    const std::string& strIcon = std::string()) override;
     bool CreateUrlShortcut(const std::string& strFile, const std::string& strName,
                            const std::string& strUrl) override;
 };

@@ -18,6 +18,10 @@
 
 namespace {
 
+// Where the tutor keeps its window positions (QSettings of organisation and application).
+const char* const kSettingsOrganisation = "tvk SOFTWARE";
+const char* const kSettingsApplication = "Tastino5";
+
 bool EndsWith(const std::string& text, const std::string& tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -53,6 +57,18 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 }
 
 } // namespace
+
+bool IsStudentDataFile(const std::string& strName)
+{
+    const std::string lower = LowerAscii(strName);
+    return EndsWith(lower, ".student_a") || EndsWith(lower, ".bck_a") || EndsWith(lower, ".tvk_new") ||
+           lower == "application.log";
+}
+
+bool IsLogLockFile(const std::string& strName)
+{
+    return EndsWith(LowerAscii(strName), ".log.lock");
+}
 
 std::string LowerAscii(std::string strText)
 {
@@ -167,8 +183,7 @@ void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart, siz
             m_platform.m_delayed.DeleteLater(path);
             continue;
         }
-        const std::string lower = LowerAscii(path);
-        if (!MatchesFileList(lower))
+        if (!MatchesFileList(LowerAscii(path)) && !(S_ISREG(st.st_mode) && IsLogLockFile(name)))
             continue;
         if (std::remove(path.c_str()) == 0)
             continue;
@@ -176,12 +191,60 @@ void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart, siz
         if (std::remove(path.c_str()) == 0)
             continue;
         m_host.ShowMessage(IDS_UNINST_CANNOT_DELETE_FILE,
-                           FormatText(UninstallerText(IDS_UNINST_CANNOT_DELETE_FILE), lower));
+                           FormatText(UninstallerText(IDS_UNINST_CANNOT_DELETE_FILE), path));
     }
-    const std::string lowerFolder = LowerAscii(folder);
-    if (MatchesFolderList(lowerFolder.substr(nNameStart)) && ::rmdir(folder.c_str()) != 0)
-        m_host.ShowMessage(IDS_UNINST_CANNOT_REMOVE_FOLDER,
-                           FormatText(UninstallerText(IDS_UNINST_CANNOT_REMOVE_FOLDER), lowerFolder));
+    if (!MatchesFolderList(LowerAscii(folder).substr(nNameStart)) || ::rmdir(folder.c_str()) == 0)
+        return;
+    // A folder that stays for the students' records and the log is no failure.
+    if (HoldsOnlyStudentData(folder)) {
+        m_arrKeptDataFolders.push_back(folder);
+        return;
+    }
+    m_host.ShowMessage(IDS_UNINST_CANNOT_REMOVE_FOLDER,
+                       FormatText(UninstallerText(IDS_UNINST_CANNOT_REMOVE_FOLDER), folder));
+}
+
+bool CUninstaller::HoldsOnlyStudentData(const std::string& strFolder) const
+{
+    const std::vector<std::string> names = SortedEntries(strFolder);
+    if (names.empty())
+        return false;
+    for (const std::string& name : names) {
+        const std::string path = strFolder + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return false;
+        if (S_ISREG(st.st_mode) && IsStudentDataFile(name))
+            continue;
+        if (S_ISDIR(st.st_mode) && std::find(m_arrKeptDataFolders.begin(), m_arrKeptDataFolders.end(),
+                                             path + "/") != m_arrKeptDataFolders.end())
+            continue;
+        return false;
+    }
+    return true;
+}
+
+void CUninstaller::RemoveWindowSettings()
+{
+    const std::string folder = UserConfigFolder() + kSettingsOrganisation + "/";
+    const std::string file = folder + kSettingsApplication + ".conf";
+    std::remove(file.c_str());
+    std::remove((file + ".lock").c_str());
+    ::rmdir(folder.c_str()); // only when empty
+}
+
+std::string CUninstaller::FinishedText() const
+{
+    const std::string name = m_config.m_strProgramName.empty() ? std::string("Tastino")
+                                                               : AnsiToUtf8(m_config.m_strProgramName);
+    std::string text = FormatText(UninstallerText(IDS_UNINST_FINISHED), name);
+    if (!m_arrKeptDataFolders.empty()) {
+        std::string folders;
+        for (const std::string& folder : m_arrKeptDataFolders)
+            folders += (folders.empty() ? "" : "\r\n") + folder;
+        text += "\r\n\r\n" + FormatText(UninstallerText(IDS_UNINST_DATA_KEPT), folders);
+    }
+    return text;
 }
 
 void CUninstaller::Remove()
@@ -240,4 +303,7 @@ void CUninstaller::Remove()
             m_host.ShowMessage(IDS_UNINST_REGISTRY_FAILED,
                                UninstallerText(IDS_UNINST_REGISTRY_FAILED));
     }
+    registry.RemoveEmptyKeys();
+    RemoveWindowSettings();
+    m_host.ShowMessage(IDS_UNINST_FINISHED, FinishedText());
 }

@@ -34,16 +34,23 @@ public:
     // The answer to NEIN (string 2).
     static std::string NotRemovedText();
 
-    // Runs the removal.
+    // Runs the removal and ends with the message that it has finished (string 5, and string 6
+    // with the folders that stay because they hold the students' records and the log).
     void Remove();
+    // That message.
+    std::string FinishedText() const;
 
     // Sweeps a folder with the current lists (depth first). Only sub-folders that the folder
     // list names are entered: an installation made into a folder that also holds the
     // user's own folders leaves those alone.
     void Sweep(const std::string& strFolder);
 
+    // The lists are lower-cased copies for comparison only; every path handed to the file
+    // system or shown keeps its letter case.
     std::vector<std::string> m_arrFiles;   // lower-cased entries, this system's separators
     std::vector<std::string> m_arrFolders; // lower-cased entries, this system's separators
+    // Listed folders that stay because they hold only the students' records and the log.
+    std::vector<std::string> m_arrKeptDataFolders;
 
     // Whether a file's path (lower-cased) is named by an entry of the file list: the path
     // ends with the entry, or with the entry followed by the menu link extension.
@@ -60,6 +67,11 @@ private:
     // Whether a sub-folder's path below the swept folder (lower-cased, no separator at its
     // end) is one of the folder list's entries.
     bool ListedSubFolder(const std::string& strLowerRelative) const;
+    // Whether what is left in a folder is the students' data only: records, the log and
+    // folders kept for the same reason.
+    bool HoldsOnlyStudentData(const std::string& strFolder) const;
+    // The tutor's window positions (its settings file) and the folder above it when empty.
+    void RemoveWindowSettings();
 
     SSetupPlatform& m_platform;
     IUninstallHost& m_host;
@@ -69,3 +81,10 @@ private:
 
 // ASCII letters in lower case (8-bit and UTF-8 bytes stay as they are).
 std::string LowerAscii(std::string strText);
+
+// Files the tutor makes for the students beside the installed ones and the uninstaller keeps:
+// student records ("*.student_a"), deleted records ("*.bck_a"), a record's unfinished save
+// ("*.tvk_new") and the log ("application.log").
+bool IsStudentDataFile(const std::string& strName);
+// The lock file the log writer keeps beside a log ("*.log.lock"): the tutor's own, removed.
+bool IsLogLockFile(const std::string& strName);

@@ -19,6 +19,8 @@ SStringModule MakeModule()
         {IDS_UNINST_NO_CONFIG,
          "Das Programm kann die Grundkonfigurationsdatei (config.txt) nicht öffnen. Die "
          "Installation befindet sich im Ordner: %s"},
+        {IDS_UNINST_FINISHED, "Die Deinstallation von \"%s\" ist abgeschlossen."},
+        {IDS_UNINST_DATA_KEPT, "Die Benutzerdaten und das Protokoll bleiben erhalten in:\r\n%s"},
         {IDS_UNINST_REGISTRY_FAILED,
          "Die Programminformationen konnten nicht aus der Registrierungsdatei gelöscht werden!"},
         {IDS_UNINST_CANNOT_DELETE_FILE, "Das Programm kann folgende Datei nicht löschen: %s"},

@@ -12,7 +12,7 @@ class IPictureStore
 public:
     virtual ~IPictureStore() = default;
 
-    // Loads a picture file, trying the given format first ("png", "gif", "jpg") and then
+    // Loads a picture file (the path in the file system's encoding), trying the given format first ("png", "gif", "jpg") and then
     // whatever the content says. Returns a handle (0 or more), or -1 when it does not load.
     virtual int32_t LoadPicture(const std::string& strPath, const std::string& strFormat) = 0;
 

@@ -14,7 +14,7 @@ class QToolButton;
 // Rejected. Whichever closes it, the check box "Pause aktivieren, ..." is first moved into
 // m_bStopAfter5, which the caller presets and reads back. "&Einstellungen" and
 // "&Auswertung" ask the caller for the settings and the result sheet; "&Auswertung" shows
-// only when there are results to show.
+// whenever the caller has lesson parameters and results for it (bHasResults).
 class CDlgInfo : public QDialog
 {
     Q_OBJECT

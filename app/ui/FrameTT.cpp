@@ -531,7 +531,7 @@ void CFrameTT::OnTypingPause()
     }
     m_cDataMainFrame.m_bPaused = 1;
     m_pViewGraph->StopTimer();
-    CDlgInfo dlg(m_cDataMainFrame.GetTypedCount() > 0, TvkHeaderPicture(QStringLiteral("Break.jpg")), this);
+    CDlgInfo dlg(true, TvkHeaderPicture(QStringLiteral("Break.jpg")), this); // parameters and results exist
     connect(&dlg, &CDlgInfo::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
     connect(&dlg, &CDlgInfo::ResultsRequested, this,
             [this, params, results] { m_pApp->ShowResults(m_cDataMainFrame, params, results); });
@@ -625,6 +625,11 @@ void CFrameTT::PrepareAndShowResults()
         return;
     if (m_pApp)
         m_pApp->ShowResults(m_cDataMainFrame, params, results);
+    if (!m_cDataMainFrame.m_bEnded) {
+        // The typing goes on; the time spent in the sheet does not count.
+        m_pViewEditor->setFocus();
+        RestartTypingClock();
+    }
 }
 
 void CFrameTT::OnHelp()

@@ -4,9 +4,11 @@
 #include "app/LessonStartInfo.h"
 #include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
+#include "app/ui/results/ResultsSheet.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/ProgramIcon.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -48,6 +50,8 @@ bool Ctest_formApp::InitInstance()
     SetMessageBoxCaption(TvkString(128));
     for (const char* pszPicture : kHeaderPictures)
         TvkHeaderPicture(QString::fromLatin1(pszPicture));
+    // The icon of resource 128: every window of the tutor shows it.
+    QApplication::setWindowIcon(TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()))));
 
     m_arrConfigSets.clear();
     if (LoadArrayDataConfigSet(m_arrConfigSets) <= 0) {
@@ -96,7 +100,7 @@ void Ctest_formApp::LoadSounds(const CDataUserInfo& user)
 
 bool Ctest_formApp::FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation)
 {
-    ApplyLessonChoice(record, wizard.SelectedLesson());
+    wizard.ApplyLessonChoiceTo(record);
     if (!record.SaveData()) {
         Log(std::string(pszOperation) + " SaveData failed");
         TvkSeriousError(m_pFrame.get(), 202);
@@ -115,16 +119,21 @@ void Ctest_formApp::OnWizardStart()
     LoadArrayDataUserInfo(arrHeads);
     QApplication::restoreOverrideCursor();
     std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets);
-    if (pWizard->DoModal() == QDialog::Accepted) {
+    const bool bAccepted = pWizard->DoModal() == QDialog::Accepted;
+    if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName))
+        m_cUserInfo.m_bDeleted = true;
+    if (bAccepted) {
         LoadSounds(record);
         if (pWizard->IsTextFile()) {
+            DropNewLessonSeries(record);
             m_cUserInfo = record;
             StartTextFile(*pWizard);
         } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {
             m_cUserInfo = record;
             m_pFrame->StartNewLesson(&m_cUserInfo);
         }
-    } else if (m_bFirstRun) {
+    } else if (m_bFirstRun || m_cUserInfo.m_bDeleted) {
+        // Without a student (none yet, or the one in use deleted itself) the tutor cannot go on.
         TvkMessage(m_pFrame.get(), 142, QMessageBox::Critical);
         m_bFirstRun = false;
         m_pFrame->close();
@@ -137,24 +146,30 @@ void Ctest_formApp::OnWizardLessonChange()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(m_cUserInfo, m_arrConfigSets);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLessonChange(record, m_arrConfigSets);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (pWizard->IsTextFile())
+    if (pWizard->IsTextFile()) {
         StartTextFile(*pWizard);
-    else if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLessonChange"))
+    } else if (FinishLessonWizard(record, *pWizard, "OnWizardLessonChange")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnWizardLesson()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(m_cUserInfo);
+    CDataUserInfo record = m_cUserInfo;
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardLesson(record);
     if (pWizard->DoModal() != QDialog::Accepted)
         return;
-    if (FinishLessonWizard(m_cUserInfo, *pWizard, "OnWizardLesson"))
+    if (FinishLessonWizard(record, *pWizard, "OnWizardLesson")) {
+        m_cUserInfo = record;
         m_pFrame->StartNewLesson(&m_cUserInfo);
+    }
 }
 
 void Ctest_formApp::OnFileOpenText()
@@ -198,11 +213,18 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
     m_pFrame->StartWithText(&m_cUserInfo, strText, strConfigSetName, nMinuteLimit, nSpeedLimit, fError, info, false);
 }
 
-void Ctest_formApp::ShowResults(const CDataMainFrame&, const CDataLessonParameters&, const CDataLessonResults&)
+void Ctest_formApp::ShowResults(const CDataMainFrame& data, const CDataLessonParameters& params,
+                                const CDataLessonResults& results)
 {
-    TvkMessageBox(m_pFrame.get(), 0,
-                  QStringLiteral("Die Auswertung ist in dieser Version noch nicht verfügbar."),
-                  QMessageBox::Information);
+    // Only a text file has a time limit; lessons of a series run without one.
+    SResultsSheetInput input;
+    input.m_pData = &data;
+    input.m_pParams = &params;
+    input.m_pResults = &results;
+    input.m_pUser = &m_cUserInfo;
+    input.m_bTextFile = m_cUserInfo.m_bTextFileLesson != 0;
+    input.m_bTimeLimit = input.m_bTextFile;
+    ShowResultsSheet(m_pFrame.get(), input);
 }
 
 void Ctest_formApp::OnSettingsSettings()

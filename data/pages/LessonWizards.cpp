@@ -12,6 +12,8 @@
 #include "resources/tastino/TastinoImages.h"
 #include "wizard/tvkFrameSheet.h"
 
+#include <algorithm>
+
 namespace {
 constexpr unsigned kCaptionProgramName = 57344;
 constexpr unsigned kCaptionTastino = 128;
@@ -116,6 +118,27 @@ int CLessonWizard::LessonTypeChoice() const
     if (m_pLessonType)
         return m_pLessonType->GetChoice();
     return m_pTextFile ? kChoiceTextFile : kChoiceExistingSeries;
+}
+
+bool CLessonWizard::IsTextFile() const
+{
+    const CtvkFramePage* pLast = m_pSheet->GetActivePage();
+    return pLast && (pLast == m_pLimits || pLast == m_pKeyboard || pLast == m_pTextFile);
+}
+
+bool CLessonWizard::ApplyLessonChoiceTo(CDataUserInfo& record) const
+{
+    if (!m_pLessonType && !m_pUserLogin)
+        return ApplyLessonIndex(record, SelectedLesson());
+    return ApplyLessonChoice(record, SelectedLesson());
+}
+
+bool CLessonWizard::DeletedStudent(const std::string& strFileName) const
+{
+    if (!m_pUserLoginNew || strFileName.empty())
+        return false;
+    const std::vector<std::string>& arrDeleted = m_pUserLoginNew->m_arrDeletedFiles;
+    return std::find(arrDeleted.begin(), arrDeleted.end(), strFileName) != arrDeleted.end();
 }
 
 int CLessonWizard::SelectedLesson() const

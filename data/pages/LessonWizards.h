@@ -29,8 +29,10 @@ class CPropPageSetLessonLimits;
 //                       in use first)
 //   FileOpenText        text file, keyboard, limits
 // The pages work on the record given (and the list of student heads, which the delete button
-// shortens); the record's text-file flag is cleared. The record, the heads and the sets must
-// outlive the wizard. Run it with DoModal(), then read the results below.
+// shortens); the record's text-file flag is cleared. Give it a copy of the student in use: a
+// cancelled wizard must leave that student as it was, and only the end of the wizard puts the
+// copy back. The record, the heads and the sets must outlive the wizard. Run it with
+// DoModal(), then read the results below.
 class CLessonWizard
 {
 public:
@@ -52,9 +54,17 @@ public:
     // The lesson-type choice: 0 a series, 1 a new series, 2 a text file (0 when the wizard has
     // no lesson-type page; a text-file wizard reads as 2).
     int LessonTypeChoice() const;
-    bool IsTextFile() const { return LessonTypeChoice() == 2; }
+    // Whether the wizard ended with a text file: on the last of the text-file pages, whatever
+    // the lesson-type page held when it was last left.
+    bool IsTextFile() const;
     // The chosen lesson index (the working series' m_nSelectedLessonIndex).
     int SelectedLesson() const;
+    // The end of a wizard that ended with a lesson, on the wizard's record: the lesson wizard
+    // only sets the chosen lesson of the series in use, the others also add the series their
+    // pages created (ApplyLessonIndex, ApplyLessonChoice).
+    bool ApplyLessonChoiceTo(CDataUserInfo& record) const;
+    // Whether the student of that file was deleted on the user-data page.
+    bool DeletedStudent(const std::string& strFileName) const;
     // The text file, the set to type it with, and its limits (defaults when the pages were
     // not reached).
     QString TextFilePath() const;

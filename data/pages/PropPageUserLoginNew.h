@@ -43,6 +43,9 @@ public:
     QComboBox* m_pComboCountry = nullptr;      // 1016
     QPushButton* m_pButtonDelete = nullptr;    // 1031
 
+    // The file names of the students deleted on this page while the wizard ran.
+    std::vector<std::string> m_arrDeletedFiles;
+
     // The English names of the territories of every locale Qt knows, each once, sorted, in
     // the 8-bit form the record stores.
     static QStringList CountryNames();

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "common/ProgramPath.h"
+#include "common/ui/ProgramIcon.h"
+
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
-// The setup programs' window icon: a key cap with a "T", painted at run time.
+// The setup programs' window icon: the program's icon from the folder they run from (the
+// package holds the program folder's pictures, the installation too); when it is missing, a
+// key cap with a "T" painted at run time.
 inline QIcon SetupIcon()
 {
-    QIcon icon;
+    QIcon icon = TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder())));
+    if (!icon.isNull())
+        return icon;
     for (int size : {16, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);

@@ -429,31 +429,97 @@ TEST_F(CInstallerTest, SharedFilesFollowTheVersionRule)
     EXPECT_TRUE(m_host.m_bOk);
 }
 
+// Replacement services that only arrange the work for the next system start, or fail.
+class CArrangedFileOps : public IDelayedFileOps
+{
+public:
+    explicit CArrangedFileOps(bool bArranges) : m_bArranges(bArranges) {}
+    bool DeleteLater(const std::string&) override { return m_bArranges; }
+    bool ReplaceLater(const std::string& strSource, const std::string& strTarget) override
+    {
+        m_arrReplaced.emplace_back(strSource, strTarget);
+        return m_bArranges;
+    }
+    bool NeedsRestart() const override { return true; }
+    std::vector<std::pair<std::string, std::string>> m_arrReplaced;
+
+private:
+    bool m_bArranges;
+};
+
+// A shared file that cannot be written is copied beside it and put in its place. Message 108
+// ("restart needed") comes only when the replacement really waits for the next start; one
+// that can be neither done nor arranged is a failed copy.
 TEST_F(CInstallerTest, SharedFileThatCannotBeWrittenIsReplacedThroughTheCopyBesideIt)
 {
-    WriteFile(m_env.Package() / "files.txt", "");
-    WriteFile(m_env.Package() / "systemfiles.txt", "busy.so\r\n");
-    WriteFile(m_env.Package() / "system32" / "busy.so", Bytes(5000, 'n'));
-    WriteFile(m_env.System() / "busy.so", "old");
-    CShortWriteEngine engine(Job(), m_host, m_platform.Services().m_versions,
-                             m_platform.Services().m_delayed, m_bStop);
-    engine.m_strRefuseTarget = (m_env.System() / "busy.so").string();
-    ASSERT_EQ(engine.Run(), ECopyResult::Success);
-    ASSERT_TRUE(m_host.Has(IDS_INST_RESTART_NEEDED));
-    EXPECT_NE(m_host.m_arrMessages[1].second.find((m_env.System() / "busy.so").string()),
-              std::string::npos);
-    // Replaced at once on this system: the "__" copy took the target's place.
-    EXPECT_EQ(ReadAll(m_env.System() / "busy.so"), Bytes(5000, 'n'));
-    EXPECT_FALSE(fs::exists(m_env.System() / "busy.so__"));
-    EXPECT_TRUE(m_host.m_bOk);
+    enum EOps { Immediate, Arranged, Refused };
+    for (EOps ops : {Immediate, Arranged, Refused}) {
+        SCOPED_TRACE(static_cast<int>(ops));
+        CRecordingCopyHost host;
+        fs::remove(m_env.System() / "busy.so__");
+        WriteFile(m_env.Package() / "files.txt", "");
+        WriteFile(m_env.Package() / "systemfiles.txt", "busy.so\r\n");
+        WriteFile(m_env.Package() / "system32" / "busy.so", Bytes(5000, 'n'));
+        WriteFile(m_env.System() / "busy.so", "old");
+        CArrangedFileOps arranged(ops == Arranged);
+        IDelayedFileOps& delayed = ops == Immediate ? m_platform.Services().m_delayed
+                                                    : static_cast<IDelayedFileOps&>(arranged);
+        CShortWriteEngine engine(Job(), host, m_platform.Services().m_versions, delayed, m_bStop);
+        engine.m_strRefuseTarget = (m_env.System() / "busy.so").string();
+        const ECopyResult result = engine.Run();
+        const std::string target = (m_env.System() / "busy.so").string();
+        switch (ops) {
+        case Immediate:
+            // Replaced at once on this system: the "__" copy took the target's place.
+            EXPECT_EQ(result, ECopyResult::Success);
+            EXPECT_FALSE(host.Has(IDS_INST_RESTART_NEEDED));
+            EXPECT_EQ(ReadAll(m_env.System() / "busy.so"), Bytes(5000, 'n'));
+            EXPECT_FALSE(fs::exists(m_env.System() / "busy.so__"));
+            EXPECT_TRUE(host.m_bOk);
+            break;
+        case Arranged:
+            EXPECT_EQ(result, ECopyResult::Success);
+            ASSERT_TRUE(host.Has(IDS_INST_RESTART_NEEDED));
+            EXPECT_NE(host.m_arrMessages[1].second.find(target), std::string::npos);
+            ASSERT_EQ(arranged.m_arrReplaced.size(), 1u);
+            EXPECT_EQ(arranged.m_arrReplaced[0].second, target);
+            EXPECT_EQ(ReadAll(m_env.System() / "busy.so__"), Bytes(5000, 'n'));
+            EXPECT_TRUE(host.m_bOk);
+            break;
+        case Refused:
+            EXPECT_EQ(result, ECopyResult::Failed);
+            EXPECT_FALSE(host.Has(IDS_INST_RESTART_NEEDED));
+            EXPECT_TRUE(host.Has(IDS_INST_COPY_ERROR));
+            EXPECT_FALSE(host.m_bOk);
+            break;
+        }
+    }
+}
+
+// A link found in the place of a target file is not written through: what it points to
+// stays as it was.
+TEST_F(CInstallerTest, LinkInTheTargetsPlaceIsNotFollowed)
+{
+    MakeSamplePackage(m_env.Package());
+    WriteFile(m_env.Root() / "victim", "keep me");
+    fs::create_directories(Install() / "config");
+    fs::create_symlink(m_env.Root() / "victim", Install() / "config" / "german.config_set_a");
+    CCopyEngine engine(Job(), m_host, m_platform.Services().m_versions,
+                       m_platform.Services().m_delayed, m_bStop);
+    EXPECT_EQ(engine.Run(), ECopyResult::Failed);
+    EXPECT_EQ(ReadAll(m_env.Root() / "victim"), "keep me");
+    EXPECT_TRUE(m_host.Has(IDS_INST_COPY_ERROR));
+    EXPECT_FALSE(m_host.m_bOk);
 }
 
 TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
 {
     InstallConfig config = Parse({"ProgramName:Tastino:", "ProgramVersion:5.0:",
                                   "CompanyName:tvk SOFTWARE:", "ProgramRootReg:SOFTWARE:",
-                                  "startmenu:Tastino:", "startmenulink:Tastino:Tastino:",
-                                  "startmenulink:help\\index.html:Hilfe:",
+                                  "startmenu:Tastino:",
+                                  "startmenulink:Tastino:Tastino:Zehnfingersystem lernen:"
+                                  "image\\icons\\hicolor\\256x256\\apps\\tastino.png:",
+                                  "startmenulink:help\\index.html:Hilfe:Hilfe:..\\..\\evil.png:",
                                   "startmenulink:Tastino:..\\..\\evil:",
                                   "startmenuurl:www.tastino.example", "startmenuurl:a/b"});
     SSetupPlatform platform = m_platform.Services();
@@ -463,8 +529,14 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
     const std::string link = ReadAll(m_env.Menu() / "Tastino" / "Tastino.desktop");
     EXPECT_NE(link.find("Type=Application\n"), std::string::npos);
     EXPECT_NE(link.find("Exec=\"" + install + "Tastino\"\n"), std::string::npos);
-    EXPECT_NE(ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop").find(install + "help/index.html"),
-              std::string::npos);
+    // The entry's optional comment and icon (a picture of the installation).
+    EXPECT_NE(link.find("Comment=Zehnfingersystem lernen\n"), std::string::npos) << link;
+    EXPECT_NE(link.find("Icon=" + install + "image/icons/hicolor/256x256/apps/tastino.png\n"),
+              std::string::npos) << link;
+    const std::string help = ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop");
+    EXPECT_NE(help.find(install + "help/index.html"), std::string::npos);
+    EXPECT_NE(help.find("Comment=Hilfe\n"), std::string::npos);
+    EXPECT_EQ(help.find("Icon="), std::string::npos) << "an icon outside the installation";
     const std::string url = ReadAll(m_env.Menu() / "Tastino" / "www.tastino.example.desktop");
     EXPECT_NE(url.find("Type=Link\n"), std::string::npos);
     EXPECT_NE(url.find("URL=http://www.tastino.example\n"), std::string::npos);

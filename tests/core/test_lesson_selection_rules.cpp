@@ -146,6 +146,45 @@ TEST(LessonSelectionRules, SeriesChoiceAndWizardEnd)
     EXPECT_FALSE(ApplyLessonChoice(empty, 0));
 }
 
+// A mark left over from a wizard that did not create its series never adds a series in the
+// lesson wizard, and a wizard ending with a text file drops what the series pages began.
+TEST(LessonSelectionRules, StaleNewSeriesMarkIsNeverStored)
+{
+    CDataUserInfo record;
+    record.m_arrDataLessons.push_back(SeriesWithLessons(2));
+    record.m_arrDataLessons.push_back(SeriesWithLessons(5));
+    record.m_arrDataLessons[1].m_strLessonsName = "zweite";
+    ASSERT_TRUE(SelectExistingSeries(record, 1));
+    record.m_bNewLessonSeries = 1;
+    record.m_dataLessons.m_strLessonsName = "halb fertig";
+
+    CDataUserInfo lesson = record;
+    ASSERT_TRUE(ApplyLessonIndex(lesson, 4));
+    EXPECT_EQ(lesson.m_arrDataLessons.size(), 2u);
+    EXPECT_EQ(lesson.m_nSelectedDataLessonsIndex, 1);
+    EXPECT_EQ(lesson.m_bNewLessonSeries, 0);
+    EXPECT_EQ(lesson.m_arrDataLessons[1].m_nSelectedLessonIndex, 4);
+    EXPECT_EQ(lesson.m_dataLessons.m_strLessonsName, "zweite");
+    EXPECT_EQ(lesson.m_dataLessons.m_nSelectedLessonIndex, 4);
+
+    CDataUserInfo text = record;
+    DropNewLessonSeries(text);
+    EXPECT_EQ(text.m_bNewLessonSeries, 0);
+    EXPECT_EQ(text.m_arrDataLessons.size(), 2u);
+    EXPECT_EQ(text.m_dataLessons.m_strLessonsName, "zweite");
+    ASSERT_TRUE(ApplyLessonChoice(text, 0));
+    EXPECT_EQ(text.m_arrDataLessons.size(), 2u);
+
+    CDataUserInfo none; // a student without any series yet
+    none.m_bNewLessonSeries = 1;
+    none.m_dataLessons = SeriesWithLessons(3);
+    DropNewLessonSeries(none);
+    EXPECT_EQ(none.m_bNewLessonSeries, 0);
+    EXPECT_TRUE(none.m_dataLessons.m_arrDataLessonParameters.empty());
+    EXPECT_FALSE(ApplyLessonIndex(none, 0));
+    EXPECT_TRUE(none.m_arrDataLessons.empty());
+}
+
 TEST(LessonSelectionRules, LimitFieldsAndPaths)
 {
     struct { const char* pszText; int nResult; int nValue; } cases[] = {

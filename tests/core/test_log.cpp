@@ -201,6 +201,30 @@ TEST(ProgramPath, BothFormsBelowTheProgramFolder)
     EXPECT_TRUE(fs::exists(folder));
 }
 
+// The program folder stays as the file system names it (UTF-8 here, "Überprüfung"); the
+// part below it is the program's 8-bit text and is turned into the same form, once.
+TEST(ProgramPath, NonAsciiFolderAndEightBitNames)
+{
+    const std::string folder = "/home/j\xC3\xBCrgen/\xC3\x9C" "berpr\xC3\xBC" "fung/";
+    SetProgramFolder(folder);
+    const struct
+    {
+        const char* pszSub;
+        const char* pszName;
+        const char* pszExpected;
+    } cases[] = {
+        {"image", "keys.png", "image/keys.png"},
+        {"image\\Gr\xFCn", "h\xE4nde.png", "image/Gr\xC3\xBCn/h\xC3\xA4nde.png"},
+        {"students", "j\xFCrgen_J\xFCrgen_Gro\xDF.student_a",
+         "students/j\xC3\xBCrgen_J\xC3\xBCrgen_Gro\xC3\x9F.student_a"},
+        {"", "basic.txt", "basic.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetProgramFilePath(c.pszSub, c.pszName), folder + c.pszExpected) << c.pszExpected;
+    EXPECT_EQ(GetProgramFilePath("config\\text\\0407.text_a"), folder + "config/text/0407.text_a");
+    SetProgramFolder("");
+}
+
 TEST(FieldReaders, PopFieldCases)
 {
     struct Case { const char* line; bool ok; int32_t value; const char* rest; };
@@ -258,5 +282,34 @@ TEST(LogWriter, NumberFormsReadTheArgumentAsTheFormatSays)
     const std::vector<std::string> expected = {"Code -5\r", "Size 4000000000\r",
                                                "Plain -7, 100%\r", "   42|\r"};
     EXPECT_EQ(messages, expected);
+    fs::remove_all(dir);
+}
+
+// The lock that serialises the writers lies beside the log, not in the shared temporary
+// folder; a link planted under its name is not followed, and the entry is still written.
+TEST(LogWriter, LockLivesBesideTheLogAndFollowsNoLink)
+{
+    const fs::path dir = TempDir("log_lock");
+    fs::create_directories(dir / "tmp");
+    fs::create_directories(dir / "log");
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const std::string log = (dir / "log" / "application.log").string();
+
+    fWriteToLog(1, "TypingTutorial", log.c_str(), "one");
+    EXPECT_TRUE(fs::is_regular_file(dir / "log" / "application.log.lock"));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+
+    fs::remove(dir / "log" / "application.log.lock");
+    fs::create_symlink(dir / "elsewhere", dir / "log" / "application.log.lock");
+    fWriteToLog(1, "TypingTutorial", log.c_str(), "two");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+    EXPECT_NE(ReadFileBytes(log).find("\tTypingTutorial\ttwo\r\n"), std::string::npos);
+
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     fs::remove_all(dir);
 }

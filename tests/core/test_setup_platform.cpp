@@ -83,6 +83,13 @@ TEST(DesktopEntries, ExecIsQuotedAndEscaped)
               "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Tastino\n"
               "Exec=\"/opt/x/Tastino\"\nTerminal=false\nCategories=Education;\n");
     EXPECT_FALSE(links.CreateLink((env.Root() / "no" / "such").string(), "x", "/x"));
+    // With a comment and an icon.
+    ASSERT_TRUE(links.CreateLink((env.Root() / "Lernen").string(), "Tastino", "/opt/x/Tastino",
+                                 "Zehnfingersystem lernen", "/opt/x/image/tastino.png"));
+    EXPECT_EQ(ReadAll(env.Root() / "Lernen.desktop"),
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Tastino\n"
+              "Comment=Zehnfingersystem lernen\nIcon=/opt/x/image/tastino.png\n"
+              "Exec=\"/opt/x/Tastino\"\nTerminal=false\nCategories=Education;\n");
 }
 
 TEST(FileVersionReader, FindsTheMarkedVersion)

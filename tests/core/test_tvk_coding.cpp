@@ -251,3 +251,54 @@ TEST_F(TvkCodingTest, FailedSaveLeavesTheOldFileWhole)
     // A save into a folder that does not exist fails with its log line.
     EXPECT_FALSE(next.SaveFile(Path("nofolder/s.bin")));
 }
+
+// A save killed half-way leaves "<record>.tvk_new" behind. The next save of that record puts
+// its own new file in its place, whatever it is: a leftover file or a link someone planted
+// there, which must not lead the save into another file.
+TEST_F(TvkCodingTest, StaleNewFileIsReplacedAtTheNextSave)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bLink;
+    } cases[] = {{"leftover file", false}, {"planted link", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CData_tvkCoding old;
+        old.AddLine("old content");
+        ASSERT_TRUE(old.SaveFile(Path("r.bin")));
+        WriteBytes("victim.txt", "not a record");
+        fs::remove(m_dir / "r.bin.tvk_new");
+        if (c.bLink)
+            fs::create_symlink(m_dir / "victim.txt", m_dir / "r.bin.tvk_new");
+        else
+            WriteBytes("r.bin.tvk_new", "half a record");
+
+        CData_tvkCoding next;
+        next.AddLine("new content");
+        ASSERT_TRUE(next.SaveFile(Path("r.bin")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / "r.bin.tvk_new")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / "r.bin")));
+        EXPECT_EQ(ReadBytes("victim.txt"), "not a record");
+        CData_tvkCoding back;
+        ASSERT_TRUE(back.ReadFile(Path("r.bin")));
+        EXPECT_EQ(back.Lines(), std::vector<std::string>{"new content"});
+        fs::remove(m_dir / "r.bin");
+    }
+}
+
+// The new file takes the old one's permission bits: a record the student made private stays
+// private after the next save.
+TEST_F(TvkCodingTest, SaveKeepsThePermissionBitsOfTheOldFile)
+{
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CData_tvkCoding c;
+        c.AddLine("content");
+        ASSERT_TRUE(c.SaveFile(Path("p.bin")));
+        fs::permissions(m_dir / "p.bin", mode);
+        ASSERT_TRUE(c.SaveFile(Path("p.bin")));
+        EXPECT_EQ(fs::status(m_dir / "p.bin").permissions() & fs::perms::all, mode);
+        fs::remove(m_dir / "p.bin");
+    }
+}

@@ -113,14 +113,57 @@ TEST_F(CUninstallerTest, RemovesProgramMenuAndKeysButKeepsTheStudentsData)
                                         "students/Anna.student_a", "students/Tastino.student_a"}));
     EXPECT_FALSE(fs::exists(m_env.Menu() / "Tastino"));
     EXPECT_TRUE(fs::exists(m_env.Menu()));
+    // The file-backed registry held nothing but the installation's keys: its emptied folders
+    // are gone with them.
+    EXPECT_FALSE(fs::exists(m_env.Registry()));
     CFileRegistry registry;
     EXPECT_FALSE(registry.KeyExists("SOFTWARE\\tvk SOFTWARE\\Tastino"));
-    EXPECT_TRUE(registry.KeyExists("SOFTWARE\\tvk SOFTWARE")); // the company key stays
     EXPECT_FALSE(registry.KeyExists(std::string(kUninstallKey) + "\\Tastino"));
-    EXPECT_TRUE(registry.KeyExists(kUninstallKey));
-    // The two folders that still hold the student's files are reported, nothing else.
-    EXPECT_EQ(m_host.Count(IDS_UNINST_CANNOT_REMOVE_FOLDER), 2);
-    EXPECT_EQ(m_host.m_arrMessages.size(), 2u);
+    // The two folders that still hold the student's files stay without a complaint; the last
+    // word says that the removal has finished and where the students' data stays.
+    EXPECT_EQ(m_host.Count(IDS_UNINST_CANNOT_REMOVE_FOLDER), 0);
+    ASSERT_EQ(m_host.m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_host.m_arrMessages[0].first, IDS_UNINST_FINISHED);
+    EXPECT_NE(m_host.m_arrMessages[0].second.find("\"Tastino\""), std::string::npos);
+    EXPECT_NE(m_host.m_arrMessages[0].second.find(Install().string() + "/students/"), std::string::npos);
+}
+
+// Other programs' keys in the registry and other settings of the company stay; only what
+// became empty goes.
+TEST_F(CUninstallerTest, RegistryAndSettingsOfOthersStay)
+{
+    CFileRegistry().CreateKey("SOFTWARE\\tvk SOFTWARE\\Rechnino");
+    CFileRegistry().SetValue("SOFTWARE\\tvk SOFTWARE\\Rechnino", "Version", "1.0");
+    WriteFile(m_env.Root() / "config" / "tvk SOFTWARE" / "Tastino5.conf", "[Settings]\n");
+    WriteFile(m_env.Root() / "config" / "tvk SOFTWARE" / "Rechnino.conf", "[Settings]\n");
+    CUninstaller uninstaller = Uninstaller();
+    ASSERT_TRUE(uninstaller.ReadConfig());
+    uninstaller.Remove();
+    EXPECT_FALSE(fs::exists(m_env.Root() / "config" / "tvk SOFTWARE" / "Tastino5.conf"));
+    EXPECT_TRUE(fs::exists(m_env.Root() / "config" / "tvk SOFTWARE" / "Rechnino.conf"));
+    EXPECT_FALSE(fs::exists(m_env.Registry() / "SOFTWARE" / "Microsoft"));
+    CFileRegistry registry;
+    std::string version;
+    EXPECT_TRUE(registry.GetValue("SOFTWARE\\tvk SOFTWARE\\Rechnino", "Version", version));
+    EXPECT_FALSE(registry.KeyExists("SOFTWARE\\tvk SOFTWARE\\Tastino"));
+}
+
+// Paths keep their letter case in what the uninstaller does and says: a folder that must stay
+// because it holds files the lists do not name is reported as it is called.
+TEST_F(CUninstallerTest, MessagesNameFoldersAsTheyAreCalled)
+{
+    WriteFile(Install() / "config" / "Meine Notizen.txt", "the user's own");
+    WriteFile(Install() / "log" / "application.log.lock", "");
+    CUninstaller uninstaller = Uninstaller();
+    ASSERT_TRUE(uninstaller.ReadConfig());
+    uninstaller.Remove();
+    EXPECT_TRUE(fs::exists(Install() / "config" / "Meine Notizen.txt"));
+    ASSERT_EQ(m_host.Count(IDS_UNINST_CANNOT_REMOVE_FOLDER), 1);
+    EXPECT_NE(m_host.m_arrMessages[0].second.find(Install().string() + "/config/"), std::string::npos)
+        << m_host.m_arrMessages[0].second;
+    // The log's lock file is the tutor's own and goes; the log stays.
+    EXPECT_EQ(FilesBelow(Install() / "log"), std::vector<std::string>{"application.log"});
+    EXPECT_EQ(m_host.m_arrMessages.back().first, IDS_UNINST_FINISHED);
 }
 
 TEST_F(CUninstallerTest, WithoutStudentsNothingIsLeftBehind)
@@ -132,7 +175,9 @@ TEST_F(CUninstallerTest, WithoutStudentsNothingIsLeftBehind)
     ASSERT_TRUE(uninstaller.ReadConfig());
     uninstaller.Remove();
     EXPECT_FALSE(fs::exists(Install()));
-    EXPECT_TRUE(m_host.m_arrMessages.empty());
+    ASSERT_EQ(m_host.m_arrMessages.size(), 1u);
+    EXPECT_EQ(m_host.m_arrMessages[0].first, IDS_UNINST_FINISHED);
+    EXPECT_EQ(m_host.m_arrMessages[0].second.find("Benutzerdaten"), std::string::npos);
 }
 
 TEST_F(CUninstallerTest, MissingListsAreReportedAndTheSweepGoesOn)
@@ -150,6 +195,7 @@ TEST_F(CUninstallerTest, MissingListsAreReportedAndTheSweepGoesOn)
     CRecordingUninstallHost second;
     SSetupPlatform platform = m_platform.Services();
     fs::remove(Install() / "dirs.txt");
+    CFileRegistry().CreateKey("SOFTWARE\\tvk SOFTWARE"); // emptied and removed by the first run
     CFileRegistry().CreateKey("SOFTWARE\\tvk SOFTWARE\\Tastino");
     CFileRegistry().SetValue("SOFTWARE\\tvk SOFTWARE\\Tastino", "ProgramPath", Install().string());
     CUninstaller again(platform, second, Install().string());

@@ -163,6 +163,10 @@ TEST_F(UserLoginRulesTest, UserDataChecksAndDelete)
 
     EXPECT_TRUE(DeleteStudent(anna, heads));
     EXPECT_TRUE(heads.empty());
+    // The record still in memory is not written again.
+    EXPECT_TRUE(anna.m_bDeleted);
+    EXPECT_FALSE(anna.SaveData());
+    EXPECT_FALSE(fs::exists(m_dir / "students" / anna.m_strFileName));
     EXPECT_FALSE(fs::exists(m_dir / "students" / anna.m_strFileName));
     EXPECT_TRUE(fs::exists(m_dir / "students" / (anna.m_strFileName + ".bck_a")));
     std::vector<CDataUserInfo> reloaded;

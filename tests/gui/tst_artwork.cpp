@@ -1,8 +1,10 @@
 #include "common/ProgramPath.h"
+#include "common/ui/ProgramIcon.h"
 #include "resources/tastino/TastinoImages.h"
 
 #include "TestPaths.h"
 
+#include <QFile>
 #include <QImage>
 #include <QtTest>
 
@@ -54,6 +56,39 @@ private slots:
             }
             QVERIFY(TvkButtonIcon(bitmap, 10).isNull());
         }
+    }
+
+    // "Datei wählen" (image 5 of bitmap 4009) shows a file, not the chart of the results
+    // buttons (image 5 of bitmap 138).
+    void chooseFileIconIsNotTheChart()
+    {
+        const QSize size(kTvkButtonIconWidth, kTvkButtonIconHeight);
+        const QImage file = TvkButtonIcon(kTvkButtonBitmap4009, 5).pixmap(size).toImage();
+        const QImage chart = TvkButtonIcon(kTvkButtonBitmap138, 5).pixmap(size).toImage();
+        QVERIFY(!file.isNull() && !chart.isNull());
+        QVERIFY(file != chart);
+        const QImage text = TvkButtonIcon(kTvkButtonBitmap4009, 7).pixmap(size).toImage();
+        QVERIFY(file != text);
+    }
+
+    // The program icon in every size a desktop asks for, in the icon theme's layout.
+    void programIcon_data()
+    {
+        QTest::addColumn<int>("nSize");
+        for (int nSize : kProgramIconSizes)
+            QTest::newRow(qPrintable(QString::number(nSize))) << nSize;
+    }
+    void programIcon()
+    {
+        QFETCH(int, nSize);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(GetProgramFilePath(ProgramIconFile(nSize))));
+        QVERIFY2(path.endsWith(QStringLiteral("/icons/hicolor/%1x%1/apps/tastino.png").arg(nSize)), qPrintable(path));
+        const QImage image(path);
+        QCOMPARE(image.size(), QSize(nSize, nSize));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);                     // a see-through corner
+        QCOMPARE(qAlpha(image.pixel(nSize / 2, nSize / 2)), 255);   // an opaque middle
+        const QIcon icon = TvkProgramIcon(QString::fromLatin1(TASTINO_PROGRAM_DIR "/"));
+        QVERIFY(icon.availableSizes().contains(QSize(nSize, nSize)));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "data/pages/PropPageSelectLesson.h"
 #include "data/pages/PropPageSelectLessonType.h"
 #include "data/pages/PropPageSelectLessonTypeNew.h"
+#include "data/pages/PropPageSelectTextFile.h"
 #include "data/pages/PropPageUserLogin.h"
 #include "data/pages/PropPageUserLoginNew.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -34,11 +35,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <csignal>
@@ -107,7 +110,8 @@ private:
     std::function<int(QDialog*)> m_onPause;       // "CDlgInfo"
     int m_nEndChoice = -1;
 
-    QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
+    // Installed below a folder whose name is not ASCII (the home folder of "jürgen", say).
+    QString Program() const { return m_dir.filePath(QStringLiteral("Überprüfung/program")); }
     CFrameTT* Frame() const { return m_pApp->Frame(); }
     CViewEditorTT* Editor() const { return Frame()->m_pViewEditor; }
     CDataMainFrame& Data() const { return Frame()->m_cDataMainFrame; }
@@ -177,6 +181,11 @@ private:
         const CDataLessons& series = saved.m_arrDataLessons.at(0);
         return nLesson < int(series.m_arrDataOneLessonResults.size()) ? series.m_arrDataOneLessonResults[nLesson]
                                                                       : CDataOneLessonResults();
+    }
+    QString ReadLog() const
+    {
+        QFile file(Program() + QStringLiteral("/log/application.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QString WriteTextFile(const QString& strName, const QByteArray& bytes)
     {
@@ -265,6 +274,16 @@ private slots:
         QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
         QVERIFY(Frame()->m_pSplitterD->isHidden());
         QVERIFY(!Frame()->m_pViewKeyboard->Selection().m_arrHighlight.empty());
+        // Every picture was found below the program folder, whatever its name.
+        QCoreApplication::processEvents();
+        QVERIFY(Frame()->m_pViewKeyboard->HasPictures());
+        QVERIFY(Frame()->m_pViewIndicator->IsActive());
+        const QString strLog = ReadLog();
+        QVERIFY2(!strLog.contains(QStringLiteral("picture failed")), qPrintable(strLog));
+        QVERIFY2(!strLog.contains(QStringLiteral("InitBitmaps")), qPrintable(strLog));
+        // The tutor's windows carry its icon (resource 128).
+        QVERIFY(Frame()->windowIcon().availableSizes().contains(QSize(256, 256)));
+        QVERIFY(Frame()->windowIcon().availableSizes().contains(QSize(16, 16)));
 
         // A wrong key in each error mode, corrected with Backspace where the mode wants it.
         for (int nMode : {kErrorModeNoTwoInARow, kErrorModeBackspace, kErrorModeIgnore}) {
@@ -463,9 +482,9 @@ private slots:
         SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
         QVERIFY(!Frame()->IsTyping());
         QCOMPARE(Data().m_nPosition, 7);
-        // The result sheet is not there yet: its notice.
-        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices + 1);
-        QCOMPARE(m_pHost->m_arrMessages.last().m_nId, 0u);
+        // The end of a text file opens the result sheet.
+        QCOMPARE(m_pHost->m_arrMessages.size(), nNotices);
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
     }
 
     void utf8TextFileIsTypedWithItsUmlauts()
@@ -584,19 +603,121 @@ private slots:
         QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
         QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
 
-        // F10: the sheet is not there yet. F8 opens the settings during the typing.
+        // F10 opens the result sheet and F8 the settings sheet, both during the typing.
         m_pHost->m_arrMessages.clear();
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        QCOMPARE(m_pHost->m_arrDialogs.last(), QStringLiteral("ttwizResults"));
         FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
-        QCOMPARE(m_pHost->m_arrMessages.size(), 1);
-        QVERIFY(m_pHost->m_arrMessages[0].m_strText.contains(QStringLiteral("Auswertung")));
         QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizSettings")));
+        QVERIFY(m_pHost->m_arrMessages.isEmpty());
         QVERIFY(Frame()->IsTyping());
         // Another student during a typing: message 221, No keeps the typing.
         m_pHost->AnswerMessage(221, QMessageBox::No);
         FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
         QVERIFY(m_pHost->HasMessage(221));
         QVERIFY(Frame()->IsTyping());
+    }
+
+    // A wizard works on a copy of the student: leaving it with Cancel, or finishing it on a
+    // path that does not create a series, never leaves a half-made series behind that a
+    // later "Lektion auswählen" would store as a second copy.
+    void abandonedNewSeriesIsNeverStored_data()
+    {
+        QTest::addColumn<int>("nPath");
+        QTest::newRow("series change: new series, Next, Cancel") << 0;
+        QTest::newRow("log-in: new series, Back, text file") << 1;
+    }
+    void abandonedNewSeriesIsNeverStored()
+    {
+        QFETCH(int, nPath);
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        const CDataUserInfo before = m_pApp->m_cUserInfo;
+        const size_t nSeries = before.m_arrDataLessons.size();
+        QVERIFY(nSeries >= 1);
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+
+        bool bReached = false;
+        if (nPath == 0) {
+            m_onStart = [&bReached](CtvkFrameSheet* pSheet) {
+                auto* pType = PageOf<CPropPageSelectLessonType>(pSheet, 0);
+                pType->m_pRadioNew->click();
+                pType->OnNext();
+                auto* pNew = PageOf<CPropPageSelectLessonTypeNew>(pSheet, 1);
+                pNew->m_pRadioMiddle->click(); // a series the student does not have yet
+                pNew->OnNext();
+                bReached = pSheet->GetActiveIndex() == 2;
+                return int(QDialog::Rejected);
+            };
+            FindTastinoAction(Frame(), ID_WIZARD_LESSON_CHANGE)->trigger();
+            QVERIFY(bReached);
+            // The cancelled wizard left the student as it was.
+            QCOMPARE(m_pApp->m_cUserInfo.m_bNewLessonSeries, 0);
+            QCOMPARE(m_pApp->m_cUserInfo.m_dataLessons.m_strLessonsName, before.m_dataLessons.m_strLessonsName);
+            QCOMPARE(m_pApp->m_cUserInfo.m_nSelectedDataLessonsIndex, before.m_nSelectedDataLessonsIndex);
+        } else {
+            const QString path = WriteTextFile(QStringLiteral("kurz.txt"), "Ein kurzer Text.\n");
+            m_onStart = [path](CtvkFrameSheet* pSheet) {
+                auto* pLogin = PageOf<CPropPageUserLogin>(pSheet, 0);
+                pLogin->m_pEditPassword->setText(QString::fromLatin1(kPassword));
+                pLogin->OnNext();
+                auto* pType = PageOf<CPropPageSelectLessonType>(pSheet, 2);
+                pType->m_pRadioNew->click();
+                pType->OnNext();
+                if (pSheet->GetActiveIndex() != 3)
+                    return int(QDialog::Rejected);
+                QTest::mouseClick(PageOf<CPropPageSelectLessonTypeNew>(pSheet, 3)->BackButton(), Qt::LeftButton);
+                pType->m_pRadioTextFile->click();
+                pType->OnNext();
+                auto* pFile = PageOf<CPropPageSelectTextFile>(pSheet, 5);
+                pFile->m_pEditPath->setText(path);
+                pFile->OnNext();
+                pSheet->GetPage(6)->OnNext();
+                pSheet->GetPage(7)->OnNext();
+                return pSheet->result();
+            };
+            m_pHost->AnswerMessage(221, QMessageBox::Yes);
+            FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
+            QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+            QVERIFY(Frame()->IsTyping());
+            QCOMPARE(m_pApp->m_cUserInfo.m_bNewLessonSeries, 0);
+            m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        }
+
+        // "Lektion auswählen" only chooses a lesson of the series in use.
+        m_onStart = [](CtvkFrameSheet* pSheet) {
+            auto* pLessons = PageOf<CPropPageSelectLesson>(pSheet, 0);
+            pLessons->m_pListLessons->selectRow(0);
+            pLessons->OnNext();
+            return pSheet->result();
+        };
+        FindTastinoAction(Frame(), ID_WIZARD_LESSON)->trigger();
+        QVERIFY(Frame()->IsTyping());
+        QCOMPARE(m_pApp->m_cUserInfo.m_arrDataLessons.size(), nSeries);
+        QCOMPARE(m_pApp->m_cUserInfo.m_nSelectedDataLessonsIndex, before.m_nSelectedDataLessonsIndex);
+        CDataUserInfo saved;
+        QVERIFY(saved.LoadData(m_pApp->m_cUserInfo.m_strFileName));
+        QCOMPARE(saved.m_arrDataLessons.size(), nSeries);
+    }
+
+    // The lesson wizard, cancelled, leaves the student untouched, and so does a save that fails
+    // at its end: the student keeps its old content.
+    void cancelledLessonWizardChangesNothing()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataLessons.m_nSelectedLessonIndex = 7;
+        m_onStart = [](CtvkFrameSheet* pSheet) {
+            auto* pLessons = PageOf<CPropPageSelectLesson>(pSheet, 0);
+            pLessons->m_pListLessons->selectRow(0);
+            return int(QDialog::Rejected);
+        };
+        FindTastinoAction(Frame(), ID_WIZARD_LESSON)->trigger();
+        QCOMPARE(user.m_dataLessons.m_nSelectedLessonIndex, 7);
     }
 
     // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
@@ -695,6 +816,37 @@ private slots:
         m_onPause = nullptr;
         m_onStartTyping = nullptr;
         QVERIFY(!Frame()->IsTyping());
+    }
+
+    // A student who deletes their own account from the log-in wizard and then cancels it is
+    // gone: their record is not written again, and without a student the tutor ends as after
+    // a first log-in that was not finished.
+    void deletedStudentIsNotWrittenAgain()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        const std::string strFile = m_pApp->m_cUserInfo.m_strFileName;
+        const QString strPath = Program() + QStringLiteral("/students/") + QString::fromStdString(strFile);
+        QVERIFY(QFile::exists(strPath));
+        m_onStart = [this](CtvkFrameSheet* pSheet) {
+            auto* pLogin = PageOf<CPropPageUserLogin>(pSheet, 0);
+            pLogin->m_pEditPassword->setText(QString::fromLatin1(kPassword));
+            pLogin->m_pButtonChange->click();
+            if (pSheet->GetActiveIndex() != 1)
+                return int(QDialog::Accepted); // fails below
+            m_pHost->AnswerMessage(137, QMessageBox::Yes);
+            PageOf<CPropPageUserLoginNew>(pSheet, 1)->m_pButtonDelete->click();
+            return pSheet->GetActiveIndex() == 0 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        };
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
+        QVERIFY(!QFile::exists(strPath));
+        QVERIFY(QFile::exists(strPath + QStringLiteral(".bck_a")));
+        QVERIFY(m_pHost->HasMessage(142));
+        QVERIFY(!Frame()->isVisible());
+        // Whatever still holds the record does not bring the file back.
+        QVERIFY(!m_pApp->m_cUserInfo.SaveData());
+        QVERIFY(!QFile::exists(strPath));
     }
 };
 

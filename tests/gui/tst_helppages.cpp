@@ -42,6 +42,7 @@ private slots:
             "help_main.chm::/results.html#listerror",
             "help_main.chm::/results.html#listfingers",
             "help_main.chm::/results.html#graphspeed",
+            "help_main.chm::/results.html#progress",
             "help_main.chm::/settings.html#EditorWindows",
             "help_main.chm::/settings.html#EditorFontColor",
             "help_main.chm::/settings.html#EditorSound",

@@ -244,6 +244,12 @@ private slots:
         QCOMPARE(QString::fromStdString(AnsiToUtf8(basic.substr(0, basic.find('\r')))),
                  QStringLiteral("Anna Müller-Lüdenscheidt "));
         QVERIFY(fs::exists(m_env->Menu() / "Tastino" / "Tastino.desktop"));
+        // The menu entry shows the program's icon, a picture of the installation, and a comment.
+        const std::string entry = ReadAll(m_env->Menu() / "Tastino" / "Tastino.desktop");
+        const std::string icon = (Install() / "image/icons/hicolor/256x256/apps/tastino.png").string();
+        QVERIFY2(entry.find("Icon=" + icon + "\n") != std::string::npos, entry.c_str());
+        QVERIFY(fs::exists(icon));
+        QVERIFY(entry.find("\nComment=") != std::string::npos);
         CFileRegistry registry;
         std::string value;
         QVERIFY(registry.GetValue("SOFTWARE\\tvk SOFTWARE\\Tastino", "ProgramPath", value));
@@ -271,10 +277,14 @@ private slots:
         QVERIFY(!fs::exists(m_env->Menu() / "Tastino"));
         QVERIFY(!registry.KeyExists("SOFTWARE\\tvk SOFTWARE\\Tastino"));
         QVERIFY(!registry.KeyExists(std::string(kUninstallKey) + "\\Tastino"));
-        // Only the two folders that hold the student's files are reported.
-        QCOMPARE(m_host->m_arrMessages.size(), 2);
-        for (const auto& message : m_host->m_arrMessages)
-            QCOMPARE(message.m_nId, unsigned(IDS_UNINST_CANNOT_REMOVE_FOLDER));
+        // The folders that hold the student's files stay without a complaint; the last word
+        // says that the removal has finished and where the student's data stays.
+        QCOMPARE(m_host->m_arrMessages.size(), 1);
+        QCOMPARE(m_host->m_arrMessages[0].m_nId, unsigned(IDS_UNINST_FINISHED));
+        QVERIFY(m_host->m_arrMessages[0].m_strText.startsWith(
+            QStringLiteral("Die Deinstallation von \"Tastino\" ist abgeschlossen.")));
+        QVERIFY(m_host->m_arrMessages[0].m_strText.contains(
+            QString::fromStdString((Install() / "students").string() + "/")));
     }
 
     void uninstallAnsweredNeinChangesNothing()

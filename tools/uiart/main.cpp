@@ -1,8 +1,12 @@
 // Paints the tutor's interface pictures: the eight header pictures of the wizard pages,
-// the about picture and the two button bitmaps (ten 42 x 35 icons side by side).
+// the about picture, the two button bitmaps (ten 42 x 35 icons side by side) and the
+// program icon in the sizes of the desktop's icon theme.
 // Usage: tvkUiArt <output folder>
 
+#include "common/ProgramIcon.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -320,6 +325,21 @@ void Document(QPainter& p)
         p.drawLine(QPointF(16, 13 + i * 4.5), QPointF(27, 13 + i * 4.5));
 }
 
+// A file taken from its folder: the icon of "Datei wählen".
+void OpenFile(QPainter& p)
+{
+    p.setPen(Pen(kIconInk, 1.5));
+    p.setBrush(QColor(0xe9, 0xb8, 0x3c));
+    p.drawPolygon(QPolygonF({QPointF(5, 11), QPointF(14, 11), QPointF(17, 14), QPointF(35, 14),
+                             QPointF(35, 31), QPointF(5, 31)}));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(13, 4), QPointF(25, 4), QPointF(30, 9), QPointF(30, 24), QPointF(13, 24)}));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(16, 11 + i * 4), QPointF(27, 11 + i * 4));
+    p.setBrush(kAccent);
+    p.drawPolygon(QPolygonF({QPointF(5, 31), QPointF(9, 18), QPointF(39, 18), QPointF(35, 31)}));
+}
+
 void Check(QPainter& p)
 {
     p.setPen(Pen(kGreen, 5));
@@ -331,6 +351,48 @@ void PersonIcon(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(kIconInk);
     Person(p, 21, 19, 0.45);
+}
+
+// ---- program icon -----------------------------------------------------------------------
+
+// The program's icon at one size: a key cap with a "T" on a blue tile. Drawn in units of a
+// sixteenth of the size, so that every size is the same picture.
+QImage ProgramIcon(int nSize)
+{
+    QImage img(nSize, nSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double u = nSize / 16.0;
+    QLinearGradient tile(0, 0, 0, nSize);
+    tile.setColorAt(0, kLight);
+    tile.setColorAt(1, kDeep);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(0.25 * u, 0.25 * u, nSize - 0.5 * u, nSize - 0.5 * u), 3 * u, 3 * u);
+
+    const QRectF key(2.5 * u, 2.2 * u, 11 * u, 11 * u);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRoundedRect(key.translated(0, 0.8 * u), 2.2 * u, 2.2 * u);
+    p.setBrush(QColor(0xdd, 0xe6, 0xef));
+    p.drawRoundedRect(key, 2.2 * u, 2.2 * u);
+    const QRectF face = key.adjusted(1.1 * u, 0.7 * u, -1.1 * u, -1.9 * u);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(face, 1.6 * u, 1.6 * u);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(std::max(7, static_cast<int>(std::lround(7.6 * u))));
+    p.setFont(font);
+    p.setPen(kDeep);
+    p.drawText(face, Qt::AlignCenter, QStringLiteral("T"));
+    if (nSize >= 32) { // the bump of a home key
+        p.setPen(Pen(kAccent, 0.7 * u));
+        p.drawLine(QPointF(face.center().x() - 1.3 * u, face.bottom() - 0.9 * u),
+                   QPointF(face.center().x() + 1.3 * u, face.bottom() - 0.9 * u));
+    }
+    return img;
 }
 
 QImage Strip(const QList<IconPainter>& icons)
@@ -376,13 +438,20 @@ int main(int argc, char** argv)
         ok &= Save(HeaderPicture(QString::fromLatin1(kind)), out.filePath(QString::fromLatin1(kind) + ".jpg"));
     ok &= Save(AboutPicture(), out.filePath(QStringLiteral("tvk_2.jpg")));
 
-    // Bitmap 4009: back, next, cancel, finish/OK, pause, results, settings, text, check, help.
+    // Bitmap 4009: back, next, cancel, finish/OK, pause, choose a file, settings, text, check, help.
     ok &= Save(Strip({[](QPainter& p) { Arrow(p, true, kBlue); }, [](QPainter& p) { Arrow(p, false, kBlue); },
-                      Cross, [](QPainter& p) { Arrow(p, false, kGreen); }, PauseBars, Bars, Gear, Document, Check,
-                      Question}),
+                      Cross, [](QPainter& p) { Arrow(p, false, kGreen); }, PauseBars, OpenFile, Gear, Document,
+                      Check, Question}),
                out.filePath(QStringLiteral("buttons4009.png")));
     // Bitmap 138: keyboard, settings, sound, metronome, student, results, text, pause, help, check.
     ok &= Save(Strip({SmallKeyboard, Gear, Speaker, Metronome, PersonIcon, Bars, Document, PauseBars, Question, Check}),
                out.filePath(QStringLiteral("buttons138.png")));
+    // The program icon in every size of the icon theme's layout.
+    for (int nSize : kProgramIconSizes) {
+        QString file = QString::fromStdString(ProgramIconFile(nSize));
+        file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        file.remove(0, file.indexOf(QLatin1Char('/')) + 1); // below "image"
+        ok &= out.mkpath(QFileInfo(out.filePath(file)).path()) && Save(ProgramIcon(nSize), out.filePath(file));
+    }
     return ok ? 0 : 1;
 }

@@ -9,9 +9,10 @@
 #include <QImageReader>
 
 namespace {
+// The store gets paths in the file system's encoding (GetProgramFilePath).
 QString FilePathOf(const std::string& strPath)
 {
-    return ViewText(strPath);
+    return QFile::decodeName(QByteArray::fromStdString(strPath));
 }
 } // namespace
 

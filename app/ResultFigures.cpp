@@ -1,0 +1,317 @@
+#include "app/ResultFigures.h"
+
+#include "app/LessonFlow.h"
+#include "app/TimeSpanFormat.h"
+#include "common/StringTable.h"
+#include "data/DataUserInfo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kIdTextFile = 193;
+constexpr uint32_t kIdSpace = 175;
+constexpr uint32_t kIdEnter = 176;
+constexpr uint32_t kIdTab = 177;
+constexpr uint32_t kIdBackspace = 178;
+constexpr uint32_t kIdFirstFinger = 235;
+constexpr int32_t kTextFileLessonNumber = -100;
+constexpr size_t kWindowEntries = 9; // the current speed looks at the last nine entries
+
+std::string Format(const char* pszFormat, double fValue)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), pszFormat, fValue);
+    return buffer;
+}
+
+std::string Format(const char* pszFormat, long long nValue)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), pszFormat, nValue);
+    return buffer;
+}
+
+// The typed entries: min(position, size).
+size_t TypedCount(const CDataMainFrame& data)
+{
+    return static_cast<size_t>(data.GetTypedCount());
+}
+
+int32_t CountInText(const CDataLessonResults& results, char ch, bool& bFound)
+{
+    const auto it = results.m_mapCharacterCount.find(ch);
+    bFound = it != results.m_mapCharacterCount.end();
+    return bFound ? it->second : 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Summary page
+
+std::string FormatMinuteLimit(int32_t nMinutes)
+{
+    const std::string strMinutes = std::to_string(nMinutes);
+    if (nMinutes < 10)
+        return "00:0" + strMinutes + ":00";
+    if (nMinutes < 60)
+        return "00:" + strMinutes + ":00";
+    return strMinutes + ":00";
+}
+
+int64_t TypedStrokesPercent(const CDataMainFrame& data)
+{
+    int64_t nAll = 0;
+    for (const STextChar& tc : data.m_arrTextChars)
+        nAll += tc.m_nStrokes;
+    if (nAll == 0)
+        return 100;
+    return data.CountTyped().nStrokes * 100 / nAll;
+}
+
+int64_t ErrorStrokeCount(const CDataMainFrame& data)
+{
+    int64_t nCount = 0;
+    for (const STextChar& tc : data.m_arrTextChars)
+        nCount += static_cast<int64_t>(tc.m_arrErrors.size()) * tc.m_nStrokes;
+    return nCount;
+}
+
+SMainResultsFields MainResultsFields(const CDataMainFrame& data, const CDataLessonParameters* pParams,
+                                     const CDataLessonResults* pResults, const CDataUserInfo* pUser,
+                                     bool bTextFile, bool bTimeLimit)
+{
+    SMainResultsFields f;
+    f.m_bShowTimeLimit = bTimeLimit;
+    if (!pParams || !pResults)
+        return f;
+    f.m_bValid = true;
+    f.m_bTextFile = bTextFile || pParams->m_nLessonNumber == kTextFileLessonNumber;
+    f.m_strLessonNumber = f.m_bTextFile ? LoadStringResource(kIdTextFile)
+                                        : Format("%lld", static_cast<long long>(pParams->m_nLessonNumber));
+    f.m_strSpeed = Format("%.1f", pResults->m_fTypingSpeed);
+    f.m_strSpeedLimit = Format("%lld", static_cast<long long>(pParams->m_nSpeedLimit));
+    f.m_strErrorRate = Format("%.2f", pResults->m_fErrorRate * 100.0);
+    f.m_strErrorLimit = Format("%.1f", pParams->m_nErrorRateLimit * 0.1);
+    f.m_strDuration = FormatTimeSpan(pResults->m_tmspanDuration, "%H:%M:%S");
+    f.m_strTimeLimit = FormatMinuteLimit(pParams->m_nLessonMinuteLength);
+    f.m_strTypedStrokes = Format("%lld", static_cast<long long>(data.CountTyped().nStrokes));
+    f.m_strTypedPercent = Format("%lld", static_cast<long long>(TypedStrokesPercent(data)));
+    f.m_strErrorCount = Format("%lld", static_cast<long long>(ErrorStrokeCount(data)));
+    f.m_strCompleted = pResults->m_tmLessonCompleted.FormatGerman();
+    if (pUser)
+        f.m_strUserInfo = GetUserDisplayName(*pUser);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+std::string ResultCharacterName(char ch, bool bBackspaceByName)
+{
+    switch (ch) {
+    case ' ':
+        return LoadStringResource(kIdSpace);
+    case '\n':
+        return LoadStringResource(kIdEnter);
+    case '\t':
+        return LoadStringResource(kIdTab);
+    case '\b':
+        if (bBackspaceByName)
+            return LoadStringResource(kIdBackspace);
+        break;
+    default:
+        break;
+    }
+    return std::string(1, ch);
+}
+
+int32_t StrokesNeededFor(const CDataMainFrame& data, char ch)
+{
+    for (const STextChar& tc : data.m_arrTextChars)
+        if (tc.m_chChar == ch)
+            return tc.m_nStrokes;
+    return -1;
+}
+
+SResultList ListSpeedsFigures(const CDataMainFrame& data, const CDataLessonResults& results)
+{
+    SResultList list;
+    list.m_arrColumns = {{168, 120, false, ECompareType::Text},
+                         {172, 120, true, ECompareType::Decimal},
+                         {171, 120, true, ECompareType::Integer},
+                         {232, 120, true, ECompareType::Integer}};
+    list.m_nInitialColumn = 1;
+    list.m_initialCompare = ECompareType::Text;
+    for (const auto& [ch, nTime] : results.m_mapAverageCharacterSpeed) {
+        bool bFound = false;
+        const int32_t n = CountInText(results, ch, bFound);
+        if (!bFound)
+            continue;
+        list.m_arrRows.push_back({ResultCharacterName(ch),
+                                  n == 0 ? std::string("?") : Format("%.3f", nTime / (n * 1000.0)),
+                                  Format("%lld", static_cast<long long>(n)),
+                                  Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
+    }
+    return list;
+}
+
+SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResults& results)
+{
+    SResultList list;
+    list.m_arrColumns = {{168, 120, false, ECompareType::Text},    {169, 160, false, ECompareType::Text},
+                         {179, 100, true, ECompareType::Decimal},  {170, 100, true, ECompareType::Integer},
+                         {171, 120, true, ECompareType::Integer},  {232, 120, true, ECompareType::Integer}};
+    list.m_nInitialColumn = 2;
+    list.m_initialCompare = ECompareType::Integer;
+    for (const auto& [ch, strWrong] : results.m_mapErrorCharacters) {
+        bool bFound = false;
+        const int32_t n = CountInText(results, ch, bFound);
+        if (!bFound)
+            continue;
+        std::string strNames;
+        for (char wrong : strWrong)
+            strNames += ResultCharacterName(wrong, true) + ' ';
+        const auto e = static_cast<long long>(strWrong.size());
+        list.m_arrRows.push_back({ResultCharacterName(ch), strNames,
+                                  n < 1 ? std::string() : Format("%.1f", e * 100.0 / n), Format("%lld", e),
+                                  Format("%lld", static_cast<long long>(n)),
+                                  Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
+    }
+    return list;
+}
+
+SResultList ListFingersFigures(const CDataMainFrame& data)
+{
+    SResultList list;
+    list.m_arrColumns = {{233, 120, false, ECompareType::Text},   {169, 160, false, ECompareType::Text},
+                         {248, 100, true, ECompareType::Decimal}, {170, 100, true, ECompareType::Integer},
+                         {249, 120, true, ECompareType::Integer}, {234, 120, true, ECompareType::Decimal}};
+    list.m_nInitialColumn = 2;
+    list.m_initialCompare = ECompareType::Integer;
+    const size_t nTyped = TypedCount(data);
+    for (int32_t nFinger = 0; nFinger < 10; ++nFinger) {
+        long long k = 0;
+        long long e = 0;
+        long long d = 0;
+        std::string strErrors;
+        for (size_t i = 0; i < nTyped; ++i) {
+            const STextChar& tc = data.m_arrTextChars[i];
+            if (tc.m_nFinger != nFinger)
+                continue;
+            ++k;
+            if (!tc.m_arrErrors.empty()) {
+                e += static_cast<long long>(tc.m_arrErrors.size());
+                strErrors += ResultCharacterName(tc.m_chChar) + ' ';
+            }
+            if (tc.m_nStrokes >= 1)
+                d += tc.m_nTime / tc.m_nStrokes;
+        }
+        list.m_arrRows.push_back({LoadStringResource(kIdFirstFinger + static_cast<uint32_t>(nFinger)), strErrors,
+                                  k < 1 || e < 1 ? std::string("0") : Format("%.1f", e * 100.0 / k),
+                                  Format("%lld", e), Format("%lld", k),
+                                  k == 0 ? std::string("0") : Format("%.3f", d / (k * 1000.0))});
+    }
+    return list;
+}
+
+int CompareResultCells(const std::string& strA, const std::string& strB, ECompareType compare)
+{
+    switch (compare) {
+    case ECompareType::Integer: {
+        const long long a = std::strtoll(strA.c_str(), nullptr, 10);
+        const long long b = std::strtoll(strB.c_str(), nullptr, 10);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    case ECompareType::Decimal: {
+        const double a = std::strtod(strA.c_str(), nullptr);
+        const double b = std::strtod(strB.c_str(), nullptr);
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    case ECompareType::Text:
+        break;
+    }
+    const int n = std::strcmp(strA.c_str(), strB.c_str());
+    return n < 0 ? -1 : (n > 0 ? 1 : 0);
+}
+
+void SortResultRows(std::vector<ResultRow>& rows, int32_t nColumn, bool bAscending, ECompareType compare)
+{
+    if (nColumn < 0)
+        return;
+    const auto column = static_cast<size_t>(nColumn);
+    static const std::string kEmpty;
+    auto cell = [column](const ResultRow& row) -> const std::string& {
+        return column < row.size() ? row[column] : kEmpty;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const ResultRow& a, const ResultRow& b) {
+        const int n = CompareResultCells(cell(a), cell(b), compare);
+        return bAscending ? n < 0 : n > 0;
+    });
+}
+
+void SListSortState::OnHeaderClick(int32_t nColumn, bool bLeftButton)
+{
+    if (bLeftButton)
+        m_bAscending = nColumn == m_nColumn ? !m_bAscending : true;
+    m_nColumn = nColumn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speed chart
+
+SSpeedChart SpeedChartFigures(const CDataMainFrame& data, const CDataLessonParameters& params,
+                              const CDataLessonResults& results)
+{
+    SSpeedChart chart;
+    const double fLimit = params.m_nSpeedLimit;
+    const size_t nTyped = TypedCount(data);
+    auto& average = chart.m_arrSeries[0];
+    auto& current = chart.m_arrSeries[1];
+    auto& limit = chart.m_arrSeries[2];
+    average.emplace_back(0.0, 0.0);
+    current.emplace_back(0.0, 0.0);
+    limit.emplace_back(0.0, fLimit);
+
+    // Series 0 and the limit first: the y maximum caps the current speed.
+    double fHighest = 0.0;
+    int64_t nTime = 0;
+    int64_t nStrokes = 0;
+    for (size_t i = 0; i < nTyped; ++i) {
+        nTime += data.m_arrTextChars[i].m_nTime;
+        nStrokes += data.m_arrTextChars[i].m_nStrokes;
+        if (nTime <= 0)
+            continue;
+        const double fSpeed = static_cast<double>(nStrokes) * 1000.0 / static_cast<double>(nTime) * 60.0;
+        average.emplace_back(nTime * 0.001, fSpeed);
+        fHighest = std::max(fHighest, fSpeed);
+        if (params.m_nSpeedLimit > 0)
+            limit.emplace_back(nTime * 0.001, fLimit);
+    }
+    chart.m_fMaxY = 1.4 * std::max(fLimit, fHighest);
+    if (chart.m_fMaxY <= 0.0)
+        chart.m_fMaxY = 1.0; // nothing typed and no limit: keep a drawable axis
+    chart.m_fMaxX = static_cast<double>(results.m_tmspanDuration) + 1.0;
+
+    nTime = 0;
+    for (size_t i = 0; i < nTyped; ++i) {
+        nTime += data.m_arrTextChars[i].m_nTime;
+        if (nTime <= 0)
+            continue;
+        int64_t nWindowTime = 0;
+        int64_t nWindowStrokes = 0;
+        for (size_t j = i + 1 > kWindowEntries ? i + 1 - kWindowEntries : 0; j <= i; ++j) {
+            nWindowTime += data.m_arrTextChars[j].m_nTime;
+            nWindowStrokes += data.m_arrTextChars[j].m_nStrokes;
+        }
+        if (nWindowTime <= 0)
+            continue;
+        const double fSpeed = static_cast<double>(nWindowStrokes) * 60000.0 / static_cast<double>(nWindowTime);
+        current.emplace_back(nTime * 0.001, std::min(fSpeed, chart.m_fMaxY));
+    }
+    return chart;
+}

@@ -1,0 +1,134 @@
+#include "app/ResultProgress.h"
+
+#include "app/DataLessonResults.h"
+#include "app/TimeSpanFormat.h"
+#include "data/Cp1250.h"
+#include "data/DataLessons.h"
+#include "data/DataUserInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string DecimalComma(double fValue, const char* pszFormat)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), pszFormat, fValue);
+    std::string text = buffer;
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
+// A field as spreadsheets read it: quoted when it holds a separator, a quote or a line end.
+std::string CsvField(const std::string& strUtf8)
+{
+    if (strUtf8.find_first_of(";\"\r\n") == std::string::npos)
+        return strUtf8;
+    std::string quoted = "\"";
+    for (char ch : strUtf8) {
+        if (ch == '"')
+            quoted += '"';
+        quoted += ch;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
+{
+    std::vector<SProgressPoint> points;
+    for (size_t nLesson = 0; nLesson < series.m_arrDataOneLessonResults.size(); ++nLesson) {
+        const CDataLessonParameters* pParams =
+            nLesson < series.m_arrDataLessonParameters.size() ? &series.m_arrDataLessonParameters[nLesson] : nullptr;
+        for (const CDataLessonResults& r : series.m_arrDataOneLessonResults[nLesson].m_arrLessonResults) {
+            SProgressPoint p;
+            p.m_tmCompleted = r.m_tmLessonCompleted;
+            p.m_nLessonIndex = static_cast<int32_t>(nLesson);
+            p.m_nLessonNumber = pParams && pParams->m_nLessonNumber > 0 ? pParams->m_nLessonNumber
+                                                                        : static_cast<int32_t>(nLesson) + 1;
+            p.m_fSpeed = r.m_fTypingSpeed;
+            p.m_fErrorPercent = r.m_fErrorRate * 100.0;
+            p.m_nSeconds = r.m_tmspanDuration;
+            p.m_nCharacters = static_cast<int32_t>(r.m_strOriginalText.size());
+            if (pParams) {
+                p.m_nSpeedLimit = pParams->m_nSpeedLimit;
+                p.m_fErrorLimitPercent = pParams->m_nErrorRateLimit * 0.1;
+                p.m_bLimitsMet = LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
+            }
+            points.push_back(p);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), [](const SProgressPoint& a, const SProgressPoint& b) {
+        return a.m_tmCompleted < b.m_tmCompleted;
+    });
+    return points;
+}
+
+bool CurrentSeriesProgress(const CDataUserInfo& user, std::vector<SProgressPoint>& points)
+{
+    points.clear();
+    const int32_t nSeries = user.m_nSelectedDataLessonsIndex;
+    if (user.m_bTextFileLesson || nSeries < 0 || nSeries >= static_cast<int32_t>(user.m_arrDataLessons.size()))
+        return false;
+    points = SeriesProgress(user.m_arrDataLessons[static_cast<size_t>(nSeries)]);
+    return true;
+}
+
+std::string ResultsCsv(const CDataUserInfo& user)
+{
+    std::string out = "\xEF\xBB\xBF";
+    out += "Lektionsreihe;Lektion;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschl\xC3\xA4ge/Minute];"
+           "Fehlerrate [%];Limits erreicht\r\n";
+    for (const CDataLessons& series : user.m_arrDataLessons) {
+        const std::string strSeries = CsvField(Cp1250ToUtf8(series.m_strLessonsName));
+        for (const SProgressPoint& p : SeriesProgress(series)) {
+            out += strSeries;
+            out += ';' + std::to_string(p.m_nLessonNumber);
+            out += ';' + p.m_tmCompleted.Format("%d.%m.%Y");
+            out += ';' + p.m_tmCompleted.Format("%H:%M:%S");
+            out += ';' + FormatTimeSpan(p.m_nSeconds, "%H:%M:%S");
+            out += ';' + std::to_string(p.m_nCharacters);
+            out += ';' + DecimalComma(p.m_fSpeed, "%.1f");
+            out += ';' + DecimalComma(p.m_fErrorPercent, "%.2f");
+            out += p.m_bLimitsMet ? ";ja" : ";nein";
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError)
+{
+    strError.clear();
+    const std::string strText = ResultsCsv(user);
+    const std::string strTemp = strPath + ".tvk_part";
+    std::FILE* pFile = std::fopen(strTemp.c_str(), "wb");
+    if (!pFile) {
+        strError = std::strerror(errno);
+        return false;
+    }
+    bool bOk = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
+    if (!bOk)
+        strError = std::strerror(errno);
+    if (std::fclose(pFile) != 0 && bOk) {
+        bOk = false;
+        strError = std::strerror(errno);
+    }
+    std::error_code ec;
+    if (bOk) {
+        std::filesystem::rename(strTemp, strPath, ec);
+        if (ec) {
+            bOk = false;
+            strError = ec.message();
+        }
+    }
+    if (!bOk)
+        std::filesystem::remove(strTemp, ec);
+    return bOk;
+}

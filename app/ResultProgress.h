@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/DateTime.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDataLessons;
+class CDataUserInfo;
+
+// A student's stored tries over time: the figures of the progress page and the export of all
+// tries as a table for spreadsheets.
+
+// One stored try with the limits of its lesson.
+struct SProgressPoint
+{
+    CTvkDateTime m_tmCompleted;
+    int32_t m_nLessonIndex = 0;      // index in the series
+    int32_t m_nLessonNumber = 0;     // the lesson's number (index + 1 when the series lacks it)
+    double m_fSpeed = 0.0;           // strokes per minute
+    double m_fErrorPercent = 0.0;    // per cent
+    int32_t m_nSpeedLimit = 0;       // strokes per minute, 0 when the lesson is unknown
+    double m_fErrorLimitPercent = 0; // per cent
+    bool m_bLimitsMet = false;       // error rate below and speed above the limits
+    int64_t m_nSeconds = 0;          // typing time
+    int32_t m_nCharacters = 0;       // characters typed
+};
+
+// Every try of every lesson of a series, oldest first (tries without a valid date first, in
+// the order of their lessons).
+std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series);
+
+// The tries of the student's current series. False (and no points) for a text file or when no
+// series is selected.
+bool CurrentSeriesProgress(const CDataUserInfo& user, std::vector<SProgressPoint>& points);
+
+// Every stored try of the student, series by series, as UTF-8 text with ';' between the
+// fields, a header line and CR LF line ends, with a byte-order mark so that spreadsheet
+// programs read the umlauts. Decimal numbers use a decimal comma.
+std::string ResultsCsv(const CDataUserInfo& user);
+
+// Writes ResultsCsv to a file (path in the file system's encoding) through a temporary file
+// beside it, so a failed write leaves an existing file as it was. False with a short English
+// system error text.
+bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError);

@@ -1,0 +1,186 @@
+// The stored tries over time and their export for spreadsheets.
+
+#include "app/ResultProgress.h"
+#include "app/DataLessonResults.h"
+#include "data/DataUserInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CDataLessonResults Try(const CTvkDateTime& tm, double fSpeed, double fErrorRate, int64_t nSeconds,
+                       const std::string& strText)
+{
+    CDataLessonResults r;
+    r.m_tmLessonCompleted = tm;
+    r.m_fTypingSpeed = fSpeed;
+    r.m_fErrorRate = fErrorRate;
+    r.m_tmspanDuration = nSeconds;
+    r.m_strOriginalText = strText;
+    r.m_strUserText = strText;
+    return r;
+}
+
+CDataLessonParameters Params(int32_t nNumber, int32_t nSpeed, int32_t nErrorTenths)
+{
+    CDataLessonParameters p;
+    p.m_nLessonNumber = nNumber;
+    p.m_nSpeedLimit = nSpeed;
+    p.m_nErrorRateLimit = nErrorTenths;
+    return p;
+}
+
+// Series "Grund; Stufe" with lesson 1 tried twice and lesson 2 once, the second lesson's try
+// made between the two tries of the first; series "Zahlen" with one try; a series without tries.
+CDataUserInfo Student()
+{
+    CDataUserInfo user;
+    user.m_strUserName = "anna";
+    CDataLessons first;
+    first.m_strLessonsName = "Grund; \"\xDC" "bung\""; // needs quoting; U with diaeresis
+    first.m_arrDataLessonParameters = {Params(1, 60, 50), Params(2, 80, 40)};
+    first.m_arrDataOneLessonResults.resize(2);
+    first.m_arrDataOneLessonResults[0].m_arrLessonResults = {
+        Try(CTvkDateTime(2026, 12, 1, 9, 0, 0), 55.26, 0.031, 95, "asdf jkl"),
+        Try(CTvkDateTime(2026, 12, 3, 18, 30, 5), 72.5, 0.0125, 3725, "asdf jkl asdf"),
+    };
+    first.m_arrDataOneLessonResults[1].m_arrLessonResults = {
+        Try(CTvkDateTime(2026, 12, 2, 10, 15, 0), 90.0, 0.0, 60, "fj"),
+    };
+    CDataLessons numbers;
+    numbers.m_strLessonsName = "Zahlen";
+    numbers.m_arrDataLessonParameters = {Params(7, 100, 20)};
+    numbers.m_arrDataOneLessonResults.resize(1);
+    numbers.m_arrDataOneLessonResults[0].m_arrLessonResults = {
+        Try(CTvkDateTime(2026, 11, 30, 8, 0, 0), 101.0, 0.019, 30, "123"),
+    };
+    CDataLessons empty;
+    empty.m_strLessonsName = "Leer";
+    user.m_arrDataLessons = {first, numbers, empty};
+    user.m_nSelectedDataLessonsIndex = 0;
+    return user;
+}
+
+fs::path TempDir(const char* pszName)
+{
+    fs::path dir = fs::temp_directory_path() / ("tastino_progress_" + std::string(pszName) + "_" +
+                                                std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+TEST(ResultProgress, SeriesTriesInTimeOrderWithTheirLessonsLimits)
+{
+    const CDataUserInfo user = Student();
+    const std::vector<SProgressPoint> points = SeriesProgress(user.m_arrDataLessons[0]);
+    ASSERT_EQ(points.size(), 3u);
+    struct Row { int32_t index; int32_t number; double speed; double error; int32_t speedLimit; double errorLimit; bool met; };
+    const Row expected[] = {
+        {0, 1, 55.26, 3.1, 60, 5.0, false}, // too slow
+        {1, 2, 90.0, 0.0, 80, 4.0, true},
+        {0, 1, 72.5, 1.25, 60, 5.0, true},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(points[i].m_nLessonIndex, expected[i].index) << i;
+        EXPECT_EQ(points[i].m_nLessonNumber, expected[i].number) << i;
+        EXPECT_DOUBLE_EQ(points[i].m_fSpeed, expected[i].speed) << i;
+        EXPECT_NEAR(points[i].m_fErrorPercent, expected[i].error, 1e-9) << i;
+        EXPECT_EQ(points[i].m_nSpeedLimit, expected[i].speedLimit) << i;
+        EXPECT_DOUBLE_EQ(points[i].m_fErrorLimitPercent, expected[i].errorLimit) << i;
+        EXPECT_EQ(points[i].m_bLimitsMet, expected[i].met) << i;
+    }
+    EXPECT_EQ(points[2].m_nCharacters, 13);
+}
+
+TEST(ResultProgress, LessonWithoutParametersAndTryWithoutDate)
+{
+    CDataLessons series;
+    series.m_arrDataOneLessonResults.resize(2);
+    series.m_arrDataOneLessonResults[1].m_arrLessonResults = {Try(CTvkDateTime(2026, 1, 2, 3, 4, 5), 10, 0.5, 1, "a"),
+                                                              Try(CTvkDateTime(), 20, 0.0, 1, "b")};
+    const std::vector<SProgressPoint> points = SeriesProgress(series);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FALSE(points[0].m_tmCompleted.IsValid()); // undated first
+    EXPECT_EQ(points[0].m_nLessonNumber, 2);          // index + 1
+    EXPECT_EQ(points[0].m_nSpeedLimit, 0);
+    EXPECT_FALSE(points[0].m_bLimitsMet);
+}
+
+TEST(ResultProgress, CurrentSeriesOnlyForALessonOfASeries)
+{
+    CDataUserInfo user = Student();
+    std::vector<SProgressPoint> points;
+    EXPECT_TRUE(CurrentSeriesProgress(user, points));
+    EXPECT_EQ(points.size(), 3u);
+    user.m_nSelectedDataLessonsIndex = 2;
+    EXPECT_TRUE(CurrentSeriesProgress(user, points));
+    EXPECT_TRUE(points.empty());
+    for (int32_t nIndex : {-1, 3}) {
+        user.m_nSelectedDataLessonsIndex = nIndex;
+        EXPECT_FALSE(CurrentSeriesProgress(user, points));
+    }
+    user.m_nSelectedDataLessonsIndex = 0;
+    user.m_bTextFileLesson = 1;
+    EXPECT_FALSE(CurrentSeriesProgress(user, points));
+    EXPECT_TRUE(points.empty());
+}
+
+TEST(ResultProgress, CsvOfEveryTry)
+{
+    const std::string expected =
+        "\xEF\xBB\xBF"
+        "Lektionsreihe;Lektion;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschläge/Minute];Fehlerrate [%];"
+        "Limits erreicht\r\n"
+        "\"Grund; \"\"Übung\"\"\";1;01.12.2026;09:00:00;00:01:35;8;55,3;3,10;nein\r\n"
+        "\"Grund; \"\"Übung\"\"\";2;02.12.2026;10:15:00;00:01:00;2;90,0;0,00;ja\r\n"
+        "\"Grund; \"\"Übung\"\"\";1;03.12.2026;18:30:05;01:02:05;13;72,5;1,25;ja\r\n"
+        "Zahlen;7;30.11.2026;08:00:00;00:00:30;3;101,0;1,90;ja\r\n";
+    EXPECT_EQ(ResultsCsv(Student()), expected);
+    // A student without tries: the header line only.
+    const std::string strEmpty = ResultsCsv(CDataUserInfo());
+    EXPECT_EQ(std::count(strEmpty.begin(), strEmpty.end(), '\n'), 1);
+}
+
+TEST(ResultProgress, WriteAndFailedWrite)
+{
+    const fs::path dir = TempDir("write");
+    const fs::path target = dir / "Versuche äöü.csv";
+    std::string strError;
+    ASSERT_TRUE(WriteResultsCsv(target.string(), Student(), strError)) << strError;
+    EXPECT_EQ(ReadFile(target), ResultsCsv(Student()));
+    EXPECT_TRUE(strError.empty());
+
+    // A folder that does not exist: an error text, nothing written.
+    EXPECT_FALSE(WriteResultsCsv((dir / "fehlt" / "x.csv").string(), Student(), strError));
+    EXPECT_FALSE(strError.empty());
+    EXPECT_FALSE(fs::exists(dir / "fehlt"));
+
+    // A target that cannot be replaced (a folder): the folder stays, no temporary file is left.
+    fs::create_directories(dir / "ordner.csv" / "inhalt");
+    EXPECT_FALSE(WriteResultsCsv((dir / "ordner.csv").string(), Student(), strError));
+    EXPECT_FALSE(strError.empty());
+    EXPECT_TRUE(fs::is_directory(dir / "ordner.csv" / "inhalt"));
+    size_t nFiles = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++nFiles;
+    EXPECT_EQ(nFiles, 2u); // the first export and the folder
+    fs::remove_all(dir);
+}
