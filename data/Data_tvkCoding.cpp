@@ -203,11 +203,12 @@ bool CData_tvkCoding::ReadFile(const std::string& strPath)
     std::vector<unsigned char> data(magic, magic + nMagic);
     bool readError = false;
     if (nMagic == 8 && std::memcmp(magic, kMagic, 4) == 0) {
-        // The rest in chunks of 500000 bytes, until a read returns less.
-        std::vector<unsigned char> chunk(kChunkSize);
+        // The rest in chunks of 500000 bytes, until a read returns less. The chunk is left
+        // uninitialised: zeroing it would make all of it resident for a file of a few kB.
+        std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunkSize]);
         for (;;) {
-            size_t got = std::fread(chunk.data(), 1, kChunkSize, file);
-            data.insert(data.end(), chunk.begin(), chunk.begin() + got);
+            size_t got = std::fread(chunk.get(), 1, kChunkSize, file);
+            data.insert(data.end(), chunk.get(), chunk.get() + got);
             if (got < kChunkSize)
                 break;
         }

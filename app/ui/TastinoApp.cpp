@@ -2,6 +2,7 @@
 
 #include "app/LessonFlow.h"
 #include "app/LessonStartInfo.h"
+#include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/results/ResultsSheet.h"
 #include "common/Log.h"
@@ -59,8 +60,10 @@ bool Ctest_formApp::InitInstance()
         TvkSeriousError(nullptr, 198);
         return false;
     }
+    // The sound device is opened on a worker thread once the wizard is up (below); loading the
+    // student's sounds after the wizard waits for it.
     if (!m_pPlaySounds)
-        m_pPlaySounds = std::make_unique<CDataPlaySounds>();
+        m_pPlaySounds = std::make_unique<CDataPlaySounds>(nullptr, CDataPlaySounds::EStart::kLater);
 
     m_pFrame = std::make_unique<CFrameTT>(this, m_pClock);
     CFrameTT* pFrame = m_pFrame.get();
@@ -81,6 +84,7 @@ bool Ctest_formApp::InitInstance()
     if (QAction* pAction = FindTastinoAction(pFrame, ID_APP_EXIT))
         connect(pAction, &QAction::triggered, pFrame, &QWidget::close);
     pFrame->show();
+    StartSoundsAfterFirstDialog(*m_pPlaySounds, this);
 
     OnWizardStart();
     return pFrame->isVisible();
@@ -274,7 +278,14 @@ int RunTastino(int argc, char** argv)
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
     Ctest_formApp tastino;
-    if (!tastino.InitInstance())
+    // SIGTERM, SIGINT, SIGHUP: close the frame (a running typing ends silently and is stored) and
+    // leave every event loop, a dialog's too; dialogs opened while unwinding return at once.
+    CEndOnSignal ending([&tastino] {
+        if (tastino.Frame())
+            tastino.Frame()->close();
+        QCoreApplication::exit(0);
+    });
+    if (!tastino.InitInstance() || ending.Requested())
         return 0;
     return app.exec();
 }

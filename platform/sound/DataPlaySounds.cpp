@@ -4,21 +4,102 @@
 #include "common/ProgramPath.h"
 #include "views/DescriptionFile.h"
 
-#include <algorithm>
+#include "platform/sound/ModuleSoundLayer.h"
 
-CDataPlaySounds::CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer) : m_pLayer(std::move(pLayer))
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+constexpr int32_t kMixRate = 44100;
+constexpr int32_t kChannels = 32;
+} // namespace
+
+// A start on the worker thread, shared with it: the worker may outlive the player.
+struct CDataPlaySounds::SStart
+{
+    std::mutex m_mutex;
+    std::condition_variable m_cvDone;
+    bool m_bLaunched = false;
+    bool m_bDone = false;
+    bool m_bOk = false;
+    std::unique_ptr<ISoundLayer> m_pOrphan; // handed over by a player that did not wait
+};
+
+CDataPlaySounds::CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer, EStart eStart) : m_pLayer(std::move(pLayer))
 {
     if (!m_pLayer)
-        m_pLayer = std::make_unique<CSdlSoundLayer>();
-    if (!m_pLayer->Init(44100, 32))
-        m_strInitError = ViewFormat("FSOUND_Init Error!\n%s\n", SoundErrorText(m_pLayer->GetError()));
+        m_pLayer = std::make_unique<CModuleSoundLayer>();
+    if (eStart == EStart::kLater)
+        m_pStart = std::make_shared<SStart>();
+    else
+        FinishStart(m_pLayer->Init(kMixRate, kChannels));
 }
 
 CDataPlaySounds::~CDataPlaySounds()
 {
+    if (m_pStart && m_worker.joinable()) {
+        std::unique_lock<std::mutex> lock(m_pStart->m_mutex);
+        if (!m_pStart->m_cvDone.wait_for(lock, std::chrono::milliseconds(kCloseWaitMs),
+                                         [this] { return m_pStart->m_bDone; })) {
+            // The device is still being opened: the worker closes the layer when that returns.
+            m_pStart->m_pOrphan = std::move(m_pLayer);
+            lock.unlock();
+            m_worker.detach();
+            return;
+        }
+        lock.unlock();
+        m_worker.join();
+    }
     FreeSoundSamples();
     FreeMetronomeSamples();
     m_pLayer->Close();
+}
+
+void CDataPlaySounds::StartInBackground()
+{
+    if (!m_pStart || m_pStart->m_bLaunched)
+        return;
+    m_pStart->m_bLaunched = true;
+    m_worker = std::thread([pStart = m_pStart, pLayer = m_pLayer.get()] {
+        const bool bOk = pLayer->Init(kMixRate, kChannels);
+        std::unique_ptr<ISoundLayer> pOrphan;
+        {
+            std::lock_guard<std::mutex> lock(pStart->m_mutex);
+            pStart->m_bOk = bOk;
+            pStart->m_bDone = true;
+            pOrphan = std::move(pStart->m_pOrphan);
+        }
+        pStart->m_cvDone.notify_all();
+        if (pOrphan)
+            pOrphan->Close();
+    });
+}
+
+void CDataPlaySounds::WaitStarted()
+{
+    if (!m_pStart)
+        return;
+    bool bOk = false;
+    if (m_worker.joinable()) {
+        m_worker.join();
+        bOk = m_pStart->m_bOk;
+    } else {
+        bOk = m_pLayer->Init(kMixRate, kChannels);
+    }
+    m_pStart.reset();
+    FinishStart(bOk);
+}
+
+void CDataPlaySounds::FinishStart(bool bOk)
+{
+    if (bOk)
+        return;
+    m_strInitError = ViewFormat("FSOUND_Init Error!\n%s\n", SoundErrorText(m_pLayer->GetError()));
+    const std::string strSystem = m_pLayer->SystemMessage();
+    if (!strSystem.empty())
+        WriteToAppLog(1, kLogTypingTutorial, "CDataPlaySounds::CDataPlaySounds " + strSystem);
 }
 
 const char* CDataPlaySounds::SampleFileName(int32_t nSample)
@@ -50,6 +131,7 @@ int32_t CDataPlaySounds::SetSoundType(const std::string& strSetName, std::string
     m_bSilent = bSilent;
     if (bSilent)
         return 1;
+    WaitStarted();
     if (nVolume >= 0)
         m_nSoundVolume = nVolume;
     if (!m_strInitError.empty()) {
@@ -73,6 +155,7 @@ int32_t CDataPlaySounds::SetMetronomeType(const std::string& strSetName, std::st
 {
     if (nVolume >= 0)
         m_nMetronomeVolume = nVolume;
+    WaitStarted();
     if (!m_strInitError.empty()) {
         strError = m_strInitError;
         return 0;

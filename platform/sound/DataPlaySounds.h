@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The tutor's one sound player: the student's sound set (keystroke, correction, error and the
@@ -18,10 +19,26 @@
 class CDataPlaySounds
 {
 public:
+    // When the sound library starts: at construction, or later on a worker thread
+    // (StartInBackground), so that opening and probing the device never holds up a window.
+    enum class EStart
+    {
+        kNow,
+        kLater
+    };
+
     // Starts the sound library; a failure is kept as the initialisation error and makes every
-    // later load fail with it. Without a layer the SDL2_mixer layer is used.
-    explicit CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer = nullptr);
+    // later load fail with it. Without a layer the SDL2_mixer module is loaded (CModuleSoundLayer).
+    // With EStart::kLater nothing is started yet: StartInBackground starts it on a worker thread,
+    // and the first load waits for it (or starts it itself when nobody did).
+    explicit CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer = nullptr, EStart eStart = EStart::kNow);
+    // Waits a short while for a start still running; past that the worker closes the layer when
+    // its start returns, so closing the program never hangs on a slow device.
     ~CDataPlaySounds();
+
+    void StartInBackground();
+    // How long the destructor waits for a start still running.
+    static constexpr int32_t kCloseWaitMs = 500;
     CDataPlaySounds(const CDataPlaySounds&) = delete;
     CDataPlaySounds& operator=(const CDataPlaySounds&) = delete;
 
@@ -59,12 +76,21 @@ public:
     CMetronomePattern m_cPattern;
     std::string m_strInitError;
 
-    ISoundLayer& Layer() { return *m_pLayer; }
+    ISoundLayer& Layer()
+    {
+        WaitStarted();
+        return *m_pLayer;
+    }
 
 private:
+    struct SStart;
+    void WaitStarted();
+    void FinishStart(bool bOk);
     void FreeSoundSamples();
     void FreeMetronomeSamples();
     int32_t Play(int32_t nSample);
 
     std::unique_ptr<ISoundLayer> m_pLayer;
+    std::shared_ptr<SStart> m_pStart; // a start not yet finished (EStart::kLater)
+    std::thread m_worker;
 };

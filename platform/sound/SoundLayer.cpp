@@ -4,7 +4,67 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// ALSA writes its own error lines ("ALSA lib pcm.c:…: Unknown PCM default") to the terminal
+// while SDL probes for a device. Its handler takes them instead; the last one is kept for the
+// tutor's log.
+std::mutex g_systemMutex;
+std::string g_strSystemMessage;
+
+#ifdef __linux__
+void OnAlsaError(const char* pszFile, int nLine, const char* pszFunction, int, const char* pszFormat, ...)
+{
+    char text[400];
+    va_list args;
+    va_start(args, pszFormat);
+    std::vsnprintf(text, sizeof text, pszFormat ? pszFormat : "", args);
+    va_end(args);
+    char line[600];
+    std::snprintf(line, sizeof line, "ALSA lib %s:%d:(%s) %s", pszFile ? pszFile : "", nLine,
+                  pszFunction ? pszFunction : "", text);
+    std::lock_guard<std::mutex> lock(g_systemMutex);
+    g_strSystemMessage = line;
+}
+#endif
+
+void CatchAudioSystemMessages()
+{
+#ifdef __linux__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The library stays loaded for the rest of the run: the handler must outlive this call.
+        void* pLib = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!pLib)
+            pLib = dlopen("libasound.so.2", RTLD_NOW);
+        if (!pLib)
+            return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto pSet = reinterpret_cast<SetHandler>(dlsym(pLib, "snd_lib_error_set_handler")))
+            pSet(OnAlsaError);
+    });
+#endif
+}
+
+std::string TakeSystemMessage()
+{
+    std::lock_guard<std::mutex> lock(g_systemMutex);
+    std::string message;
+    message.swap(g_strSystemMessage);
+    return message;
+}
+
+} // namespace
 
 CSdlSoundLayer::~CSdlSoundLayer()
 {
@@ -17,12 +77,24 @@ bool CSdlSoundLayer::Init(int32_t nMixRate, int32_t nChannels)
         m_nError = 1; // already initialised
         return false;
     }
+    // SDL would catch SIGINT and SIGTERM for an event queue the tutor never reads; the program
+    // ends on them by its own handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchAudioSystemMessages();
+    TakeSystemMessage();
+    m_strSystemMessage.clear();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        m_strSystemMessage = TakeSystemMessage();
+        if (m_strSystemMessage.empty())
+            m_strSystemMessage = SDL_GetError();
         m_nError = kSoundInitFailed;
         return false;
     }
     m_bSdlAudio = true;
     if (Mix_OpenAudio(nMixRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        m_strSystemMessage = TakeSystemMessage();
+        if (m_strSystemMessage.empty())
+            m_strSystemMessage = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m_bSdlAudio = false;
         m_nError = kSoundInitFailed;

@@ -24,6 +24,9 @@ public:
     virtual void SetVolume(int32_t nChannel, int32_t nVolume) = 0;
     virtual void FreeSample(int32_t nSample) = 0;
     virtual void Close() = 0;
+    // What the audio system itself said about the last failure to start (its own error line),
+    // kept off the terminal; empty when it said nothing.
+    virtual std::string SystemMessage() const { return {}; }
 };
 
 // Error codes of the sound layer (texts: SoundErrorText).
@@ -40,7 +43,9 @@ enum ESoundError : int32_t
     kSoundNoChannel = 16,
 };
 
-// The layer over SDL2_mixer. The channel volume 0...255 is mapped to SDL's 0...128.
+// The layer over SDL2_mixer. The channel volume 0...255 is mapped to SDL's 0...128. The tutor
+// loads it at run time as a module (CModuleSoundLayer), so that the mixer and the many libraries
+// behind it cost nothing before the first window.
 class CSdlSoundLayer : public ISoundLayer
 {
 public:
@@ -54,6 +59,7 @@ public:
     void SetVolume(int32_t nChannel, int32_t nVolume) override;
     void FreeSample(int32_t nSample) override;
     void Close() override;
+    std::string SystemMessage() const override { return m_strSystemMessage; }
 
     // The SDL volume a channel volume maps to.
     static int32_t MixerVolume(int32_t nVolume);
@@ -63,5 +69,6 @@ private:
     bool m_bSdlAudio = false;
     int32_t m_nError = kSoundOk;
     int32_t m_nNextSample = 1;
+    std::string m_strSystemMessage;
     std::map<int32_t, void*> m_mapSamples; // handle -> Mix_Chunk
 };

@@ -3,6 +3,7 @@
 
 #include "app/DataLessonResults.h"
 #include "app/LessonFlow.h"
+#include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/SplitterWndTT.h"
@@ -17,6 +18,7 @@
 #include "data/pages/PropPageSelectTextFile.h"
 #include "data/pages/PropPageUserLogin.h"
 #include "data/pages/PropPageUserLoginNew.h"
+#include "platform/sound/DataPlaySounds.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -42,6 +44,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -668,6 +671,55 @@ private slots:
         QVERIFY(!settings.value(QStringLiteral("Settings/tvk_tt_main")).toByteArray().isEmpty());
     }
 
+
+    void sigtermDuringALessonStoresTheTrySilently()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CEndOnSignal ending([this] { Frame()->close(); });
+        const int nTries = SavedSummary().m_nTry;
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[0].m_chChar);
+        const int nDialogs = m_pHost->m_arrDialogs.size();
+        ::raise(SIGTERM);
+        QTRY_VERIFY(ending.Requested());
+        QVERIFY(!Frame()->isVisible());
+        QCOMPARE(SavedSummary().m_nTry, nTries + 1);
+        QCOMPARE(m_pHost->m_arrDialogs.size(), nDialogs); // no end page
+        QVERIFY(m_pHost->m_arrMessages.isEmpty());
+    }
+
+    void noSoundDeviceShowsMessage246OnceAndTheLessonGoesOn()
+    {
+        qputenv("SDL_AUDIODRIVER", "no_such_driver");
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        const bool bStarted = StartApp();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        QVERIFY(bStarted);
+        int n246 = 0;
+        for (const auto& message : m_pHost->m_arrMessages)
+            n246 += message.m_nId == 246 ? 1 : 0;
+        QCOMPARE(n246, 1);
+        QVERIFY(Frame()->IsTyping());
+        const int nPos = Data().m_nPosition;
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[nPos].m_chChar);
+        QCOMPARE(Data().m_nPosition, nPos + 1);
+        QFile log(Program() + QStringLiteral("/log/application.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("FSOUND_Init Error!"));
+        Frame()->close();
+    }
+
+    void closingWhileTheSoundStartsNeitherHangsNorCrashes()
+    {
+        m_onStart = [this](CtvkFrameSheet*) {
+            m_pApp->m_pPlaySounds->StartInBackground();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(!StartApp());
+        m_pApp.reset();
+    }
 
     void viewTogglesAndNotices()
     {

@@ -6,10 +6,38 @@
 #include "platform/sound/DataPlaySounds.h"
 #include "views/ui/SoundSetup.h"
 
+#include <QDialog>
 #include <QtTest>
+
+#include <atomic>
 
 #include <fstream>
 #include <sstream>
+
+namespace {
+
+// A layer that only counts its starts (on whichever thread they run).
+class CCountingLayer : public ISoundLayer
+{
+public:
+    explicit CCountingLayer(std::atomic<int>& nInits) : m_nInits(nInits) {}
+    bool Init(int32_t, int32_t) override
+    {
+        ++m_nInits;
+        return true;
+    }
+    int32_t GetError() const override { return 0; }
+    int32_t LoadSample(const std::string&) override { return 0; }
+    int32_t PlaySample(int32_t) override { return -1; }
+    void SetVolume(int32_t, int32_t) override {}
+    void FreeSample(int32_t) override {}
+    void Close() override {}
+
+private:
+    std::atomic<int>& m_nInits;
+};
+
+} // namespace
 
 class TestSoundSetup : public QObject
 {
@@ -44,6 +72,27 @@ private slots:
             QCOMPARE(host.m_arrMessages.size(), 1);
         }
         SetModalHost(nullptr);
+    }
+    // The device is not probed while the program builds its first window, only once the first
+    // dialog (the log-in wizard) has been painted.
+    void theSoundStartsOnceTheFirstDialogIsPainted()
+    {
+        std::atomic<int> nInits{0};
+        CDataPlaySounds player(std::make_unique<CCountingLayer>(nInits), CDataPlaySounds::EStart::kLater);
+        QObject context;
+        StartSoundsAfterFirstDialog(player, &context);
+        QWidget window;
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(nInits.load(), 0);
+        QDialog dialog;
+        dialog.show();
+        QTRY_COMPARE(nInits.load(), 1);
+        dialog.hide();
+        QDialog second;
+        second.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(nInits.load(), 1);
     }
 };
 

@@ -3,13 +3,19 @@
 
 #include "../shared/ViewTestFolder.h"
 #include "platform/sound/DataPlaySounds.h"
+#include "platform/sound/ModuleSoundLayer.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <thread>
 #include <map>
 
 namespace {
@@ -308,4 +314,166 @@ TEST_F(SoundPlayer, HugeDeclaredCountEndsAtTheCap)
     player->PlayMetronome();
     EXPECT_EQ(m_record.played.size(), 1u);
 }
+} // namespace
+
+// Starting the library later, on a worker thread: loads wait for it, its failure is the same
+// initialisation error, and a player destroyed while the device is still being opened neither
+// waits for it nor leaks the layer.
+namespace {
+
+// A layer whose Init waits until the test releases it; it tells when it is closed and destroyed.
+struct SGate
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> closed;
+    std::atomic<int> nInits{0};
+    std::atomic<int> nCloses{0};
+};
+
+class CGatedLayer : public CRecordingLayer
+{
+public:
+    CGatedLayer(SRecord& record, SGate& gate, bool initOk) : CRecordingLayer(record, initOk), m_gate(gate) {}
+    ~CGatedLayer() override { m_gate.closed.set_value(); }
+    bool Init(int32_t nRate, int32_t nChannels) override
+    {
+        ++m_gate.nInits;
+        m_gate.released.wait();
+        return CRecordingLayer::Init(nRate, nChannels);
+    }
+    void Close() override { ++m_gate.nCloses; }
+    std::string SystemMessage() const override { return "ALSA lib pcm.c:1:(open) Unknown PCM default"; }
+
+private:
+    SGate& m_gate;
+};
+
+class SoundPlayerLater : public SoundPlayer
+{
+protected:
+    SGate m_gate;
+    std::unique_ptr<CDataPlaySounds> MakeLater(bool initOk = true)
+    {
+        return std::make_unique<CDataPlaySounds>(std::make_unique<CGatedLayer>(m_record, m_gate, initOk),
+                                                 CDataPlaySounds::EStart::kLater);
+    }
+    std::string Log() const
+    {
+        std::ifstream in(m_folder.File("log/application.log"));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SoundPlayerLater, LoadsWaitForTheStartOnTheWorker)
+{
+    auto player = MakeLater();
+    EXPECT_EQ(m_gate.nInits, 0) << "nothing starts before StartInBackground";
+    player->StartInBackground();
+    player->StartInBackground(); // once only
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_gate.release.set_value();
+    });
+    std::string error;
+    EXPECT_EQ(player->SetSoundAndMetronomeTypes(0, "standard", "standard", error, 50, 50), 1) << error;
+    releaser.join();
+    EXPECT_EQ(m_gate.nInits, 1);
+    EXPECT_EQ(m_record.loaded.size(), 7u); // five sounds, two beats
+    player->PlayStroke();
+    EXPECT_EQ(m_record.played.size(), 1u);
+}
+
+TEST_F(SoundPlayerLater, AFailedStartGivesTheInitialisationErrorAndLogsTheSystemLineOnce)
+{
+    auto player = MakeLater(false);
+    player->StartInBackground();
+    m_gate.release.set_value();
+    std::string error;
+    EXPECT_EQ(player->SetSoundType("standard", error, 0, 50), 0);
+    EXPECT_EQ(error, "FSOUND_Init Error!\nError initializing output device.\n");
+    EXPECT_EQ(player->SetMetronomeType("standard", error, 50), 0);
+    EXPECT_EQ(error, "FSOUND_Init Error!\nError initializing output device.\n");
+    const std::string log = Log();
+    const std::string line = "CDataPlaySounds::CDataPlaySounds ALSA lib pcm.c:1:(open) Unknown PCM default";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once";
+    player->PlayStroke();
+    EXPECT_TRUE(m_record.played.empty());
+}
+
+TEST_F(SoundPlayerLater, WithoutABackgroundStartTheFirstLoadStartsTheLibrary)
+{
+    auto player = MakeLater();
+    m_gate.release.set_value();
+    std::string error;
+    EXPECT_EQ(player->SetSoundType("standard", error, 0, 50), 1) << error;
+    EXPECT_EQ(m_gate.nInits, 1);
+}
+
+TEST_F(SoundPlayerLater, ClosingWhileTheDeviceIsStillOpeningNeitherHangsNorLeaks)
+{
+    auto player = MakeLater();
+    player->StartInBackground();
+    while (m_gate.nInits == 0)
+        std::this_thread::yield();
+    player.reset(); // returns although Init has not
+    EXPECT_EQ(m_gate.nCloses, 0);
+    m_gate.release.set_value();
+    // The worker closes and destroys the layer once its start returns.
+    m_gate.closed.get_future().wait();
+    EXPECT_EQ(m_gate.nCloses, 1);
+}
+
+TEST_F(SoundPlayerLater, ClosingAfterTheStartClosesTheLayerAtOnce)
+{
+    auto player = MakeLater();
+    player->StartInBackground();
+    m_gate.release.set_value();
+    auto closed = m_gate.closed.get_future();
+    player.reset();
+    EXPECT_EQ(closed.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(m_gate.nCloses, 1);
+}
+
+TEST(ModuleSoundLayer, AMissingModuleFailsLikeAMissingDevice)
+{
+    CModuleSoundLayer layer("/nonexistent/libtastino_sound_sdl.so");
+    EXPECT_FALSE(layer.Init(44100, 32));
+    EXPECT_EQ(layer.GetError(), kSoundInitFailed);
+    EXPECT_NE(layer.SystemMessage().find("libtastino_sound_sdl.so"), std::string::npos) << layer.SystemMessage();
+    EXPECT_EQ(layer.LoadSample("x.wav"), 0);
+    EXPECT_EQ(layer.PlaySample(1), -1);
+    layer.Close();
+}
+
+TEST(ModuleSoundLayer, TheBuiltModuleIsFoundAndPlaysOnTheDummyDriver)
+{
+    CModuleSoundLayer layer;
+    ASSERT_TRUE(layer.Init(44100, 32)) << layer.SystemMessage();
+    EXPECT_EQ(layer.GetError(), kSoundOk);
+    layer.Close();
+}
+
+// ALSA's own lines stay off the terminal; the layer keeps the last one for the log.
+TEST(SdlSoundLayer, AlsaErrorLinesAreKeptOffTheTerminal)
+{
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    CSdlSoundLayer layer;
+    const bool bOpened = layer.Init(44100, 32);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    layer.Close();
+    if (previous)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    if (bOpened)
+        GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+    EXPECT_FALSE(layer.SystemMessage().empty());
+}
+
 } // namespace

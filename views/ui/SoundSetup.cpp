@@ -5,6 +5,11 @@
 #include "platform/sound/DataPlaySounds.h"
 #include "views/ui/ViewExtension.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QTimer>
+
 int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSilent,
                           const std::string& strSoundSet, const std::string& strMetronomeSet,
                           int32_t nSoundVolume, int32_t nMetronomeVolume)
@@ -20,4 +25,49 @@ int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSi
              "Schauen Sie in die LOG Datei und kontaktieren Sie unsere technische Unterstützung.");
     TvkMessageBox(pParent, 246, text, QMessageBox::Critical);
     return result;
+}
+
+namespace {
+
+// Watches the application's paint events for the first one inside a dialog.
+class CFirstDialogPaint : public QObject
+{
+public:
+    CFirstDialogPaint(CDataPlaySounds& player, QObject* pContext) : QObject(pContext), m_player(player)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kSoundStartLatestMs, this, [this] { Start(); });
+    }
+    ~CFirstDialogPaint() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint && pWatched->isWidgetType()) {
+            QWidget* pWindow = static_cast<QWidget*>(pWatched)->window();
+            if (qobject_cast<QDialog*>(pWindow) && pWindow->isVisible())
+                QTimer::singleShot(0, this, [this] { Start(); }); // after the whole window is painted
+        }
+        return false;
+    }
+
+private:
+    void Start()
+    {
+        qApp->removeEventFilter(this);
+        if (!m_bStarted)
+            m_player.StartInBackground();
+        m_bStarted = true;
+        deleteLater();
+    }
+
+    CDataPlaySounds& m_player;
+    bool m_bStarted = false;
+};
+
+} // namespace
+
+void StartSoundsAfterFirstDialog(CDataPlaySounds& player, QObject* pContext)
+{
+    new CFirstDialogPaint(player, pContext);
 }

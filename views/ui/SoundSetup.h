@@ -4,6 +4,7 @@
 #include <string>
 
 class CDataPlaySounds;
+class QObject;
 class QWidget;
 
 // Loads the student's sound and metronome sets into the player, as the application does after
@@ -13,3 +14,10 @@ class QWidget;
 int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSilent,
                           const std::string& strSoundSet, const std::string& strMetronomeSet,
                           int32_t nSoundVolume, int32_t nMetronomeVolume);
+
+// Starts the player's sound library on its worker thread once the first dialog (the log-in
+// wizard) has been painted, so that loading the sound libraries and probing the device never
+// compete with the first window; at the latest kSoundStartLatestMs after the call. pContext owns
+// the player: nothing starts after it is gone.
+constexpr int kSoundStartLatestMs = 1500;
+void StartSoundsAfterFirstDialog(CDataPlaySounds& player, QObject* pContext);

@@ -1,0 +1,440 @@
+// Start-up benchmark: how long the tutor takes from its start until the log-in wizard is mapped on
+// the X server, and how much memory is resident then, each against a yardstick (a bare Qt Widgets
+// window built with the project) started in turn on the same X server.
+//
+// Every repetition copies the program folder, makes a fresh home folder and starts the yardstick
+// and the tutor one after the other; "first" starts with an empty student folder and a new home,
+// "second" with one student and a home that has seen one start already. The wizard is the first
+// mapped top-level window that is transient for another (the main frame); the yardstick's window is
+// its first mapped top-level window. After the measurement the tutor gets SIGTERM, and the time
+// it takes to end is reported too.
+//
+//   bench_startup [--tastino=DIR] [--yardstick=FILE] [--display=:N] [--runs=N] [--sdl-audio=DRIVER]
+//                 [benchmark flags]
+//
+// The tutor runs without SDL_AUDIODRIVER (a machine without a sound server probes for a device),
+// unless --sdl-audio names a driver ("dummy"). --smaps=FILE keeps the tutor's /proc/PID/smaps of
+// the last measurement, to see what is resident at the wizard.
+//
+// Without --display, $DISPLAY is used when set, else a private Xvfb is started.
+
+#include "common/ProgramPath.h"
+#include "data/DataUserInfo.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct SOptions
+{
+    std::string strTastinoDir = TASTINO_BENCH_PROGRAM_DIR;
+    std::string strYardstick = TASTINO_BENCH_YARDSTICK;
+    std::string strDisplay;
+    std::string strAudioDriver; // SDL_AUDIODRIVER for the tutor; none by default
+    std::string strSmapsFile;   // where to copy the tutor's /proc/PID/smaps at the measurement
+    int nRuns = 5;
+};
+SOptions g_options;
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Resident memory of a process in MB (VmRSS), 0 when it cannot be read.
+double ResidentMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// A private Xvfb, ended with the benchmark.
+class CXServer
+{
+public:
+    bool Start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer - 1);
+        ::close(fds[0]);
+        if (n <= 0)
+            return false;
+        m_strDisplay = ":" + std::to_string(std::atoi(buffer));
+        return true;
+    }
+    ~CXServer()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_strDisplay; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_strDisplay;
+};
+
+// Watches the top-level windows of the X server being mapped.
+class CMapWatch
+{
+public:
+    bool Open(const std::string& strDisplay)
+    {
+        for (int i = 0; i < 100 && !m_pDisplay; ++i) {
+            m_pDisplay = XOpenDisplay(strDisplay.c_str());
+            if (!m_pDisplay)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!m_pDisplay)
+            return false;
+        XSetErrorHandler(IgnoreXErrors);
+        XSelectInput(m_pDisplay, DefaultRootWindow(m_pDisplay), SubstructureNotifyMask);
+        XSync(m_pDisplay, True);
+        return true;
+    }
+    ~CMapWatch()
+    {
+        if (m_pDisplay)
+            XCloseDisplay(m_pDisplay);
+    }
+    void Drain()
+    {
+        XSync(m_pDisplay, False);
+        while (XPending(m_pDisplay)) {
+            XEvent event;
+            XNextEvent(m_pDisplay, &event);
+        }
+    }
+    // Waits for a top-level window to be mapped (with bTransient, one transient for another
+    // window). False when none came in time or the process ended.
+    bool WaitForMap(pid_t pid, bool bTransient, Clock::time_point& tmMapped)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        const Window root = DefaultRootWindow(m_pDisplay);
+        while (Clock::now() < deadline) {
+            while (XPending(m_pDisplay)) {
+                XEvent event;
+                XNextEvent(m_pDisplay, &event);
+                if (event.type != MapNotify || event.xmap.event != root)
+                    continue;
+                Window owner = 0;
+                if (!bTransient || XGetTransientForHint(m_pDisplay, event.xmap.window, &owner)) {
+                    tmMapped = Clock::now();
+                    return true;
+                }
+            }
+            if (::waitpid(pid, nullptr, WNOHANG) == pid)
+                return false;
+            pollfd fd{ConnectionNumber(m_pDisplay), POLLIN, 0};
+            ::poll(&fd, 1, 20);
+        }
+        return false;
+    }
+
+private:
+    Display* m_pDisplay = nullptr;
+};
+
+std::unique_ptr<CXServer> g_pServer;
+std::unique_ptr<CMapWatch> g_pWatch;
+std::string g_strDisplay;
+
+struct SStart
+{
+    bool m_bOk = false;
+    double m_fMs = 0;
+    double m_fMb = 0;
+    double m_fEndMs = -1; // SIGTERM until the process ended; -1 when it had to be killed
+    bool m_bCleanEnd = false; // it ended with exit code 0, not by the signal
+};
+
+pid_t Spawn(const std::string& strProgram, const fs::path& home)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    const fs::path runtime = home / "runtime";
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("DISPLAY", g_strDisplay.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "SDL_AUDIODRIVER",
+                             "TASTINO_REGISTRY_ROOT", "QT_LOGGING_RULES"})
+        ::unsetenv(name);
+    if (!g_options.strAudioDriver.empty())
+        ::setenv("SDL_AUDIODRIVER", g_options.strAudioDriver.c_str(), 1);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+    }
+    ::execl(strProgram.c_str(), strProgram.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+// Starts a program, waits for its window, reads its memory and ends it with SIGTERM.
+SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransient)
+{
+    SStart result;
+    g_pWatch->Drain();
+    const auto tmStart = Clock::now();
+    const pid_t pid = Spawn(strProgram, home);
+    Clock::time_point tmMapped;
+    if (g_pWatch->WaitForMap(pid, bTransient, tmMapped)) {
+        result.m_fMb = ResidentMb(pid);
+        if (bTransient && !g_options.strSmapsFile.empty()) {
+            std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+            std::ofstream(g_options.strSmapsFile) << in.rdbuf();
+        }
+        result.m_fMs = Ms(tmMapped - tmStart);
+        result.m_bOk = result.m_fMb > 0;
+    }
+    const auto tmTerm = Clock::now();
+    ::kill(pid, SIGTERM);
+    while (Clock::now() - tmTerm < std::chrono::seconds(5)) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            result.m_fEndMs = Ms(Clock::now() - tmTerm);
+            result.m_bCleanEnd = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return result;
+}
+
+// A copy of the program folder with an empty student folder, and an empty home folder.
+struct SWorkplace
+{
+    fs::path m_root;
+    fs::path m_program;
+    fs::path m_home;
+
+    SWorkplace()
+    {
+        char pattern[] = "/tmp/tastino_startup_XXXXXX";
+        m_root = ::mkdtemp(pattern);
+        m_program = m_root / "Tastino";
+        m_home = m_root / "home";
+        fs::copy(g_options.strTastinoDir, m_program, fs::copy_options::recursive);
+        fs::remove_all(m_program / "students");
+        fs::create_directories(m_program / "students");
+        fs::create_directories(m_home / "runtime");
+        fs::permissions(m_home / "runtime", fs::perms::owner_all);
+    }
+    ~SWorkplace()
+    {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    std::string Tutor() const { return (m_program / "Tastino").string(); }
+    bool AddStudent() const
+    {
+        SetProgramFolder(m_program.string() + "/");
+        CDataUserInfo student;
+        student.m_strUserName = "bench";
+        student.m_strFirstName = "Anna";
+        student.m_strLastName = "Muster";
+        const bool ok = student.SaveData();
+        SetProgramFolder("");
+        return ok;
+    }
+};
+
+struct SPair
+{
+    SStart m_tutor;
+    SStart m_yard;
+};
+std::map<std::string, std::vector<SPair>> g_results;
+
+void Report(benchmark::State& state, const std::string& strName, const SPair& pair)
+{
+    if (!pair.m_tutor.m_bOk || !pair.m_yard.m_bOk) {
+        state.SkipWithError("a window did not appear");
+        return;
+    }
+    state.SetIterationTime(pair.m_tutor.m_fMs / 1000.0);
+    state.counters["tutor_ms"] = pair.m_tutor.m_fMs;
+    state.counters["yard_ms"] = pair.m_yard.m_fMs;
+    state.counters["ms_ratio"] = pair.m_tutor.m_fMs / pair.m_yard.m_fMs;
+    state.counters["tutor_MB"] = pair.m_tutor.m_fMb;
+    state.counters["yard_MB"] = pair.m_yard.m_fMb;
+    state.counters["MB_ratio"] = pair.m_tutor.m_fMb / pair.m_yard.m_fMb;
+    state.counters["sigterm_ms"] = pair.m_tutor.m_fEndMs;
+    state.counters["clean_end"] = pair.m_tutor.m_bCleanEnd ? 1 : 0;
+    g_results[strName].push_back(pair);
+}
+
+void BM_FirstStart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SWorkplace place;
+        SPair pair;
+        pair.m_yard = Measure(g_options.strYardstick, place.m_home / "yard", false);
+        pair.m_tutor = Measure(place.Tutor(), place.m_home / "tutor", true);
+        Report(state, "first", pair);
+    }
+}
+
+void BM_SecondStart(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SWorkplace place;
+        place.AddStudent();
+        // One start each to leave what a first start leaves in the home folder.
+        Measure(g_options.strYardstick, place.m_home / "yard", false);
+        Measure(place.Tutor(), place.m_home / "tutor", true);
+        SPair pair;
+        pair.m_yard = Measure(g_options.strYardstick, place.m_home / "yard", false);
+        pair.m_tutor = Measure(place.Tutor(), place.m_home / "tutor", true);
+        Report(state, "second", pair);
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void PrintSummary()
+{
+    std::printf("\nStart-up, medians (login wizard mapped; yardstick: bare Qt window)\n");
+    std::printf("%-7s %5s %9s %9s %7s %9s %9s %7s %11s %6s\n", "start", "runs", "tutor ms", "yard ms",
+                "ratio", "tutor MB", "yard MB", "ratio", "SIGTERM ms", "clean");
+    for (const auto& [name, pairs] : g_results) {
+        std::vector<double> tms, yms, rms, tmb, ymb, rmb, end;
+        int nClean = 0;
+        for (const SPair& p : pairs) {
+            tms.push_back(p.m_tutor.m_fMs);
+            yms.push_back(p.m_yard.m_fMs);
+            rms.push_back(p.m_tutor.m_fMs / p.m_yard.m_fMs);
+            tmb.push_back(p.m_tutor.m_fMb);
+            ymb.push_back(p.m_yard.m_fMb);
+            rmb.push_back(p.m_tutor.m_fMb / p.m_yard.m_fMb);
+            end.push_back(p.m_tutor.m_fEndMs);
+            nClean += p.m_tutor.m_bCleanEnd ? 1 : 0;
+        }
+        std::printf("%-7s %5zu %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f %11.1f %3d/%zu\n", name.c_str(),
+                    pairs.size(), Median(tms), Median(yms), Median(rms), Median(tmb), Median(ymb),
+                    Median(rmb), Median(end), nClean, pairs.size());
+    }
+    std::printf("(goal: time ratio <= 2.0, memory ratio <= 1.4; SIGTERM ms: until the tutor ended, -1 killed;\n clean: ended with exit code 0)\n");
+}
+
+bool ParseOption(const char* pszArg)
+{
+    const auto value = [pszArg](const char* name) -> const char* {
+        const size_t n = std::strlen(name);
+        return std::strncmp(pszArg, name, n) == 0 ? pszArg + n : nullptr;
+    };
+    if (const char* v = value("--tastino="))
+        g_options.strTastinoDir = v;
+    else if (const char* v = value("--yardstick="))
+        g_options.strYardstick = v;
+    else if (const char* v = value("--display="))
+        g_options.strDisplay = v;
+    else if (const char* v = value("--sdl-audio="))
+        g_options.strAudioDriver = v;
+    else if (const char* v = value("--smaps="))
+        g_options.strSmapsFile = v;
+    else if (const char* v = value("--runs="))
+        g_options.nRuns = std::max(1, std::atoi(v));
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i)
+        if (i == 0 || !ParseOption(argv[i]))
+            args.push_back(argv[i]);
+    int nArgs = static_cast<int>(args.size());
+    benchmark::Initialize(&nArgs, args.data());
+
+    g_strDisplay = g_options.strDisplay;
+    if (g_strDisplay.empty() && std::getenv("DISPLAY"))
+        g_strDisplay = std::getenv("DISPLAY");
+    if (g_strDisplay.empty()) {
+        g_pServer = std::make_unique<CXServer>();
+        if (!g_pServer->Start()) {
+            std::fprintf(stderr, "bench_startup: Xvfb could not be started\n");
+            return 1;
+        }
+        g_strDisplay = g_pServer->Name();
+    }
+    g_pWatch = std::make_unique<CMapWatch>();
+    if (!g_pWatch->Open(g_strDisplay)) {
+        std::fprintf(stderr, "bench_startup: cannot open display %s\n", g_strDisplay.c_str());
+        return 1;
+    }
+    if (!fs::exists(fs::path(g_options.strTastinoDir) / "Tastino")) {
+        std::fprintf(stderr, "bench_startup: no Tastino in %s\n", g_options.strTastinoDir.c_str());
+        return 1;
+    }
+    benchmark::RegisterBenchmark("Startup/first", BM_FirstStart)
+        ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/second", BM_SecondStart)
+        ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    g_pWatch.reset();
+    g_pServer.reset();
+    return 0;
+}

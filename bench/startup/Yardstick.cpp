@@ -1,0 +1,14 @@
+// The yardstick of the start-up benchmark: the least a Qt Widgets program does to show a window.
+
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("Tastino"));
+    window.setWindowTitle(QStringLiteral("Yardstick"));
+    window.resize(480, 320);
+    window.show();
+    return app.exec();
+}
