@@ -810,6 +810,29 @@ private slots:
         QCOMPARE(user.m_dataLessons.m_nSelectedLessonIndex, 7);
     }
 
+    // "Textdatei öffnen", cancelled after a text file was typed, leaves the student typing that
+    // text file: its results still show the text's limits, not those of a lesson.
+    void cancelledTextFileWizardKeepsTheTextFile()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("abbruch.txt"), "Ein kurzer Text.\n");
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100,
+                              QStringLiteral("2"));
+        QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        bool bAsked = false;
+        m_onStart = [&bAsked](CtvkFrameSheet*) {
+            bAsked = true;
+            return int(QDialog::Rejected);
+        };
+        FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
+        QVERIFY(bAsked);
+        QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+    }
+
     // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
     // cursor shapes with errors, plain and colour keyboards, a capital letter, an AltGr
     // character, the keypad of a "num" series, both picture sets, the start, pause and end pages.
