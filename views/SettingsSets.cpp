@@ -3,6 +3,7 @@
 #include "common/Fields.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
+#include "data/DataFiles.h"
 #include "views/DescriptionFile.h"
 
 #include <algorithm>
@@ -129,8 +130,11 @@ void OfferSets(ESetKind kind, const std::string& strCurrentSet, const std::strin
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(strFolder), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code ecType;
-        if (it->is_directory(ecType))
-            arrNames.push_back(it->path().filename().string());
+        // The name as the records and the description files hold it (8-bit); a folder whose
+        // name has no such form cannot be a set.
+        std::string strName;
+        if (it->is_directory(ecType) && FileNameFromSystem(it->path().filename().string(), strName))
+            arrNames.push_back(strName);
     }
     std::sort(arrNames.begin(), arrNames.end());
     for (const std::string& strName : arrNames) {

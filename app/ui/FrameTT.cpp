@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSettings>
@@ -555,7 +556,16 @@ void CFrameTT::OnTypingPause()
     m_cDataMainFrame.m_bPaused = 1;
     m_pViewGraph->StopTimer();
     CDlgInfo dlg(true, TvkHeaderPicture(QStringLiteral("Break.jpg")), this); // parameters and results exist
-    connect(&dlg, &CDlgInfo::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
+    connect(&dlg, &CDlgInfo::SettingsRequested, this, [this, &dlg] {
+        // The settings may switch the automatic pause: the dialog's box then follows them, or
+        // closing the dialog would take the change back.
+        const int32_t bBefore = m_pcUserInfo ? m_pcUserInfo->m_dataSettings.m_bStopAfter5 : 0;
+        m_pApp->OnSettingsSettings();
+        if (m_pcUserInfo && m_pcUserInfo->m_dataSettings.m_bStopAfter5 != bBefore) {
+            dlg.m_bStopAfter5 = m_pcUserInfo->m_dataSettings.m_bStopAfter5 ? 1 : 0;
+            dlg.m_pStopAfter5->setChecked(dlg.m_bStopAfter5 != 0);
+        }
+    });
     connect(&dlg, &CDlgInfo::ResultsRequested, this,
             [this, params, results] { m_pApp->ShowResults(m_cDataMainFrame, params, results); });
     m_cDataMainFrame.m_bPaused = 0;

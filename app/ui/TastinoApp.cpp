@@ -177,10 +177,11 @@ void Ctest_formApp::OnFileOpenText()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    m_cUserInfo.m_bTextFileLesson = 0;
     std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateFileOpenText(m_arrConfigSets);
-    if (pWizard->DoModal() == QDialog::Accepted)
-        StartTextFile(*pWizard);
+    if (pWizard->DoModal() != QDialog::Accepted)
+        return; // a cancelled wizard leaves the student as it was
+    m_cUserInfo.m_bTextFileLesson = 0;
+    StartTextFile(*pWizard);
 }
 
 void Ctest_formApp::StartTextFile(const CLessonWizard& wizard)

@@ -191,6 +191,22 @@ TEST_F(SetFolders, PictureFileNamingAnotherFolderAddsNoColours)
               std::string::npos);
 }
 
+TEST_F(SetFolders, FolderNameWithUmlautIsOfferedInTheRecordsForm)
+{
+    // On disk the folder name is UTF-8; its description file and the student's record hold
+    // the 8-bit name, and the sound player builds the path from that.
+    const std::string cp1250 = "Kl\xE4nge";
+    Set(ESetKind::Sounds, "Kl\xC3\xA4nge", Record(cp1250, "Kl\xE4nge leise"));
+    Set(ESetKind::Sounds, "leise", Record("leise", "Leise"));
+    SSetOffer offer;
+    OfferSets(ESetKind::Sounds, cp1250, "CPropPageEditorSound::OnInitDialog", offer);
+    ASSERT_EQ(offer.m_arrEntries.size(), 2u);
+    ASSERT_GE(offer.m_nCurrentSet, 0);
+    EXPECT_EQ(offer.m_arrFolderNames[static_cast<size_t>(offer.m_nCurrentSet)], cp1250);
+    EXPECT_EQ(Log().find("Wrong format"), std::string::npos);
+    EXPECT_EQ(Log().find("file exception"), std::string::npos);
+}
+
 TEST_F(SetFolders, PictureStoreStep)
 {
     Set(ESetKind::Pictures, "erst", "erst\nErst\n1:1:1:\n");

@@ -862,6 +862,64 @@ private slots:
         QCOMPARE(user.m_dataLessons.m_nSelectedLessonIndex, 7);
     }
 
+    // "Textdatei öffnen", cancelled after a text file was typed, leaves the student typing that
+    // text file: its results still show the text's limits, not those of a lesson.
+    void cancelledTextFileWizardKeepsTheTextFile()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString path = WriteTextFile(QStringLiteral("abbruch.txt"), "Ein kurzer Text.\n");
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100,
+                              QStringLiteral("2"));
+        QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        bool bAsked = false;
+        m_onStart = [&bAsked](CtvkFrameSheet*) {
+            bAsked = true;
+            return int(QDialog::Rejected);
+        };
+        FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
+        QVERIFY(bAsked);
+        QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+    }
+
+    // The settings opened from the pause dialog switch the automatic pause off: closing the
+    // pause dialog afterwards keeps that choice (its own box was set before the change).
+    void settingsFromThePauseDialogKeepTheirPauseChoice()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        QVERIFY(m_pApp->m_cUserInfo.m_dataSettings.m_bStopAfter5);
+        bool bSettings = false;
+        m_pHost->OnDialog(QStringLiteral("ttwizSettings"), [&bSettings](QDialog* p) {
+            auto* pSheet = AsSheet(p);
+            pSheet->SetActivePage(4);
+            auto* pBox = pSheet->GetPage(4)->findChild<QCheckBox*>(QStringLiteral("checkStopAfter5"));
+            if (!pBox)
+                return int(QDialog::Rejected);
+            pBox->setChecked(false);
+            bSettings = true;
+            pSheet->GetPage(4)->OnOK();
+            return pSheet->result();
+        });
+        m_onPause = [](QDialog* p) {
+            for (const char* pszButton : {"buttonSettings", "buttonContinue"})
+                if (auto* pButton = p->findChild<QToolButton*>(QString::fromLatin1(pszButton)))
+                    pButton->click();
+            return p->result();
+        };
+        Frame()->OnTypingPause();
+        m_onPause = nullptr;
+        QVERIFY(bSettings);
+        QVERIFY(Frame()->IsTyping());
+        QCOMPARE(m_pApp->m_cUserInfo.m_dataSettings.m_bStopAfter5, 0);
+        CDataUserInfo saved;
+        QVERIFY(saved.LoadData(m_pApp->m_cUserInfo.m_strFileName));
+        QCOMPARE(saved.m_dataSettings.m_bStopAfter5, 0);
+    }
+
     // The window as the student sees it (pictures only with TASTINO_SCREENSHOT_DIR): the
     // cursor shapes with errors, plain and colour keyboards, a capital letter, an AltGr
     // character, the keypad of a "num" series, both picture sets, the start, pause and end pages.
