@@ -32,7 +32,6 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,18 +47,6 @@
 #include <memory>
 
 namespace {
-
-void CopyTree(const QString& strFrom, const QString& strTo)
-{
-    QDir().mkpath(strTo);
-    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 void SendChar(QWidget* pWidget, char ch)
 {
