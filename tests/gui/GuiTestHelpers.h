@@ -4,9 +4,24 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QWidget>
+
+// Copies every file below strFrom to the same place below strTo, making the folders.
+inline void CopyTree(const QString& strFrom, const QString& strTo)
+{
+    QDir().mkpath(strTo);
+    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
 
 // Copies the pictures of the built program folder's "image" into a test program folder.
 inline void CopyProgramImages(const QString& strProgramFolder)

@@ -29,11 +29,11 @@
 
 #include "GuiTestHelpers.h"
 #include "TestPaths.h"
+#include "TutorTestFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,71 +50,24 @@
 
 namespace {
 
-void CopyTree(const QString& strFrom, const QString& strTo)
-{
-    QDir().mkpath(strTo);
-    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
-// One character as the keyboard sends it.
-void SendChar(QWidget* pWidget, char ch)
-{
-    if (ch == '\n' || ch == '\r')
-        QTest::keyClick(pWidget, Qt::Key_Return);
-    else if (ch == '\t')
-        QTest::keyClick(pWidget, Qt::Key_Tab);
-    else if (ch == '\b')
-        QTest::keyClick(pWidget, Qt::Key_Backspace);
-    else
-        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown,
-                            QString(QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch))))),
-                            Qt::NoModifier);
-}
-
-CtvkFrameSheet* AsSheet(QDialog* pDialog)
-{
-    auto* pSheet = qobject_cast<CtvkFrameSheet*>(pDialog);
-    pSheet->Prepare();
-    pSheet->show();
-    return pSheet;
-}
-
-template <class Page>
-Page* PageOf(CtvkFrameSheet* pSheet, int nIndex)
-{
-    return qobject_cast<Page*>(pSheet->GetPage(nIndex));
-}
-
 const char* const kStudent = "anna";
 const char* const kPassword = "geheim";
 
 } // namespace
 
-class TestFrame : public QObject
+class TestFrame : public CTutorTestCase
 {
     Q_OBJECT
+public:
+    // Installed below a folder whose name is not ASCII (the home folder of "jürgen", say).
+    TestFrame() : CTutorTestCase(QStringLiteral("Überprüfung/program")) {}
+
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<CRecordingModalHost> m_pHost;
-    CManualTypingClock m_clock{1000000};
-    std::unique_ptr<Ctest_formApp> m_pApp;
     std::function<int(CtvkFrameSheet*)> m_onStart;    // "ttwizStart"
     std::function<int(CtvkFrameSheet*)> m_onEnd;      // "ttwizEnd"
     std::function<int(QDialog*)> m_onStartTyping; // "ttwizStartTyping"
     std::function<int(QDialog*)> m_onPause;       // "CDlgInfo"
     int m_nEndChoice = -1;
-
-    // Installed below a folder whose name is not ASCII (the home folder of "jürgen", say).
-    QString Program() const { return m_dir.filePath(QStringLiteral("Überprüfung/program")); }
-    CFrameTT* Frame() const { return m_pApp->Frame(); }
-    CViewEditorTT* Editor() const { return Frame()->m_pViewEditor; }
-    CDataMainFrame& Data() const { return Frame()->m_cDataMainFrame; }
 
     void NewHost()
     {
@@ -230,21 +183,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        for (const char* sub : {"config", "image", "sound", "metronome", "help"})
-            CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/") + QLatin1String(sub),
-                     Program() + QLatin1Char('/') + QLatin1String(sub));
-        QDir(Program()).mkpath(QStringLiteral("students"));
-        QDir(Program()).mkpath(QStringLiteral("log"));
-        SetProgramFolder(Program().toStdString() + "/");
-        TvkClearHeaderPictures();
+        PrepareProgramFolder();
     }
-    void cleanupTestCase()
-    {
-        m_pApp.reset();
-        SetModalHost(nullptr);
-        SetProgramFolder(std::string());
-    }
+    void cleanupTestCase() { CloseTutor(); }
 
     void noConfigurationSetEndsWithMessage198()
     {
@@ -278,17 +219,7 @@ private slots:
     void registerAndTypeTheFirstLesson()
     {
         m_onStart = [](CtvkFrameSheet* pSheet) {
-            PageOf<CPropPageUserLogin>(pSheet, 0)->m_pRadioNew->click();
-            PageOf<CPropPageUserLogin>(pSheet, 0)->OnNext();
-            auto* pData = PageOf<CPropPageUserLoginNew>(pSheet, 1);
-            pData->m_pEditUserName->setText(QString::fromLatin1(kStudent));
-            pData->m_pCheckNoPassword->setChecked(false);
-            pData->m_pEditPassword->setText(QString::fromLatin1(kPassword));
-            pData->m_pEditConfirmation->setText(QString::fromLatin1(kPassword));
-            pData->OnNext();
-            PageOf<CPropPageSelectLessonTypeNew>(pSheet, 3)->OnNext();
-            PageOf<CPropPageSelectLesson>(pSheet, 4)->OnNext();
-            return pSheet->result();
+            return RegisterNewStudent(pSheet, QString::fromLatin1(kStudent), kPassword);
         };
         QVERIFY(StartApp());
         CDataUserInfo& user = m_pApp->m_cUserInfo;

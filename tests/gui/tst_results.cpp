@@ -26,13 +26,13 @@
 
 #include "GuiTestHelpers.h"
 #include "TestPaths.h"
+#include "TutorTestFixture.h"
 
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QRadioButton>
-#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,44 +48,6 @@
 #include <memory>
 
 namespace {
-
-void CopyTree(const QString& strFrom, const QString& strTo)
-{
-    QDir().mkpath(strTo);
-    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
-
-void SendChar(QWidget* pWidget, char ch)
-{
-    if (ch == '\n' || ch == '\r')
-        QTest::keyClick(pWidget, Qt::Key_Return);
-    else if (ch == '\t')
-        QTest::keyClick(pWidget, Qt::Key_Tab);
-    else
-        QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown,
-                            QString(QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch))))),
-                            Qt::NoModifier);
-}
-
-CtvkFrameSheet* AsSheet(QDialog* pDialog)
-{
-    auto* pSheet = qobject_cast<CtvkFrameSheet*>(pDialog);
-    pSheet->Prepare();
-    pSheet->show();
-    return pSheet;
-}
-
-template <class Page>
-Page* PageOf(CtvkFrameSheet* pSheet, int nIndex)
-{
-    return qobject_cast<Page*>(pSheet->GetPage(nIndex));
-}
 
 QString Cell(const CPropPageResultList* pPage, int nRow, int nColumn)
 {
@@ -115,22 +77,14 @@ CDataLessonResults Try(const CTvkDateTime& tm, double fSpeed, double fErrorRate)
 
 } // namespace
 
-class TestResults : public QObject
+class TestResults : public CTutorTestCase
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<CRecordingModalHost> m_pHost;
-    CManualTypingClock m_clock{1000000};
-    std::unique_ptr<Ctest_formApp> m_pApp;
     std::function<int(CtvkFrameSheet*)> m_onResults; // "ttwizResults"
     std::function<int(CtvkFrameSheet*)> m_onEnd;     // "ttwizEnd"
     std::function<int(QDialog*)> m_onPause;          // "CDlgInfo"
 
-    QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
-    CFrameTT* Frame() const { return m_pApp->Frame(); }
-    CViewEditorTT* Editor() const { return Frame()->m_pViewEditor; }
-    CDataMainFrame& Data() const { return Frame()->m_cDataMainFrame; }
     int ResultSheets() const { return int(m_pHost->m_arrDialogs.count(QStringLiteral("ttwizResults"))); }
 
     // Registers a new student who starts the first lesson of a new series.
@@ -138,18 +92,8 @@ private:
     {
         m_pApp.reset();
         m_pHost = std::make_unique<CRecordingModalHost>();
-        m_pHost->OnDialog(QStringLiteral("ttwizStart"), [](QDialog* p) {
-            CtvkFrameSheet* pSheet = AsSheet(p);
-            PageOf<CPropPageUserLogin>(pSheet, 0)->m_pRadioNew->click();
-            PageOf<CPropPageUserLogin>(pSheet, 0)->OnNext();
-            auto* pData = PageOf<CPropPageUserLoginNew>(pSheet, 1);
-            pData->m_pEditUserName->setText(QStringLiteral("jürgen"));
-            pData->m_pCheckNoPassword->setChecked(true);
-            pData->OnNext();
-            PageOf<CPropPageSelectLessonTypeNew>(pSheet, 3)->OnNext();
-            PageOf<CPropPageSelectLesson>(pSheet, 4)->OnNext();
-            return pSheet->result();
-        });
+        m_pHost->OnDialog(QStringLiteral("ttwizStart"),
+                          [](QDialog* p) { return RegisterNewStudent(AsSheet(p), QStringLiteral("jürgen")); });
         m_pHost->OnDialog(QStringLiteral("ttwizStartTyping"), [](QDialog*) { return int(QDialog::Accepted); });
         m_pHost->OnDialog(QStringLiteral("ttwizResults"), [this](QDialog* p) {
             return m_onResults ? m_onResults(AsSheet(p)) : int(QDialog::Rejected);
@@ -183,21 +127,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        for (const char* sub : {"config", "image", "sound", "metronome", "help"})
-            CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/") + QLatin1String(sub),
-                     Program() + QLatin1Char('/') + QLatin1String(sub));
-        QDir(Program()).mkpath(QStringLiteral("students"));
-        QDir(Program()).mkpath(QStringLiteral("log"));
-        SetProgramFolder(Program().toStdString() + "/");
-        TvkClearHeaderPictures();
+        PrepareProgramFolder();
         StartWithNewStudent();
     }
-    void cleanupTestCase()
-    {
-        m_pApp.reset();
-        SetModalHost(nullptr);
-    }
+    void cleanupTestCase() { CloseTutor(); }
 
     void f10DuringALessonOpensSixPagesAndTheTypingGoesOn()
     {

@@ -32,13 +32,13 @@
 
 #include "GuiTestHelpers.h"
 #include "TestPaths.h"
+#include "TutorTestFixture.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include "wizard/StaticColor.h"
@@ -141,18 +141,6 @@ struct SSheet
 int FindSet(QComboBox* pCombo, const char* pszShown)
 {
     return pCombo->findText(QString::fromUtf8(pszShown), Qt::MatchContains);
-}
-
-void CopyTree(const QString& strFrom, const QString& strTo)
-{
-    QDir().mkpath(strTo);
-    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
 }
 
 } // namespace
@@ -582,19 +570,13 @@ private slots:
 };
 
 // The way from the tutor's window: F8 during a lesson, OK and Cancel, the settings buttons.
-class TestSettingsInTheTutor : public QObject
+class TestSettingsInTheTutor : public CTutorTestCase
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    CManualTypingClock m_clock{1000000};
-    std::unique_ptr<CRecordingModalHost> m_pHost;
-    std::unique_ptr<Ctest_formApp> m_pApp;
     std::function<int(CtvkFrameSheet*)> m_onSettings;
     std::function<int(QDialog*)> m_onStartTyping;
 
-    QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
-    CFrameTT* Frame() const { return m_pApp->Frame(); }
     CDataSettings Saved() const
     {
         CDataUserInfo saved;
@@ -606,28 +588,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        for (const char* sub : {"config", "image", "sound", "metronome", "help"})
-            CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/") + QLatin1String(sub),
-                     Program() + QLatin1Char('/') + QLatin1String(sub));
-        QDir(Program()).mkpath(QStringLiteral("students"));
-        QDir(Program()).mkpath(QStringLiteral("log"));
-        SetProgramFolder(Program().toStdString() + "/");
-        TvkClearHeaderPictures();
+        PrepareProgramFolder();
         m_pHost = std::make_unique<CRecordingModalHost>();
         m_pHost->OnDialog(QStringLiteral("ttwizStart"), [](QDialog* p) {
             auto* pSheet = qobject_cast<CtvkFrameSheet*>(p);
             pSheet->Prepare();
-            auto* pLogin = qobject_cast<CPropPageUserLogin*>(pSheet->GetPage(0));
-            pLogin->m_pRadioNew->click();
-            pLogin->OnNext();
-            auto* pData = qobject_cast<CPropPageUserLoginNew*>(pSheet->GetPage(1));
-            pData->m_pEditUserName->setText(QStringLiteral("berta"));
-            pData->m_pCheckNoPassword->setChecked(true);
-            pData->OnNext();
-            qobject_cast<CPropPageSelectLessonTypeNew*>(pSheet->GetPage(3))->OnNext();
-            qobject_cast<CPropPageSelectLesson*>(pSheet->GetPage(4))->OnNext();
-            return pSheet->result();
+            return RegisterNewStudent(pSheet, QStringLiteral("berta"));
         });
         m_pHost->OnDialog(QStringLiteral("ttwizStartTyping"),
                           [this](QDialog* p) { return m_onStartTyping ? m_onStartTyping(p) : int(QDialog::Accepted); });
@@ -648,12 +614,7 @@ private slots:
         QVERIFY(m_pApp->InitInstance());
         QVERIFY(Frame()->IsTyping());
     }
-    void cleanupTestCase()
-    {
-        m_pApp.reset();
-        SetModalHost(nullptr);
-        SetProgramFolder(std::string());
-    }
+    void cleanupTestCase() { CloseTutor(); }
 
     void f8DuringALessonAndOk()
     {

@@ -12,11 +12,11 @@
 #include "data/DataConfigSet.h"
 #include "resources/tastino/TastinoStrings.h"
 
+#include "../gui/GuiTestHelpers.h"
 #include "TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -187,18 +187,6 @@ public:
 private:
     Display* m_pDisplay;
 };
-
-void CopyTree(const QString& strFrom, const QString& strTo)
-{
-    QDir().mkpath(strTo);
-    QDirIterator it(strFrom, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = strTo + QLatin1Char('/') + QDir(strFrom).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(file, target);
-    }
-}
 
 // The editor's host: the configuration sets of the program folder, nothing else.
 class CHost : public IEditorHost
