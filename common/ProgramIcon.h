@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The program's icon, shipped below the program folder in the layout of the freedesktop icon
+// The program's icon, shipped in the program folder's "icons" in the layout of the freedesktop icon
 // theme "hicolor" in every size a desktop menu or window manager asks for. The artwork tool
 // paints these files; the tutor, the installer and the uninstaller take their window icon from
 // them, the installer's menu entry points at one of them.
@@ -12,5 +12,5 @@ inline constexpr int kProgramIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 inline std::string ProgramIconFile(int nSize)
 {
     const std::string strSize = std::to_string(nSize);
-    return "image\\icons\\hicolor\\" + strSize + "x" + strSize + "\\apps\\tastino.png";
+    return "icons\\hicolor\\" + strSize + "x" + strSize + "\\apps\\tastino.png";
 }

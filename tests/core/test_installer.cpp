@@ -518,7 +518,7 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
                                   "CompanyName:tvk SOFTWARE:", "ProgramRootReg:SOFTWARE:",
                                   "startmenu:Tastino:",
                                   "startmenulink:Tastino:Tastino:Zehnfingersystem lernen:"
-                                  "image\\icons\\hicolor\\256x256\\apps\\tastino.png:",
+                                  "icons\\hicolor\\256x256\\apps\\tastino.png:",
                                   "startmenulink:help\\index.html:Hilfe:Hilfe:..\\..\\evil.png:",
                                   "startmenulink:Tastino:..\\..\\evil:",
                                   "startmenuurl:www.tastino.example", "startmenuurl:a/b"});
@@ -531,7 +531,7 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
     EXPECT_NE(link.find("Exec=\"" + install + "Tastino\"\n"), std::string::npos);
     // The entry's optional comment and icon (a picture of the installation).
     EXPECT_NE(link.find("Comment=Zehnfingersystem lernen\n"), std::string::npos) << link;
-    EXPECT_NE(link.find("Icon=" + install + "image/icons/hicolor/256x256/apps/tastino.png\n"),
+    EXPECT_NE(link.find("Icon=" + install + "icons/hicolor/256x256/apps/tastino.png\n"),
               std::string::npos) << link;
     const std::string help = ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop");
     EXPECT_NE(help.find(install + "help/index.html"), std::string::npos);

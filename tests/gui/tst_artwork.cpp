@@ -4,6 +4,7 @@
 
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
@@ -89,6 +90,16 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(nSize / 2, nSize / 2)), 255);   // an opaque middle
         const QIcon icon = TvkProgramIcon(QString::fromLatin1(TASTINO_PROGRAM_DIR "/"));
         QVERIFY(icon.availableSizes().contains(QSize(nSize, nSize)));
+    }
+    // The settings offer every sub-folder of "image" as a picture set and log each one that has
+    // no description file, so nothing else may live there.
+    void imageFolderHoldsOnlyPictureSets()
+    {
+        const QDir image(QString::fromLatin1(TASTINO_PROGRAM_DIR "/image"));
+        const QStringList folders = image.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(!folders.isEmpty());
+        for (const QString& folder : folders)
+            QVERIFY2(QFile::exists(image.filePath(folder + QStringLiteral(".images"))), qPrintable(folder));
     }
 };
 

@@ -246,7 +246,7 @@ private slots:
         QVERIFY(fs::exists(m_env->Menu() / "Tastino" / "Tastino.desktop"));
         // The menu entry shows the program's icon, a picture of the installation, and a comment.
         const std::string entry = ReadAll(m_env->Menu() / "Tastino" / "Tastino.desktop");
-        const std::string icon = (Install() / "image/icons/hicolor/256x256/apps/tastino.png").string();
+        const std::string icon = (Install() / "icons/hicolor/256x256/apps/tastino.png").string();
         QVERIFY2(entry.find("Icon=" + icon + "\n") != std::string::npos, entry.c_str());
         QVERIFY(fs::exists(icon));
         QVERIFY(entry.find("\nComment=") != std::string::npos);

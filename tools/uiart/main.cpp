@@ -424,11 +424,13 @@ bool Save(const QImage& img, const QString& path)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tvkUiArt <output folder>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tvkUiArt <picture folder> <program folder>\n");
         return 2;
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
+    // The program icon lies in the program folder's own "icons", not among the picture sets.
+    const QDir programDir(QString::fromLocal8Bit(argv[2]));
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "tvkUiArt: cannot create %s\n", argv[1]);
         return 1;
@@ -450,8 +452,8 @@ int main(int argc, char** argv)
     for (int nSize : kProgramIconSizes) {
         QString file = QString::fromStdString(ProgramIconFile(nSize));
         file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        file.remove(0, file.indexOf(QLatin1Char('/')) + 1); // below "image"
-        ok &= out.mkpath(QFileInfo(out.filePath(file)).path()) && Save(ProgramIcon(nSize), out.filePath(file));
+        ok &= programDir.mkpath(QFileInfo(programDir.filePath(file)).path()) &&
+              Save(ProgramIcon(nSize), programDir.filePath(file));
     }
     return ok ? 0 : 1;
 }
