@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QHeaderView>
@@ -417,6 +418,19 @@ private slots:
         };
         pPage->m_pExport->click();
         QVERIFY(strProposal.endsWith(QStringLiteral("paula_Versuche.csv")));
+        {
+            // A name with path characters still proposes a file right in the home folder.
+            const std::string strName = user.m_strUserName;
+            user.m_strUserName = "../pa/ula";
+            pPage->m_fnChoosePath = [&](QWidget*, const QString& strOffered) {
+                strProposal = strOffered;
+                return QString();
+            };
+            pPage->m_pExport->click();
+            QCOMPARE(QFileInfo(strProposal).absolutePath(), QDir::home().absolutePath());
+            user.m_strUserName = strName;
+            pPage->m_fnChoosePath = [&](QWidget*, const QString&) { return path; };
+        }
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

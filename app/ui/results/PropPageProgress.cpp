@@ -1,6 +1,7 @@
 #include "app/ui/results/PropPageProgress.h"
 
 #include "data/DataUserInfo.h"
+#include "data/DataXml.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
 
@@ -166,7 +167,12 @@ void CPropPageProgress::OnExport()
 {
     if (!m_pUser)
         return;
-    QString strName = QStringFromCp1250(m_pUser->m_strUserName);
+    // The proposal is a file in the home folder: a "/" or ".." in the student's name must not
+    // lead it elsewhere.
+    std::string strSafeName = m_pUser->m_strUserName;
+    if (!strSafeName.empty())
+        MakeFileNameSafe(strSafeName);
+    QString strName = QStringFromCp1250(strSafeName);
     if (strName.isEmpty())
         strName = QStringLiteral("Tastino");
     const QString strProposal = QDir::home().filePath(strName + QStringLiteral("_Versuche.csv"));
