@@ -90,10 +90,11 @@ std::string ResultsModulePath()
     if (!g_strModulePath.empty())
         return g_strModulePath;
     const std::filesystem::path beside = std::filesystem::path(ExecutableFolder()) / TASTINO_RESULTS_MODULE_NAME;
+    const std::filesystem::path built = std::filesystem::path(TASTINO_RESULTS_MODULE_BUILD_DIR) / TASTINO_RESULTS_MODULE_NAME;
     std::error_code ec;
-    if (std::filesystem::exists(beside, ec))
-        return beside.string();
-    return (std::filesystem::path(TASTINO_RESULTS_MODULE_BUILD_DIR) / TASTINO_RESULTS_MODULE_NAME).string();
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(built, ec))
+        return built.string();
+    return beside.string(); // also when neither is there: the place the module belongs
 }
 
 void SetResultsModulePath(const std::string& strPath)

@@ -41,7 +41,7 @@ inline constexpr const char* kResultsModuleVersionName = "TastinoResultsModuleVe
 
 // What the student reads when the module cannot be loaded.
 inline constexpr const char* kResultsModuleMissingText =
-    "Die Auswertung kann nicht angezeigt werden: Die Programmdatei \"%1\" fehlt oder lässt "
+    "Die Auswertung kann nicht angezeigt werden: Die Programmdatei „%1“ fehlt oder lässt "
     "sich nicht laden.\n\nAlles andere in Tastino funktioniert weiter. Installieren Sie "
     "Tastino neu, um die Auswertung wieder zu sehen.";
 
@@ -49,7 +49,7 @@ inline constexpr const char* kResultsModuleMissingText =
 // then not loaded. Null returns to the module.
 void SetLinkedResultsSheet(ResultsSheetEntry pEntry);
 
-// Where the module is looked for: beside the executable when it is there, else where the
-// build put it. A test may point it elsewhere (an empty path returns to the default).
+// Where the module is looked for: beside the executable, or where the build put it when it is
+// there and not beside the executable. A test may point it elsewhere (an empty path returns to the default).
 std::string ResultsModulePath();
 void SetResultsModulePath(const std::string& strPath);
