@@ -12,7 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
+void RunResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
 {
     static const CDataMainFrame kNoData;
     const CDataMainFrame& data = input.m_pData ? *input.m_pData : kNoData;

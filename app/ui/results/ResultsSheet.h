@@ -1,7 +1,10 @@
 #pragma once
 
-// The one entry of the result sheet. Nothing of the chart library shows here, so the sheet
-// can be built (and loaded) apart from the rest of the tutor.
+// The one entry of the result sheet. Nothing of the chart library shows here: the sheet is a
+// module (libtastino_results.so beside the executable) that the tutor loads when the sheet is
+// first shown, so Qt Charts costs nothing before.
+
+#include <string>
 
 class CDataLessonParameters;
 class CDataLessonResults;
@@ -23,4 +26,30 @@ struct SResultsSheetInput
 
 // Shows the tabbed sheet "ttwizResults" modally: the summary, the character speeds, the
 // error characters, the fingers, the speed chart and the progress over the stored tries.
+// Loads the module on the first call; when it is missing or cannot be loaded, logs why and
+// tells the student in a message box (kResultsModuleMissingText) instead.
 void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input);
+
+// The sheet itself (in the module, or linked into a program that carries the pages).
+void RunResultsSheet(QWidget* pParent, const SResultsSheetInput& input);
+
+// The module's entry points, looked up by name.
+using ResultsSheetEntry = void (*)(QWidget* pParent, const SResultsSheetInput* pInput);
+using ResultsModuleVersion = const char* (*)();
+inline constexpr const char* kResultsSheetEntryName = "TastinoShowResultsSheet";
+inline constexpr const char* kResultsModuleVersionName = "TastinoResultsModuleVersion";
+
+// What the student reads when the module cannot be loaded.
+inline constexpr const char* kResultsModuleMissingText =
+    "Die Auswertung kann nicht angezeigt werden: Die Programmdatei „%1“ fehlt oder lässt "
+    "sich nicht laden.\n\nAlles andere in Tastino funktioniert weiter. Installieren Sie "
+    "Tastino neu, um die Auswertung wieder zu sehen.";
+
+// A program that links the pages itself (the tests) hands the sheet over here; the module is
+// then not loaded. Null returns to the module.
+void SetLinkedResultsSheet(ResultsSheetEntry pEntry);
+
+// Where the module is looked for: beside the executable, or where the build put it when it is
+// there and not beside the executable. A test may point it elsewhere (an empty path returns to the default).
+std::string ResultsModulePath();
+void SetResultsModulePath(const std::string& strPath);
