@@ -104,7 +104,7 @@ protected:
     void PrepareProgramFolder()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
-        for (const char* sub : {"config", "image", "sound", "metronome", "help"})
+        for (const char* sub : {"config", "image", "icons", "sound", "metronome", "help"})
             CopyTree(QStringLiteral(TASTINO_PROGRAM_DIR "/") + QLatin1String(sub),
                      Program() + QLatin1Char('/') + QLatin1String(sub));
         QDir(Program()).mkpath(QStringLiteral("students"));
