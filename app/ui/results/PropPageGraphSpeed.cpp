@@ -38,6 +38,13 @@ CPropPageGraphSpeed::CPropPageGraphSpeed(const CDataMainFrame& data, const CData
     pAxisY->setRange(0.0, m_chart.m_fMaxY);
     pAxisY->setLabelFormat(QStringLiteral("%.1f"));
     pAxisY->setTitleText(TvkString(228));
+    // The speed title is long: a slightly smaller title font keeps it whole beside the plot.
+    for (QValueAxis* pAxis : {pAxisX, pAxisY}) {
+        QFont font = pAxis->titleFont();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font.setBold(true);
+        pAxis->setTitleFont(font);
+    }
     pChart->addAxis(pAxisX, Qt::AlignBottom);
     pChart->addAxis(pAxisY, Qt::AlignLeft);
 
@@ -57,7 +64,7 @@ CPropPageGraphSpeed::CPropPageGraphSpeed(const CDataMainFrame& data, const CData
     m_pChartView = new QChartView(pChart, Body());
     m_pChartView->setObjectName(QStringLiteral("chartView12121"));
     m_pChartView->setRenderHint(QPainter::Antialiasing);
-    m_pChartView->setMinimumSize(420, 260);
+    m_pChartView->setMinimumSize(420, 320);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(8, 6, 8, 0);
     pLayout->addWidget(m_pChartView, 1);
