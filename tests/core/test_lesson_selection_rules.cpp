@@ -194,8 +194,9 @@ TEST(LessonSelectionRules, LimitFieldsAndPaths)
     for (const auto& c : cases) {
         int32_t nValue = 0;
         EXPECT_EQ(ParseLimitField(c.pszText, 10, 1000, nValue), c.nResult) << c.pszText;
-        if (c.nResult == 0)
+        if (c.nResult == 0) {
             EXPECT_EQ(nValue, c.nValue) << c.pszText;
+        }
     }
     EXPECT_EQ(TrimBlanks("  /tmp/a b.txt \t"), "/tmp/a b.txt");
     EXPECT_EQ(TrimBlanks("   "), "");
