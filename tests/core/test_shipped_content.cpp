@@ -132,8 +132,9 @@ TEST(ShippedContent, SetsHaveTheirKeysAndTexts)
                 EXPECT_TRUE(c == ' ' || FindKeyForChar(kb, c, 0, MainBlockKeyCount(kb)).m_nKey >= 0)
                     << Cp1250ToUtf8(seq);
         // The texts are long enough.
-        if (!bNumeric)
+        if (!bNumeric) {
             EXPECT_GE(SourceText(shipped.m_pszText).size(), 40000u);
+        }
     }
     // The Swiss keyboard has no ß.
     const CDataConfigSet swiss = ParseShipped(kShipped[1]);

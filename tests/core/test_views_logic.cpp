@@ -290,13 +290,13 @@ TEST(KeySelection, DeadKeySequenceShowsItsKeysOneAfterTheOther)
 TEST(KeySelection, DesktopRuleForTheAccentsAlone)
 {
     const std::string chars = "\xB4\xA8^`~\xE9";
-    const std::vector<std::string> sequences = {"\xB4 ", "\xA8 ", "^ ", "` ", "~ ", "\xB4e"};
+    const std::vector<std::string> sequences = {"\xB4 ", "\xA8 ", "^ ", "` ", "~ ", "\xB4" "e"};
     std::vector<std::string> windows = sequences;
     AdaptSequencesToDesktop(windows, chars, EDesktop::Windows);
     EXPECT_EQ(windows, sequences);
     std::vector<std::string> x11 = sequences;
     AdaptSequencesToDesktop(x11, chars, EDesktop::X11);
-    EXPECT_EQ(x11, (std::vector<std::string>{"\xB4\xB4", "\xA8\xA8", "^ ", "` ", "~ ", "\xB4e"}));
+    EXPECT_EQ(x11, (std::vector<std::string>{"\xB4\xB4", "\xA8\xA8", "^ ", "` ", "~ ", "\xB4" "e"}));
     // Fewer sequences than characters, or the other way round: nothing breaks.
     std::vector<std::string> shortList = {"\xB4 "};
     AdaptSequencesToDesktop(shortList, "", EDesktop::X11);
