@@ -25,7 +25,9 @@ std::string& FolderOverride()
     return folder;
 }
 
-std::string ExecutableFolder()
+} // namespace
+
+std::string GetExecutableFolder()
 {
 #if defined(_WIN32)
     char buffer[500] = {};
@@ -43,6 +45,8 @@ std::string ExecutableFolder()
     return pos == std::string::npos ? std::string("./") : path.substr(0, pos + 1);
 #endif
 }
+
+namespace {
 
 char Separator()
 {
@@ -72,7 +76,7 @@ std::string GetProgramFolder()
         if (!FolderOverride().empty())
             return FolderOverride();
     }
-    static const std::string folder = ExecutableFolder();
+    static const std::string folder = GetExecutableFolder();
     return folder;
 }
 

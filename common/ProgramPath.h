@@ -5,6 +5,10 @@
 // The program folder: the folder of the running executable, ending with a separator.
 std::string GetProgramFolder();
 
+// The folder of the running executable, ending with a separator, whatever SetProgramFolder
+// says: the run-time modules lie beside the executable.
+std::string GetExecutableFolder();
+
 // Points every path below the program folder somewhere else (tests, portable runs).
 // An empty folder returns to the executable's folder.
 void SetProgramFolder(const std::string& strFolder);

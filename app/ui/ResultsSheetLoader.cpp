@@ -4,6 +4,7 @@
 #include "app/ui/results/ResultsSheet.h"
 
 #include "common/Log.h"
+#include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
 
 #include <QMessageBox>
@@ -23,19 +24,6 @@ namespace {
 ResultsSheetEntry g_pLinkedSheet = nullptr; // the pages linked into the program (tests)
 ResultsSheetEntry g_pModuleSheet = nullptr; // the entry of the loaded module
 std::string g_strModulePath;                // set by a test; empty: the default
-
-std::string ExecutableFolder()
-{
-#ifdef _WIN32
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path().string();
-#else
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-#endif
-}
 
 // Loads the module and returns its sheet entry; on failure null, with the reason in strError.
 // A module that was loaded stays loaded to the end of the run.
@@ -89,7 +77,7 @@ std::string ResultsModulePath()
 {
     if (!g_strModulePath.empty())
         return g_strModulePath;
-    const std::filesystem::path beside = std::filesystem::path(ExecutableFolder()) / TASTINO_RESULTS_MODULE_NAME;
+    const std::filesystem::path beside = std::filesystem::path(GetExecutableFolder()) / TASTINO_RESULTS_MODULE_NAME;
     const std::filesystem::path built = std::filesystem::path(TASTINO_RESULTS_MODULE_BUILD_DIR) / TASTINO_RESULTS_MODULE_NAME;
     std::error_code ec;
     if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(built, ec))

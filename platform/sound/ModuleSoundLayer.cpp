@@ -1,5 +1,7 @@
 #include "platform/sound/ModuleSoundLayer.h"
 
+#include "common/ProgramPath.h"
+
 #include <filesystem>
 
 #ifdef _WIN32
@@ -12,19 +14,6 @@
 namespace {
 
 using CreateLayer = ISoundLayer* (*)();
-
-std::string ExecutableFolder()
-{
-#ifdef _WIN32
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::filesystem::path(std::wstring(buffer, n)).parent_path().string();
-#else
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-#endif
-}
 
 } // namespace
 
@@ -43,7 +32,7 @@ CModuleSoundLayer::~CModuleSoundLayer()
 
 std::string CModuleSoundLayer::DefaultModulePath()
 {
-    const std::filesystem::path beside = std::filesystem::path(ExecutableFolder()) / TASTINO_SOUND_MODULE_NAME;
+    const std::filesystem::path beside = std::filesystem::path(GetExecutableFolder()) / TASTINO_SOUND_MODULE_NAME;
     std::error_code ec;
     if (std::filesystem::exists(beside, ec))
         return beside.string();
