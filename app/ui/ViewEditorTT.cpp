@@ -2,8 +2,8 @@
 
 #include "app/EditorLayout.h"
 #include "app/ui/EditorPictures.h"
+#include "common/Cp1250.h"
 #include "common/Log.h"
-#include "data/Cp1250.h"
 #include "data/DataKey.h"
 #include "resources/tastino/TastinoStrings.h"
 
