@@ -1,7 +1,7 @@
 #include "app/DataMainFrame.h"
 
-#include "app/DataLessonResults.h"
 #include "common/Log.h"
+#include "data/DataLessonResults.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/LessonFlow.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 #include "data/DataLessons.h"
 #include "data/UserLoginRules.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DataLessonResults.h"
 #include "app/DataMainFrame.h"
 #include "app/LessonStartInfo.h"
+#include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "app/ResultFigures.h"
 
 #include "app/LessonFlow.h"
-#include "app/TimeSpanFormat.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
+#include "data/TimeSpanFormat.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataLessonResults.h"
 #include "app/DataMainFrame.h"
+#include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #include "app/ResultProgress.h"
 
-#include "app/DataLessonResults.h"
-#include "app/TimeSpanFormat.h"
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
+#include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
 #include "data/DataUserInfo.h"
+#include "data/TimeSpanFormat.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Save and load of a large student record (300 tries of 1200 characters), measured beside
 // zlib alone and expat alone on the same bytes, so the ratios show what the record code adds.
-#include "app/DataLessonResultsXml.h"
 #include "common/ProgramPath.h"
+#include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
 
 #include <benchmark/benchmark.h>

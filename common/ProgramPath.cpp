@@ -1,6 +1,6 @@
 #include "common/ProgramPath.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <mutex>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "data/ConfigSetSource.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <algorithm>
 #include <cerrno>

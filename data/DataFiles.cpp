@@ -1,7 +1,7 @@
 #include "data/DataFiles.h"
 
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
-#include "data/Cp1250.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "data/DataLessons.h"
 
-#include "app/DataLessonResultsXml.h"
+#include "data/DataLessonResultsXml.h"
 #include "data/DataXml.h"
 
 #include <cstring>

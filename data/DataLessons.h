@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataLessonResults.h"
 #include "data/DataConfigSet.h"
+#include "data/DataLessonResults.h"
 
 #include <cstdint>
 #include <string>

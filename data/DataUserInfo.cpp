@@ -1,9 +1,9 @@
 #include "data/DataUserInfo.h"
 
-#include "app/DataLessonResultsXml.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "data/DataFiles.h"
+#include "data/DataLessonResultsXml.h"
 #include "data/DataXml.h"
 #include "data/Password.h"
 

@@ -1,8 +1,8 @@
 #include "data/DataXml.h"
 
+#include "common/Cp1250.h"
 #include "common/Fields.h"
 #include "common/Log.h"
-#include "data/Cp1250.h"
 
 #include <expat.h>
 

@@ -1,6 +1,6 @@
 #include "data/LessonSelectionRules.h"
 
-#include "app/TimeSpanFormat.h"
+#include "data/TimeSpanFormat.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "installer/InstallConfig.h"
 
+#include "common/Cp1250.h"
 #include "common/Fields.h"
 #include "common/ProgramPath.h"
-#include "data/Cp1250.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "installer/InstallSteps.h"
 
+#include "common/Cp1250.h"
 #include "common/Fields.h"
-#include "data/Cp1250.h"
 #include "platform/Registry.h"
 #include "platform/SetupPlatform.h"
 

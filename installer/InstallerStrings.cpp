@@ -1,6 +1,6 @@
 #include "installer/InstallerStrings.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "uninstaller/Uninstaller.h"
 
+#include "common/Cp1250.h"
 #include "common/Fields.h"
-#include "data/Cp1250.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerStrings.h"
 #include "platform/SetupPlatform.h"

@@ -1,6 +1,6 @@
 #include "uninstaller/UninstallerStrings.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <utility>
 

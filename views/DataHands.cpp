@@ -2,7 +2,7 @@
 
 #include "common/Fields.h"
 #include "common/Log.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 namespace {
 void LogFormatFailed(const std::string& strPath, const std::string& strRest)

@@ -2,7 +2,7 @@
 
 #include "common/Fields.h"
 #include "common/Log.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 namespace {
 constexpr STvkRgb kDefaultKeyColors[kKeyColorCount] = {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "views/PictureStore.h"
-#include "views/ViewTypes.h"
+#include "data/PictureStore.h"
+#include "data/ViewTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "views/IndicatorValues.h"
 
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "common/Log.h"
 #include "common/StringTable.h"
 #include "data/DataConfigSet.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/DeadKeys.h"
+#include "data/ViewTypes.h"
 #include "views/DataKeyTypes.h"
-#include "views/ViewTypes.h"
 
 #include <cstdint>
 #include <string>

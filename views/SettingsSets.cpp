@@ -4,7 +4,7 @@
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "data/DataFiles.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,6 +3,7 @@
 #include "app/ui/ViewEditorTT.h"
 #include "data/DataConfigSet.h"
 #include "data/DataSettings.h"
+#include "views/ui/EditorLook.h"
 
 #include <vector>
 
@@ -10,14 +11,6 @@
 #include <QFont>
 
 // The student's settings as the windows draw them.
-
-// COLORREF (red in the low byte) to and from QColor.
-QColor QColorFromColorRef(TvkColorRef nColor);
-TvkColorRef ColorRefFromQColor(const QColor& color);
-
-// The logical-font fields as a QFont: face name, pixel size |lfHeight|, weight, italic,
-// underline, strike-out. A height of 0 keeps the default size.
-QFont QFontFromLogFont(const STvkLogFont& logFont);
 
 // The editor's display parameters from the settings and the metronome period (ms, 0 none).
 SEditorDisplayParameters DisplayParametersFromSettings(const CDataSettings& settings, int nMetronomeMs);

@@ -1,6 +1,6 @@
 #include "app/ui/PropPageLessonStart.h"
 
-#include "app/TimeSpanFormat.h"
+#include "data/TimeSpanFormat.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/TvkHelp.h"

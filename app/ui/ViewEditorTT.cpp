@@ -1,11 +1,12 @@
 #include "app/ui/ViewEditorTT.h"
 
 #include "app/EditorLayout.h"
-#include "app/ui/EditorPictures.h"
+#include "common/Cp1250.h"
 #include "common/Log.h"
-#include "data/Cp1250.h"
 #include "data/DataKey.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/ui/EditorLook.h"
+#include "views/ui/EditorPictures.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -20,16 +21,13 @@
 
 namespace {
 
-const QColor kFingerColors[10] = {
-    QColor(190, 175, 75), QColor(39, 131, 222), QColor(39, 192, 97), QColor(253, 135, 149), QColor(160, 160, 160),
-    QColor(160, 160, 160), QColor(225, 70, 56),  QColor(39, 128, 42), QColor(39, 46, 122),  QColor(157, 114, 31),
-};
+const QColor (&kFingerColors)[10] = kEditorFingerColors;
 
 } // namespace
 
 QColor CViewEditorTT::FingerColor(int nFinger)
 {
-    return nFinger >= 0 && nFinger < 10 ? kFingerColors[nFinger] : QColor();
+    return EditorFingerColor(nFinger);
 }
 
 CViewEditorTT::CViewEditorTT(QWidget* pParent, const ITypingClock* pClock)

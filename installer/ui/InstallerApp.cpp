@@ -1,9 +1,9 @@
 #include "installer/ui/InstallerApp.h"
 
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
 #include "common/ui/QtTranslations.h"
-#include "data/Cp1250.h"
 #include "installer/InstallSteps.h"
 #include "installer/InstallerStrings.h"
 #include "installer/ui/InstallerPages.h"

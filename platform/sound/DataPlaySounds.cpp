@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "common/ProgramPath.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include "platform/sound/ModuleSoundLayer.h"
 

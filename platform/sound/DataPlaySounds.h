@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/MetronomePattern.h"
 #include "platform/sound/SoundLayer.h"
-#include "views/MetronomePattern.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
+#include "common/Cp1250.h"
 #include "common/ui/ModalHost.h"
-#include "data/Cp1250.h"
 #include "resources/tastino/TastinoContact.h"
 
 #include <QRegularExpression>

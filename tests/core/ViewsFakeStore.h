@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/PictureStore.h"
+#include "data/PictureStore.h"
 
 #include <fstream>
 #include <map>

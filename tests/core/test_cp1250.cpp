@@ -1,4 +1,4 @@
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 
 #include <gtest/gtest.h>
 

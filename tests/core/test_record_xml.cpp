@@ -1,7 +1,7 @@
 #include "../shared/TestFiles.h"
 
+#include "common/Cp1250.h"
 #include "common/Log.h"
-#include "data/Cp1250.h"
 #include "data/DataConfigSet.h"
 #include "data/DataXml.h"
 

@@ -1,7 +1,7 @@
 // The stored tries over time and their export for spreadsheets.
 
 #include "app/ResultProgress.h"
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "../shared/TestFiles.h"
 #include "../shared/ViewTestFolder.h"
 #include "common/Fields.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 #include "views/SettingsSets.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "SetupFixture.h"
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 #include "platform/DelayedFileOps.h"
 #include "platform/FileVersion.h"
 #include "platform/Registry.h"

@@ -3,9 +3,9 @@
 #include "../shared/TestFiles.h"
 #include "TestPaths.h"
 
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
 #include "data/ConfigSetSource.h"
-#include "data/Cp1250.h"
 #include "data/LessonGenerator.h"
 #include "data/LessonText.h"
 #include "views/KeyboardLayout.h"

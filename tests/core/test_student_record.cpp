@@ -1,7 +1,7 @@
 #include "../shared/TestFiles.h"
 
-#include "app/DataLessonResultsXml.h"
 #include "data/DataFiles.h"
+#include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
 #include "data/DataXml.h"
 #include "data/Password.h"

@@ -1,6 +1,6 @@
 #include "TypingFixtures.h"
 
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "views/GraphSamples.h"
 #include "views/IndicatorValues.h"
 #include "views/KeyboardLayout.h"
-#include "views/MetronomePattern.h"
+#include "data/MetronomePattern.h"
 #include "../shared/TestFiles.h"
 #include "TestPaths.h"
 #include "data/ConfigSetSource.h"

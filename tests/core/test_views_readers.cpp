@@ -3,9 +3,9 @@
 #include "../shared/TestFiles.h"
 #include "../shared/ViewTestFolder.h"
 #include "ViewsFakeStore.h"
+#include "data/DescriptionFile.h"
 #include "views/DataHands.h"
 #include "views/DataKeyTypes.h"
-#include "views/DescriptionFile.h"
 
 #include <gtest/gtest.h>
 

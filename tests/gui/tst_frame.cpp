@@ -1,16 +1,16 @@
 // The tutor's window end to end: the start wizard, a lesson typed with key events and saved,
 // the log-in again, ending with F3, the idle pause and text files.
 
-#include "app/DataLessonResults.h"
 #include "app/LessonFlow.h"
 #include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/SplitterWndTT.h"
 #include "app/ui/TastinoApp.h"
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
-#include "data/Cp1250.h"
+#include "data/DataLessonResults.h"
 #include "data/LessonSelectionRules.h"
 #include "data/pages/PropPageSelectLesson.h"
 #include "data/pages/PropPageSelectLessonType.h"

@@ -3,9 +3,9 @@
 #include "../shared/SampleKeyboard.h"
 #include "../shared/ViewTestFolder.h"
 #include "../shared/TestFiles.h"
+#include "common/Cp1250.h"
 #include "common/StringTable.h"
 #include "data/ConfigSetSource.h"
-#include "data/Cp1250.h"
 #include "data/DataConfigSet.h"
 #include "views/ui/ViewKeyboardHands.h"
 

@@ -1,9 +1,9 @@
 #include "SetupFixture.h"
 #include "TestPaths.h"
 
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
-#include "data/Cp1250.h"
 #include "installer/InstallerStrings.h"
 #include "installer/ui/InstallerApp.h"
 #include "installer/ui/InstallerPages.h"

@@ -3,7 +3,7 @@
 // A German keyboard in the order of the keyboard view's 75 layout slots, with the special-key
 // indices set as the configuration-set reader sets them. Characters are Windows-1250.
 
-#include "views/ViewTypes.h"
+#include "data/ViewTypes.h"
 
 #include <cctype>
 #include <string>

@@ -2,9 +2,9 @@
 // lesson-text.
 #include "MakerCommands.h"
 
+#include "common/Cp1250.h"
 #include "data/ConfigSetSource.h"
 #include "views/KeyboardLayout.h"
-#include "data/Cp1250.h"
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
 #include "data/Data_tvkCoding.h"

@@ -1,8 +1,8 @@
 // tvkMaker: packs and unpacks coded files and checks configuration sets and student records.
 #include "MakerCommands.h"
 
+#include "common/Cp1250.h"
 #include "common/ProgramPath.h"
-#include "data/Cp1250.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // tvkMaker commands for coded files: pack, unpack, check-config, check-student.
 #include "MakerCommands.h"
 
-#include "app/DataLessonResultsXml.h"
 #include "data/ConfigSetSource.h"
 #include "data/DataConfigSet.h"
+#include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
 
 #include <iostream>

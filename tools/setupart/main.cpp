@@ -6,7 +6,7 @@
 // "wellcome.txt", "licence.txt" (followed by the full licence) and "final.txt" as the
 // installer reads them: Windows-1250 with CR LF line ends.
 
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 
 #include <QDir>
 #include <QFile>

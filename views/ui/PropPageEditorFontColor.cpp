@@ -1,11 +1,11 @@
 #include "views/ui/PropPageEditorFontColor.h"
 
-#include "app/ui/EditorSettings.h"
 #include "common/Fields.h"
 #include "data/DataSettings.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "views/SettingsSets.h"
 #include "views/ui/ColorPicker.h"
+#include "views/ui/EditorLook.h"
 #include "views/ui/StaticTextSample.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 #include "common/ui/ModalHost.h"
 #include "data/DataSettings.h"
 #include "resources/tastino/TastinoStrings.h"
-#include "views/ui/SettingsSheet.h"
+#include "views/ui/SettingsPageHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "views/ui/PropPageEditorWindows.h"
 
 #include "data/DataSettings.h"
-#include "views/ui/SettingsSheet.h"
+#include "views/ui/SettingsPageHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "views/ui/SettingsSheet.h"
 
-#include "common/ui/ModalHost.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -11,12 +10,10 @@
 #include "views/ui/PropPageEditorWindows.h"
 #include "wizard/tvkFrameSheet.h"
 
-#include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
 
 #include <algorithm>
-#include <QSignalBlocker>
 
 int32_t CSettingsPlayer::SetSoundType(const std::string& strSetName, std::string& strError, int32_t bSilent,
                                       int32_t nVolume)
@@ -73,32 +70,4 @@ std::unique_ptr<CtvkFrameSheet> CreateSettingsSheet(CDataSettings* pSettings, IS
         nWidth = std::max(nWidth, fm.horizontalAdvance(QStringLiteral("   ") + TvkString(nTitle)));
     pSheet->setMinimumWidth(nWidth + (pPicture ? pPicture->width() : 0) + 50);
     return pSheet;
-}
-
-void FillSetList(QWidget* pPage, QComboBox* pCombo, const SSetOffer& offer, unsigned nMessageId)
-{
-    const QSignalBlocker block(pCombo);
-    pCombo->clear();
-    int nSelectedSet = -1;
-    for (const SSetEntry& entry : offer.m_arrEntries) {
-        const QString shown = QStringFromCp1250(entry.m_strShownName);
-        int nRow = 0;
-        while (nRow < pCombo->count() && QString::localeAwareCompare(pCombo->itemText(nRow), shown) <= 0)
-            ++nRow;
-        pCombo->insertItem(nRow, shown, entry.m_nSet);
-        if (entry.m_nSet == offer.m_nCurrentSet)
-            nSelectedSet = entry.m_nSet;
-    }
-    pCombo->setCurrentIndex(nSelectedSet >= 0 ? pCombo->findData(nSelectedSet) : -1);
-    if (!offer.m_bRead)
-        TvkMessageBox(pPage, nMessageId, TvkString(nMessageId), QMessageBox::Warning);
-}
-
-int32_t SelectedSet(const QComboBox* pCombo)
-{
-    if (pCombo->currentIndex() < 0)
-        return -1;
-    bool bOk = false;
-    const int nSet = pCombo->currentData().toInt(&bOk);
-    return bOk ? nSet : -1;
 }

@@ -1,9 +1,8 @@
 #include "views/ui/StaticTextSample.h"
 
-#include "app/ui/EditorPictures.h"
-#include "app/ui/EditorSettings.h"
-#include "app/ui/ViewEditorTT.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/ui/EditorLook.h"
+#include "views/ui/EditorPictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -48,7 +47,7 @@ QImage CStaticTextSample::Render() const
 
     if (m_bUseColoredChars) {
         for (int i = 0; i < t.size(); ++i)
-            drawAt(10 + widthOf(i), 10, t.mid(i, 1), CViewEditorTT::FingerColor(kSampleFingers[i % 8]));
+            drawAt(10 + widthOf(i), 10, t.mid(i, 1), EditorFingerColor(kSampleFingers[i % 8]));
     } else {
         drawAt(10, 10, t, m_colorText);
     }

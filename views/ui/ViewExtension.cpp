@@ -1,7 +1,7 @@
 #include "views/ui/ViewExtension.h"
 
+#include "common/Cp1250.h"
 #include "common/StringTable.h"
-#include "data/Cp1250.h"
 #include "views/KeyboardLayout.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "views/DescriptionFile.h"
-#include "views/PictureStore.h"
-#include "views/ViewTypes.h"
+#include "data/DescriptionFile.h"
+#include "data/PictureStore.h"
+#include "data/ViewTypes.h"
 
 #include <QColor>
 #include <QFont>

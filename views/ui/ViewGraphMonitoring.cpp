@@ -1,7 +1,7 @@
 #include "views/ui/ViewGraphMonitoring.h"
 
 #include "common/Log.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/ViewTypes.h"
 #include "views/GraphSamples.h"
-#include "views/ViewTypes.h"
 #include "views/ui/ViewExtension.h"
 
 #include <QBasicTimer>

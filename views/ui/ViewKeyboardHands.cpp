@@ -1,7 +1,7 @@
 #include "views/ui/ViewKeyboardHands.h"
 
 #include "common/Log.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

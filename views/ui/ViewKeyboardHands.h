@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/ViewTypes.h"
 #include "views/DataHands.h"
 #include "views/DataKeyTypes.h"
 #include "views/KeyboardLayout.h"
-#include "views/ViewTypes.h"
 #include "views/ui/ViewExtension.h"
 
 #include <QBasicTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/ViewTypes.h"
 #include "views/IndicatorValues.h"
-#include "views/ViewTypes.h"
 #include "views/ui/ViewExtension.h"
 
 #include <QImage>

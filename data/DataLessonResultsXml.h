@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/ViewTypes.h"
+#include "data/ViewTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 #include "common/Fields.h"
 #include "common/ProgramPath.h"

@@ -1,4 +1,4 @@
-#include "app/DataLessonResultsXml.h"
+#include "data/DataLessonResultsXml.h"
 
 #include "data/DataXml.h"
 

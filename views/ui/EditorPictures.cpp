@@ -1,4 +1,4 @@
-#include "app/ui/EditorPictures.h"
+#include "views/ui/EditorPictures.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/TimeSpanFormat.h"
+#include "data/TimeSpanFormat.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
-#include "views/MetronomePattern.h"
+#include "data/MetronomePattern.h"
 
 #include "common/Fields.h"
 #include "data/DataSettings.h"
-#include "views/DescriptionFile.h"
+#include "data/DescriptionFile.h"
 
 bool CMetronomePattern::ReadConfig(const std::string& strPath, std::string& strSystemError)
 {
