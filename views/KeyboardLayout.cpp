@@ -228,7 +228,8 @@ SKeyMatch FindKeyForChar(const CDataKeyboard& keyboard, char c, int32_t nFirst, 
             }
         } else if ((c == ' ' && key.m_strMainChar == "Space") ||
                    (c == '\n' && key.m_strMainChar == "Enter") ||
-                   (c == '\t' && key.m_strMainChar == "Tab")) {
+                   (c == '\t' && key.m_strMainChar == "Tab") ||
+                   (c == '\b' && key.m_strMainChar == "Backspace")) {
             match.m_nKey = i;
         }
         if (match.m_nKey >= 0)

@@ -340,6 +340,7 @@ TEST(KeySelection, NamedKeysMatchTheirCharacters)
     EXPECT_EQ(FindKeyForChar(kb, ' ', 0, 58).m_nKey, IndexOf(info, "Space"));
     EXPECT_EQ(FindKeyForChar(kb, '\n', 0, 58).m_nKey, IndexOf(info, "Enter"));
     EXPECT_EQ(FindKeyForChar(kb, '\t', 0, 58).m_nKey, IndexOf(info, "Tab"));
+    EXPECT_EQ(FindKeyForChar(kb, '\b', 0, 58).m_nKey, IndexOf(info, "Backspace")); // a correction due
     const SKeyMatch altShift = FindKeyForChar(kb, '\xB5', 0, 58); // micro sign: AltGr + m
     EXPECT_EQ(altShift.m_nKey, IndexOf(info, "m"));
     EXPECT_TRUE(altShift.m_bAltGr);
