@@ -598,6 +598,7 @@ void CFrameTT::OnTypingPause()
     pUser->m_dataSettings.m_bStopAfter5 = dlg.m_bStopAfter5;
     if (bResume) {
         m_pViewGraph->StartTimer(kGraphTimerMs);
+        activateWindow(); // the keyboard back to the frame, also where no window manager hands it back
         m_pViewEditor->setFocus();
         RestartTypingClock();
         // The next automatic pause counts from the first keystroke after this one.

@@ -426,6 +426,10 @@ SKeystrokeResult CViewEditorTT::TypeChar(char ch)
                                   [](QWidget* pWindow) { static_cast<QMessageBox*>(pWindow)->done(QMessageBox::Ok); });
         TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
         strTypedInMessage = catcher.Typed();
+        if (isVisible()) {
+            window()->activateWindow(); // the keyboard back to the editor's window
+            setFocus();
+        }
     } else if (r.nMessageId) {
         TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
     }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyle>
 #include <QtTest>
 
 #include "RealKeys.h" // after Qt: the X11 headers define macros such as KeyPress
@@ -206,7 +207,9 @@ private slots:
         QCOMPARE(m_pHost->m_arrDialogs.count(QStringLiteral("CDlgInfo")), 1);
         QCOMPARE(Errors(), 0);
         QVERIFY(Frame()->IsTyping());
-        QVERIFY(Editor()->hasFocus());
+        // The editor has the keyboard again: its timer runs for the next pause and the cursor.
+        QTRY_VERIFY_WITH_TIMEOUT(Editor()->hasFocus(), 5000);
+        QVERIFY(Editor()->IsBlinkTimerActive());
     }
 
     // An accented letter typed into the pause with its dead key.
@@ -239,6 +242,7 @@ private slots:
         QVERIFY(later.Join());
         QVERIFY(m_pHost->HasMessage(149));
         QCOMPARE(Errors(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(Editor()->hasFocus(), 5000);
         TypeKeys(KeysOf("c def"));
     }
 
@@ -246,6 +250,8 @@ private slots:
     void loneAltKeepsTheKeys()
     {
         StartText("abc def", kErrorModeNoTwoInARow);
+        if (!Frame()->menuBar()->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, Frame()->menuBar()))
+            qInfo("note: in this style a lone Alt does not lead to the menu bar anyway");
         TypeKeys({XK_a});
         QVERIFY(m_pKeys->Press(XK_Alt_L));
         QTest::qWait(200);
