@@ -408,15 +408,21 @@ TEST(KeySelection, SequenceWithoutItsEntryShowsTheCharacterItself)
     EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "a"))}));
 }
 
-TEST(KeySelection, HandsHiddenKeepTheSequenceOnItsFirstKey)
+TEST(KeySelection, KeyboardWithoutHandsShowsTheSequenceKeyByKey)
 {
+    // As the lesson's description tells it: ^, then e; the keyboard alone shows both as well.
     const SKeyboardInfo info = BoundGermanKeyboard();
     CKeySelection selection;
     selection.m_nRangeEnd = 58;
     selection.SetCharacter('\xEA', info); // ^ then e
-    for (int i = 0; i < 4; ++i)
-        BlinkStep(selection, info, true, false);
-    EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "^"))}));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* key : {"^", "e"}) {
+            const SBlinkPlan lit = BlinkStep(selection, info, true, false);
+            EXPECT_EQ(lit.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, key))})) << key;
+            EXPECT_FALSE(lit.m_bRedrawHands);
+            EXPECT_TRUE(BlinkStep(selection, info, true, false).m_arrHighlight.empty()); // dark
+        }
+    }
 }
 
 TEST(MainLabel, SpecialNamesWithoutResourcesKeepTheirText)
