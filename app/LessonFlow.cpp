@@ -86,6 +86,14 @@ ELessonPrepareResult PrepareLessonStart(const CDataUserInfo& user, SLessonPrepar
     return ELessonPrepareResult::Ok;
 }
 
+bool HasKeystrokes(const CDataMainFrame& data)
+{
+    if (data.m_nPosition != 0)
+        return true;
+    return std::any_of(data.m_arrTextChars.begin(), data.m_arrTextChars.end(),
+                       [](const STextChar& c) { return c.m_nTime != 0 || !c.m_arrErrors.empty(); });
+}
+
 bool RecordLessonTry(CDataUserInfo& user, const CDataMainFrame& data, bool bCompleted,
                      CDataLessonResults& results, bool& bLimitsMet, std::string& strLog)
 {

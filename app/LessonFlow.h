@@ -40,6 +40,10 @@ std::string LessonSourceName(const CDataLessons& series);
 
 ELessonPrepareResult PrepareLessonStart(const CDataUserInfo& user, SLessonPreparation& out);
 
+// Whether a typing saw a keystroke at all (right, wrong or refused: each books time or an
+// error). A typing left before its first key is no try and is not stored.
+bool HasKeystrokes(const CDataMainFrame& data);
+
 // Books a finished (or abandoned) typing as a try of the selected lesson: grows the series'
 // summaries up to the lesson, evaluates the typing, checks the limits and adds the try.
 // False with strLog set (the log text after the class name) when the indices are wrong.

@@ -175,6 +175,50 @@ SKeystrokeResult CTypingEngine::OnChar(char chTyped)
     return result;
 }
 
+bool CTypingEngine::IsAwaitingCorrection() const
+{
+    return m_nWhenErrorType == kErrorModeBackspace && m_pcDataMainFrame &&
+           m_pcDataMainFrame->m_nPosition == m_nLastErrorPosition + 1;
+}
+
+bool CTypingEngine::IsRightKeystroke(char chTyped) const
+{
+    const CDataMainFrame* data = m_pcDataMainFrame;
+    if (m_bStopped || !data || data->m_nPosition < 0 ||
+        static_cast<size_t>(data->m_nPosition) >= data->m_arrTextChars.size())
+        return false;
+    const char c = chTyped == '\r' ? '\n' : chTyped;
+    if (c == kCharCodeBackspace && data->m_nPosition == m_nLastErrorPosition + 1)
+        return true;
+    if (IsAwaitingCorrection())
+        return false;
+    const char e = data->m_arrTextChars[static_cast<size_t>(data->m_nPosition)].m_chChar;
+    return c == e || (data->m_bNumericText && IsDecimalSign(c) && IsDecimalSign(e));
+}
+
+bool CTypingEngine::TakesKeyFromDialog(char chTyped) const
+{
+    switch (chTyped) {
+    case ' ':
+    case '\r':
+    case '\n':
+    case '\t':
+        return IsRightKeystroke(chTyped);
+    default:
+        return true;
+    }
+}
+
+char CTypingEngine::NextKeyToShow() const
+{
+    const CDataMainFrame* data = m_pcDataMainFrame;
+    if (!data || data->m_nPosition < 0 || static_cast<size_t>(data->m_nPosition) >= data->m_arrTextChars.size())
+        return 0;
+    if (IsAwaitingCorrection())
+        return kCharCodeBackspace;
+    return data->m_arrTextChars[static_cast<size_t>(data->m_nPosition)].m_chChar;
+}
+
 bool CTypingEngine::FocusChanged()
 {
     const CDataMainFrame* data = m_pcDataMainFrame;

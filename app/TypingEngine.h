@@ -104,6 +104,20 @@ public:
     // One character message (CR, Backspace, Esc and control characters included).
     SKeystrokeResult OnChar(char chTyped);
 
+    // Whether OnChar(chTyped) would take the keystroke as right: the expected character, or
+    // Backspace right after a recorded wrong keystroke (the correction).
+    bool IsRightKeystroke(char chTyped) const;
+    // Whether a key typed into a dialog that stood over the editor (the pause dialog, a
+    // refusal message) is typed once the dialog has closed. Every key is, except Space,
+    // Enter and Tab, which also press a dialog's button: they count only where they are right,
+    // so a student who closes the dialog with them is not charged an error.
+    bool TakesKeyFromDialog(char chTyped) const;
+    // The key the keyboard view shows next: Backspace while error mode 1 waits for the
+    // correction of a wrong keystroke, else the character at the position (0 outside the text).
+    char NextKeyToShow() const;
+    // Restarts the clock of the last keystroke: the time until the next one starts now.
+    void RestartClock() { m_nLastKeystrokeClock = m_pClock->NowMs(); }
+
     // Focus changes: gaining the focus restarts the clock of the last keystroke.
     // Return true when the frame's OnEditorFocus must be called (it then sets the
     // stopped flag with SetStopped).
@@ -136,6 +150,7 @@ public:
 
 private:
     bool FocusChanged();
+    bool IsAwaitingCorrection() const;
     int32_t CountRefusal(int32_t nMessageId);
 
     const ITypingClock* m_pClock;

@@ -91,6 +91,8 @@ bool CTypingKeyboard::IsAllowed(char ch) const
 {
     if (ch == '\t' || ch == '\n' || ch == ' ')
         return true;
+    if (ch == kCharOutsideCodePage)
+        return false;
     if (FindSequence(ch))
         return true;
     return m_arrKeyHits[Index(ch)].nStrokes != 0;

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The code a keystroke is recorded with when the character it typed has no place in the code
+// page (an "ê" from the ^ dead key, say): a byte the code page leaves undefined, which no
+// prepared text holds, so such a keystroke is always wrong.
+inline constexpr char kCharOutsideCodePage = '\x81';
+
 // The keyboard the typing editor works with: the keys of a configuration set and
 // its composed characters with the key sequence that types each. Answers which
 // characters a text may hold and which finger and how many strokes each needs.
@@ -27,7 +32,7 @@ public:
     const std::string* FindSequence(char ch) const;
 
     // Tab, LF, space, a composed character with a key sequence, or a character
-    // that a key with a one-character main character types.
+    // that a key with a one-character main character types; never kCharOutsideCodePage.
     bool IsAllowed(char ch) const;
 
     // Finger (-1 unknown) and strokes (at least 1) of a character of the text.

@@ -228,7 +228,8 @@ SKeyMatch FindKeyForChar(const CDataKeyboard& keyboard, char c, int32_t nFirst, 
             }
         } else if ((c == ' ' && key.m_strMainChar == "Space") ||
                    (c == '\n' && key.m_strMainChar == "Enter") ||
-                   (c == '\t' && key.m_strMainChar == "Tab")) {
+                   (c == '\t' && key.m_strMainChar == "Tab") ||
+                   (c == '\b' && key.m_strMainChar == "Backspace")) {
             match.m_nKey = i;
         }
         if (match.m_nKey >= 0)
@@ -344,12 +345,13 @@ SBlinkPlan BlinkStep(CKeySelection& selection, const SKeyboardInfo& info, bool b
     }
     if (bHandsShown) {
         plan.m_bRedrawHands = true;
-        if (selection.m_nBlinkPhase == 1) {
+        if (selection.m_nBlinkPhase == 1)
             plan.m_arrFingerOverlays = selection.m_arrFingers;
-            if (selection.m_strSequence.size() > 1)
-                selection.SelectNextSequenceChar(info);
-        }
     }
+    // The keys of a sequence one after the other, one per lit phase, whether the hands or only
+    // the keyboard show them: the lesson's description names every key of it.
+    if (selection.m_nBlinkPhase == 1 && (bHandsShown || bKeyboardDrawn) && selection.m_strSequence.size() > 1)
+        selection.SelectNextSequenceChar(info);
     selection.m_nBlinkPhase = selection.m_nBlinkPhase == 1 ? 0 : 1;
     return plan;
 }

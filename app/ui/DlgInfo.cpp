@@ -125,6 +125,11 @@ void CDlgInfo::showEvent(QShowEvent* pEvent)
     QDialog::showEvent(pEvent);
 }
 
+void CDlgInfo::Continue()
+{
+    OnContinue();
+}
+
 void CDlgInfo::OnContinue()
 {
     m_bStopAfter5 = m_pStopAfter5->isChecked() ? 1 : 0;
@@ -152,6 +157,14 @@ void CDlgInfo::keyPressEvent(QKeyEvent* pEvent)
         break;
     case Qt::Key_F1:
         TvkShowHelp(this, QString::fromLatin1(kHelpPauseInfo));
+        return;
+    // The frame's commands for the typing work here as well: F10 the results, F3 the end.
+    case Qt::Key_F10:
+        if (m_bHasResults)
+            emit ResultsRequested();
+        return;
+    case Qt::Key_F3:
+        emit EndRequested();
         return;
     default:
         break;

@@ -14,7 +14,9 @@ class QToolButton;
 // Rejected. Whichever closes it, the check box "Pause aktivieren, ..." is first moved into
 // m_bStopAfter5, which the caller presets and reads back. "&Einstellungen" and
 // "&Auswertung" ask the caller for the settings and the result sheet; "&Auswertung" shows
-// whenever the caller has lesson parameters and results for it (bHasResults).
+// whenever the caller has lesson parameters and results for it (bHasResults); F10 does the
+// same. F3 asks the caller to end the typing (EndRequested): it rejects the dialog when the
+// student agrees.
 class CDlgInfo : public QDialog
 {
     Q_OBJECT
@@ -37,10 +39,13 @@ public:
     QToolButton* m_pResults = nullptr;    // 1032
 
     void reject() override;
+    // What "Fortfahren" does: the check box into m_bStopAfter5, then Accepted.
+    void Continue();
 
 signals:
     void SettingsRequested();
     void ResultsRequested();
+    void EndRequested();
 
 protected:
     void showEvent(QShowEvent* pEvent) override;

@@ -7,6 +7,7 @@
 #include "app/ui/PropPageLessonStart.h"
 #include "app/ui/SplitterWndTT.h"
 #include "app/ui/TastinoApp.h"
+#include "app/ui/TypingKeyCatcher.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
 #include "data/DataLessonResults.h"
@@ -262,9 +263,16 @@ void CFrameTT::SetUpViews(bool bStart, const std::string& strConfigSetName, bool
 
 void CFrameTT::ShowNextCharacter()
 {
-    const int32_t nPos = m_cDataMainFrame.m_nPosition;
-    if (nPos >= 0 && nPos < static_cast<int32_t>(m_cDataMainFrame.m_arrTextChars.size()))
-        m_pViewKeyboard->SetNextSelection(m_cDataMainFrame.m_arrTextChars[static_cast<size_t>(nPos)].m_chChar);
+    // The character at the position, or Backspace while a wrong keystroke waits for its
+    // correction (error mode 1).
+    if (const char ch = m_pViewEditor->Engine().NextKeyToShow())
+        m_pViewKeyboard->SetNextSelection(ch);
+}
+
+void CFrameTT::OnNextKeyChanged()
+{
+    if (!m_cDataMainFrame.m_bEnded)
+        ShowNextCharacter();
 }
 
 void CFrameTT::ShowEnded()
@@ -437,16 +445,23 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
     CDataLessonParameters lesson;
     {
         CWaitCursor wait;
-        std::string strLog;
-        if (!RecordLessonTry(*m_pcUserInfo, m_cDataMainFrame, bCompleted, results, bLimitsMet, strLog)) {
-            Log("EndOfTyping " + strLog);
-            return;
+        if (HasKeystrokes(m_cDataMainFrame)) {
+            std::string strLog;
+            if (!RecordLessonTry(*m_pcUserInfo, m_cDataMainFrame, bCompleted, results, bLimitsMet, strLog)) {
+                Log("EndOfTyping " + strLog);
+                return;
+            }
+            if (!m_pcUserInfo->SaveData()) {
+                Log("EndOfTyping SaveData failed");
+                return;
+            }
+            LessonLimits(lesson, "EndOfTyping");
+        } else {
+            // Left before the first key: no try to store (the end page still offers the lessons).
+            if (!LessonLimits(lesson, "EndOfTyping"))
+                return;
+            m_cDataMainFrame.GetLessonResults(results);
         }
-        if (!m_pcUserInfo->SaveData()) {
-            Log("EndOfTyping SaveData failed");
-            return;
-        }
-        LessonLimits(lesson, "EndOfTyping");
     }
     if (bSilent || m_bClosing)
         return;
@@ -568,19 +583,30 @@ void CFrameTT::OnTypingPause()
     });
     connect(&dlg, &CDlgInfo::ResultsRequested, this,
             [this, params, results] { m_pApp->ShowResults(m_cDataMainFrame, params, results); });
+    connect(&dlg, &CDlgInfo::EndRequested, this, [&dlg] {
+        if (TvkMessage(&dlg, 160, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+            dlg.reject();
+    });
     m_cDataMainFrame.m_bPaused = 0;
     dlg.m_bStopAfter5 = m_pcUserInfo->m_dataSettings.m_bStopAfter5 ? 1 : 0;
     CDataUserInfo* pUser = m_pcUserInfo;
-    if (dlg.DoModal() == QDialog::Accepted) {
+    // A student who types on into the pause goes on with the typing: the key resumes it and is
+    // typed as the next keystroke.
+    CTypingKeyCatcher catcher([&dlg](QWidget* pWindow) { return pWindow == &dlg; },
+                              [&dlg](QWidget*) { dlg.Continue(); });
+    const bool bResume = dlg.DoModal() == QDialog::Accepted;
+    pUser->m_dataSettings.m_bStopAfter5 = dlg.m_bStopAfter5;
+    if (bResume) {
         m_pViewGraph->StartTimer(kGraphTimerMs);
+        activateWindow(); // the keyboard back to the frame, also where no window manager hands it back
         m_pViewEditor->setFocus();
         RestartTypingClock();
         // The next automatic pause counts from the first keystroke after this one.
         m_pViewEditor->Engine().WaitForNextKeystroke();
+        m_pViewEditor->TypeFromDialog(catcher.Typed());
     } else {
         EndOfTyping(false, false);
     }
-    pUser->m_dataSettings.m_bStopAfter5 = dlg.m_bStopAfter5;
 }
 
 void CFrameTT::OnEditorFocus(bool bGained, bool& bStopped)

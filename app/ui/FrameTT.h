@@ -60,6 +60,7 @@ public:
     void OnTypingIdle(int64_t nIdleMs) override;
     void OnEditorFocus(bool bGained, bool& bStopped) override;
     void OnMetronomeTick() override;
+    void OnNextKeyChanged() override;
     void PlayStroke() override;
     void PlayError() override;
     void PlayCorrection() override;

@@ -4,6 +4,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -79,4 +80,14 @@ bool CPropPageLessonEnd::UpdateData(bool bSave)
             radios[m_nChoice]->setChecked(true);
     }
     return true;
+}
+
+void CPropPageLessonEnd::keyPressEvent(QKeyEvent* pEvent)
+{
+    // F10 shows the results after the typing as it does during it.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::NoModifier) {
+        emit ResultsRequested();
+        return;
+    }
+    CtvkFramePage::keyPressEvent(pEvent);
 }

@@ -10,8 +10,8 @@ inline constexpr const char* kHelpLessonEnd = "help_main.chm::/typingcompleted.h
 
 // After a lesson: whether the limits were met (message 223 or 224) and how to go on.
 // m_nChoice: 0 next lesson (only when the limits were met), 1 the same lesson again
-// (preselected when they were not), 2 another lesson. "&Auswertung anzeigen" asks for the
-// result sheet (ResultsRequested). The caller reads m_nChoice after the sheet ends with OK.
+// (preselected when they were not), 2 another lesson. "&Auswertung anzeigen" and F10 ask for
+// the result sheet (ResultsRequested). The caller reads m_nChoice after the sheet ends with OK.
 class CPropPageLessonEnd : public CtvkFramePage
 {
     Q_OBJECT
@@ -35,4 +35,7 @@ public:
 
 signals:
     void ResultsRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
 };

@@ -1,6 +1,7 @@
 #include "app/ui/ViewEditorTT.h"
 
 #include "app/EditorLayout.h"
+#include "app/ui/TypingKeyCatcher.h"
 #include "common/Cp1250.h"
 #include "common/Log.h"
 #include "data/DataKey.h"
@@ -45,6 +46,8 @@ CViewEditorTT::~CViewEditorTT() = default;
 
 char16_t CViewEditorTT::ToUnicode(char ch) const
 {
+    if (ch == kCharOutsideCodePage)
+        return u'\uFFFD'; // a typed character the code page lacks
     return static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch)));
 }
 
@@ -392,8 +395,20 @@ std::string CViewEditorTT::TextToChars(const QString& strText)
         const int ch = UnicodeToCp1250(cp);
         if (ch > 0)
             out += static_cast<char>(ch);
+        else if (ch < 0)
+            out += kCharOutsideCodePage; // a keystroke all the same, and a wrong one
     }
     return out;
+}
+
+void CViewEditorTT::TypeFromDialog(const QString& strTyped)
+{
+    if (strTyped.isEmpty())
+        return;
+    m_engine.RestartClock(); // the time in the dialog does not count
+    for (char ch : TextToChars(strTyped))
+        if (m_engine.TakesKeyFromDialog(ch))
+            TypeChar(ch);
 }
 
 SKeystrokeResult CViewEditorTT::TypeChar(char ch)
@@ -402,8 +417,20 @@ SKeystrokeResult CViewEditorTT::TypeChar(char ch)
     CDataMainFrame* pData = m_engine.GetData();
     const int nLineBefore = m_nLines > 0 ? FirstShownLine() : 0;
     const SKeystrokeResult r = m_engine.OnChar(ch);
-    if (r.nMessageId)
+    QString strTypedInMessage;
+    if (r.nMessageId == kMsgTwoErrorsInARow || r.nMessageId == kMsgCorrectWithBackspace) {
+        // The student goes on typing while the refusal stands: the key that closes it is typed.
+        CTypingKeyCatcher catcher([](QWidget* pWindow) { return qobject_cast<QMessageBox*>(pWindow) != nullptr; },
+                                  [](QWidget* pWindow) { static_cast<QMessageBox*>(pWindow)->done(QMessageBox::Ok); });
         TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
+        strTypedInMessage = catcher.Typed();
+        if (isVisible()) {
+            window()->activateWindow(); // the keyboard back to the editor's window
+            setFocus();
+        }
+    } else if (r.nMessageId) {
+        TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
+    }
     switch (r.eSound) {
     case ETypingSound::Stroke:
         host.PlayStroke();
@@ -434,16 +461,32 @@ SKeystrokeResult CViewEditorTT::TypeChar(char ch)
     }
     if (r.bTellFrame)
         host.OnTypingProgress();
+    else if (r.eOutcome == ETypingOutcome::Corrected)
+        host.OnNextKeyChanged();
+    TypeFromDialog(strTypedInMessage);
     return r;
+}
+
+bool CViewEditorTT::IsTypingRunning() const
+{
+    const CDataMainFrame* pData = m_engine.GetData();
+    return pData && m_engine.IsPrepared() && !m_engine.IsStopped() && !pData->m_bEnded && pData->m_nPosition >= 0 &&
+           pData->m_nPosition < static_cast<int32_t>(pData->m_arrTextChars.size());
 }
 
 bool CViewEditorTT::event(QEvent* pEvent)
 {
-    // Keys that type something belong to the editor, not to shortcuts.
     if (pEvent->type() == QEvent::ShortcutOverride) {
         auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        // Keys that type something belong to the editor, not to shortcuts.
         if (!(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !KeyEventToChars(pKey).empty() &&
             pKey->key() != Qt::Key_Escape) {
+            pEvent->accept();
+            return true;
+        }
+        // A lone Alt would hand the keyboard to the menu bar: not while a typing runs (Alt with
+        // a letter still opens its menu).
+        if ((pKey->key() == Qt::Key_Alt || pKey->key() == Qt::Key_Meta) && IsTypingRunning()) {
             pEvent->accept();
             return true;
         }

@@ -51,6 +51,8 @@ public:
     // The frame fills bStopped with its m_bEnded.
     virtual void OnEditorFocus(bool bGained, bool& bStopped) {}
     virtual void OnMetronomeTick() {}
+    // The key to press next changed without a keystroke to report (a Backspace correction).
+    virtual void OnNextKeyChanged() {}
     virtual void PlayStroke() {}
     virtual void PlayError() {}
     virtual void PlayCorrection() {}
@@ -83,16 +85,23 @@ public:
     // One character as the keyboard delivers it (tests and the key handler); returns the
     // engine's verdict after the editor acted on it.
     SKeystrokeResult TypeChar(char ch);
+    // Types what the student typed into a dialog that stood over the editor (the pause
+    // dialog, a refusal message), as the next keystrokes with the clock restarted; Space,
+    // Enter and Tab only where they are right (they also close a dialog).
+    void TypeFromDialog(const QString& strTyped);
     // The 8-bit characters a key event types (empty when it types none): Enter CR,
-    // Backspace 8, Tab 9, Esc 27, other text through the Windows-1250 table (characters
-    // the table lacks are dropped).
+    // Backspace 8, Tab 9, Esc 27, other text through the Windows-1250 table (a character
+    // the table lacks becomes kCharOutsideCodePage).
     static std::string KeyEventToChars(const QKeyEvent* pEvent);
     // The 8-bit characters of a text (an input method's commit string: composed characters
-    // such as "é", or an accent typed with a dead key and Space); characters the
-    // Windows-1250 table lacks are dropped.
+    // such as "é", or an accent typed with a dead key and Space); a character the
+    // Windows-1250 table lacks becomes kCharOutsideCodePage.
     static std::string TextToChars(const QString& strText);
     // The editor takes text from input methods (dead keys, compose sequences).
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // A text is prepared and being typed: not ended, the position inside the text.
+    bool IsTypingRunning() const;
 
     const CTypingEngine& Engine() const { return m_engine; }
     CTypingEngine& Engine() { return m_engine; }

@@ -137,6 +137,34 @@ TEST(LessonFlow, TryIsRecordedAndSummariesGrow)
     EXPECT_EQ(strLog, "wrong m_nSelectedLessonIndex");
 }
 
+TEST(LessonFlow, OnlyATypingWithAKeystrokeIsATry)
+{
+    struct Case
+    {
+        int32_t position;
+        int32_t time;    // booked on the first character
+        bool error;      // a wrong keystroke recorded there
+        bool keystrokes;
+    };
+    const Case cases[] = {
+        {0, 0, false, false}, // left before the first key
+        {1, 300, false, true},
+        {0, 300, true, true}, // wrong, then corrected with Backspace
+        {0, 300, false, true},
+        {1, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        CDataMainFrame data;
+        data.m_arrTextChars.resize(3);
+        data.m_nPosition = c.position;
+        data.m_arrTextChars[0].m_nTime = c.time;
+        if (c.error)
+            data.m_arrTextChars[0].m_arrErrors.push_back(STypedError{'x', 0, 300});
+        EXPECT_EQ(HasKeystrokes(data), c.keystrokes) << c.position << " " << c.time << " " << c.error;
+    }
+    EXPECT_FALSE(HasKeystrokes(CDataMainFrame()));
+}
+
 TEST(LessonFlow, EndChoices)
 {
     CDataUserInfo user = UserWithSeries(3, 1);

@@ -244,6 +244,48 @@ TEST(ShippedContent, DeadKeysAreTypedAsSequences)
     }
 }
 
+// What a lesson's description tells about a character typed with several keys, and what the
+// keyboard view shows for it, are the same keys in the same order on this desktop.
+TEST(ShippedContent, DescriptionAndKeyboardShowTheSameKeySequence)
+{
+    for (const SShipped& shipped : kShipped) {
+        SCOPED_TRACE(shipped.m_pszName);
+        CDataConfigSet set;
+        std::string output, error;
+        const std::string source =
+            ReadFileBytes(std::string(TASTINO_SOURCE_DIR) + "/content/config/" + shipped.m_pszSource);
+        ASSERT_TRUE(ParseConfigSetSource(source, set, output, error, true)) << error;
+        std::vector<SKeyGroup> list1, list2;
+        BuildKeyGroups(set, true, list1, list2);
+        list1.insert(list1.end(), list2.begin(), list2.end());
+        const SKeyboardInfo info = KeyboardInfoOf(set);
+        const CDataKeyboard& kb = info.m_cKeyboard;
+        int nSequences = 0;
+        for (const SKeyGroup& group : list1) {
+            if (group.m_strText.size() != 1 || info.m_strSequenceChars.find(group.m_strText[0]) == std::string::npos)
+                continue;
+            ++nSequences;
+            SCOPED_TRACE(Cp1250ToUtf8(group.m_strText));
+            std::string described;
+            for (const std::string& step : group.m_arrSteps)
+                described += step;
+            CKeySelection selection;
+            selection.m_nRangeEnd = MainBlockKeyCount(kb);
+            selection.SetCharacter(group.m_strText[0], info);
+            EXPECT_EQ(Cp1250ToUtf8(described), Cp1250ToUtf8(selection.m_strSequence));
+            for (size_t i = 0; i < described.size() && i < group.m_arrFingers.size(); ++i) {
+                const SKeyMatch match = FindKeyForChar(kb, described[i], 0, selection.m_nRangeEnd);
+                ASSERT_GE(match.m_nKey, 0) << i;
+                EXPECT_EQ(group.m_arrFingers[i], kb.m_arrKeys[static_cast<size_t>(match.m_nKey)].m_nFingerType) << i;
+                const int32_t modifier = (match.m_bAltGr ? 2 : 0) + (match.m_bShift ? 1 : 0);
+                EXPECT_EQ(group.m_arrModifiers[i], modifier) << i; // 1 Shift, 2 AltGr, 3 both
+            }
+        }
+        if (std::string(shipped.m_pszSource).rfind("deutsch", 0) == 0)
+            EXPECT_GT(nSequences, 0); // the German sets teach their dead keys
+    }
+}
+
 TEST(ShippedContent, FrequencyOrderIsTheCountOfTheSourceText)
 {
     for (const SShipped* pShipped : PresentSets()) {

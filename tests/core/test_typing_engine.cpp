@@ -97,6 +97,17 @@ TEST(TextPreparation, SequencesShorterThanTheirCharactersDoNotCrash)
     EXPECT_FALSE(keyboard.IsAllowed('\xC2'));
 }
 
+TEST(TextPreparation, TheCodeOfAnUnrepresentableKeystrokeIsNeverInAText)
+{
+    // Even a keyboard with a key for it keeps it out, so such a keystroke is never right.
+    std::vector<CDataKey> keys = SmallKeyboard();
+    keys.push_back(MakeKey(std::string(1, kCharOutsideCodePage), 0, 5));
+    CTypingKeyboard keyboard;
+    keyboard.Set(keys, kSequenceChars, kSequences);
+    EXPECT_FALSE(keyboard.IsAllowed(kCharOutsideCodePage));
+    EXPECT_EQ(keyboard.PrepareText(std::string("a") + kCharOutsideCodePage + "b"), "ab");
+}
+
 TEST_F(TypingEngineTest, InitializationFillsTheArrayInResetState)
 {
     Start("Ab \xE2", kErrorModeNoTwoInARow);
@@ -432,4 +443,76 @@ TEST_F(TypingEngineTest, RedrawFollowsTheLayout)
     EXPECT_EQ(Type('b').eRedraw, ETypingRedraw::NewLine);
     EXPECT_FALSE(m_engine.IsPreviousLine());
     EXPECT_EQ(Type('c').eRedraw, ETypingRedraw::Repaint); // not laid out yet
+}
+
+TEST_F(TypingEngineTest, KeystrokeOutsideTheCodePageIsWrong)
+{
+    Start("^a", kErrorModeIgnore);
+    EXPECT_FALSE(m_engine.IsRightKeystroke(kCharOutsideCodePage));
+    EXPECT_EQ(Type(kCharOutsideCodePage).eOutcome, ETypingOutcome::Wrong);
+    ASSERT_EQ(m_data.m_arrTextChars[0].m_arrErrors.size(), 1u);
+    EXPECT_EQ(m_data.m_arrTextChars[0].m_arrErrors[0].m_chChar, kCharOutsideCodePage);
+    EXPECT_EQ(m_data.m_arrTextChars[0].m_arrErrors[0].m_nCharType, kCharOrdinary);
+}
+
+// Keys typed into the pause dialog or a refusal message: each row types the keys before it
+// normally, then asks about the key typed into the dialog.
+TEST_F(TypingEngineTest, KeysFromADialog)
+{
+    struct Case
+    {
+        int32_t mode;
+        const char* before;
+        char key;
+        bool right;
+        bool taken;
+    };
+    const Case cases[] = {
+        {kErrorModeIgnore, "ab", ' ', true, true},             // the text's space
+        {kErrorModeIgnore, "ab", '\r', false, false},          // Enter that only closed the dialog
+        {kErrorModeIgnore, "ab", '\t', false, false},
+        {kErrorModeIgnore, "ab", 'x', false, true},            // any other key: typed, right or wrong
+        {kErrorModeIgnore, "ab", 'c', false, true},
+        {kErrorModeIgnore, "ab c", '\r', true, true},          // Enter for the line break
+        {kErrorModeIgnore, "ab c\n", 'd', true, true},
+        {kErrorModeIgnore, "ab", '\b', false, true},           // Backspace: wrong, but typed
+        {kErrorModeNoTwoInARow, "abx", '\b', true, true},      // the correction
+        {kErrorModeNoTwoInARow, "abx", ' ', false, false},     // mode 0 would refuse it anyway
+        {kErrorModeBackspace, "abx", ' ', false, false},       // only Backspace now
+        {kErrorModeBackspace, "abx", 'c', false, true},        // refused when typed
+        {kErrorModeBackspace, "abx", '\b', true, true},
+    };
+    for (const Case& c : cases) {
+        Start("ab c\nd e", c.mode);
+        for (const char* p = c.before; *p; ++p)
+            Type(*p);
+        EXPECT_EQ(m_engine.IsRightKeystroke(c.key), c.right) << c.mode << " " << c.before << " " << int(c.key);
+        EXPECT_EQ(m_engine.TakesKeyFromDialog(c.key), c.taken) << c.mode << " " << c.before << " " << int(c.key);
+    }
+}
+
+TEST_F(TypingEngineTest, BackspaceIsTheNextKeyWhileACorrectionIsDue)
+{
+    struct Case
+    {
+        int32_t mode;
+        const char* typed;
+        char next;
+    };
+    const Case cases[] = {
+        {kErrorModeBackspace, "", 'a'},
+        {kErrorModeBackspace, "a", 'b'},
+        {kErrorModeBackspace, "x", '\b'},   // until the correction
+        {kErrorModeBackspace, "xy", '\b'},  // a refused key changes nothing
+        {kErrorModeBackspace, "x\b", 'a'},  // corrected: the character again
+        {kErrorModeNoTwoInARow, "x", 'b'},  // the other modes go on with the next character
+        {kErrorModeIgnore, "x", 'b'},
+        {kErrorModeIgnore, "abc", 0},       // the end of the text
+    };
+    for (const Case& c : cases) {
+        Start("abc", c.mode);
+        for (const char* p = c.typed; *p; ++p)
+            Type(*p);
+        EXPECT_EQ(m_engine.NextKeyToShow(), c.next) << c.mode << " " << c.typed;
+    }
 }

@@ -340,6 +340,7 @@ TEST(KeySelection, NamedKeysMatchTheirCharacters)
     EXPECT_EQ(FindKeyForChar(kb, ' ', 0, 58).m_nKey, IndexOf(info, "Space"));
     EXPECT_EQ(FindKeyForChar(kb, '\n', 0, 58).m_nKey, IndexOf(info, "Enter"));
     EXPECT_EQ(FindKeyForChar(kb, '\t', 0, 58).m_nKey, IndexOf(info, "Tab"));
+    EXPECT_EQ(FindKeyForChar(kb, '\b', 0, 58).m_nKey, IndexOf(info, "Backspace")); // a correction due
     const SKeyMatch altShift = FindKeyForChar(kb, '\xB5', 0, 58); // micro sign: AltGr + m
     EXPECT_EQ(altShift.m_nKey, IndexOf(info, "m"));
     EXPECT_TRUE(altShift.m_bAltGr);
@@ -407,15 +408,21 @@ TEST(KeySelection, SequenceWithoutItsEntryShowsTheCharacterItself)
     EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "a"))}));
 }
 
-TEST(KeySelection, HandsHiddenKeepTheSequenceOnItsFirstKey)
+TEST(KeySelection, KeyboardWithoutHandsShowsTheSequenceKeyByKey)
 {
+    // As the lesson's description tells it: ^, then e; the keyboard alone shows both as well.
     const SKeyboardInfo info = BoundGermanKeyboard();
     CKeySelection selection;
     selection.m_nRangeEnd = 58;
     selection.SetCharacter('\xEA', info); // ^ then e
-    for (int i = 0; i < 4; ++i)
-        BlinkStep(selection, info, true, false);
-    EXPECT_EQ(selection.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, "^"))}));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* key : {"^", "e"}) {
+            const SBlinkPlan lit = BlinkStep(selection, info, true, false);
+            EXPECT_EQ(lit.m_arrHighlight, (std::vector<SViewRect>{RectOfKey(info, IndexOf(info, key))})) << key;
+            EXPECT_FALSE(lit.m_bRedrawHands);
+            EXPECT_TRUE(BlinkStep(selection, info, true, false).m_arrHighlight.empty()); // dark
+        }
+    }
 }
 
 TEST(MainLabel, SpecialNamesWithoutResourcesKeepTheirText)

@@ -455,6 +455,139 @@ private slots:
         QCOMPARE(nErrors, 0);
     }
 
+    // A student who types on into the pause loses no key and is charged nothing: the first
+    // key resumes the typing and is its next keystroke, timed from the resumption; Space and
+    // Enter count only where the text wants them (else they just close the pause).
+    void typingIntoThePauseGoesOn()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        for (int i = 0; i < 3; ++i)
+            TypeNext();
+        int nPos = Data().m_nPosition;
+        const char chNext = Data().m_arrTextChars[nPos].m_chChar;
+        const char chAfter = Data().m_arrTextChars[nPos + 1].m_chChar;
+        m_onPause = [&](QDialog* p) {
+            p->show();
+            for (char ch : {chNext, chAfter}) {
+                QWidget* pTarget = p->focusWidget() ? p->focusWidget() : p;
+                const QString text(QChar(static_cast<char16_t>(Cp1250ToUnicode(static_cast<unsigned char>(ch)))));
+                QTest::sendKeyEvent(QTest::Click, pTarget, ch == ' ' ? Qt::Key_Space : Qt::Key_unknown,
+                                    ch == '\n' ? QStringLiteral("\r") : text, Qt::NoModifier);
+            }
+            return p->result();
+        };
+        m_clock.Advance(6000);
+        Frame()->OnTypingPause();
+        QVERIFY(Frame()->IsTyping());
+        QCOMPARE(Data().m_nPosition, nPos + 2);
+        QVERIFY(Data().m_arrTextChars[nPos].m_arrErrors.empty());
+        QVERIFY(Data().m_arrTextChars[nPos + 1].m_arrErrors.empty());
+        QCOMPARE(Data().m_arrTextChars[nPos].m_nTime, 0); // the pause does not count
+        TypeNext(250);
+        QCOMPARE(Data().m_arrTextChars[nPos + 2].m_nTime, 250);
+
+        // Enter where the text wants a letter only closes the pause.
+        nPos = Data().m_nPosition;
+        while (Data().m_arrTextChars[nPos].m_chChar == '\n')
+            TypeNext(), nPos = Data().m_nPosition;
+        m_onPause = [](QDialog* p) {
+            QTest::keyClick(p, Qt::Key_Return);
+            return p->result();
+        };
+        Frame()->OnTypingPause();
+        QVERIFY(Frame()->IsTyping());
+        QCOMPARE(Data().m_nPosition, nPos);
+        QVERIFY(Data().m_arrTextChars[nPos].m_arrErrors.empty());
+
+        // F10 shows the results over the pause, F3 ends the typing from it once confirmed.
+        m_onPause = [this](QDialog* p) {
+            QTest::keyClick(p, Qt::Key_F10);
+            m_pHost->AnswerMessage(160, QMessageBox::No);
+            QTest::keyClick(p, Qt::Key_F3);
+            m_pHost->AnswerMessage(160, QMessageBox::Yes);
+            QTest::keyClick(p, Qt::Key_F3);
+            return p->result();
+        };
+        const int nResults = m_pHost->m_arrDialogs.count(QStringLiteral("ttwizResults"));
+        Frame()->OnTypingPause();
+        m_onPause = nullptr;
+        QCOMPARE(m_pHost->m_arrDialogs.count(QStringLiteral("ttwizResults")), nResults + 1);
+        QVERIFY(!Frame()->IsTyping());
+        QVERIFY(m_pHost->m_arrDialogs.last() == QStringLiteral("ttwizEnd"));
+    }
+
+    // A lesson left before its first key is no try: not by closing, not by F3, not by
+    // cancelling the start pages; the end page still offers the next step.
+    void aTypingWithoutAKeystrokeIsNoTry()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        const int nTries = SavedSummary().m_nTry;
+        m_pHost->AnswerMessage(160, QMessageBox::Yes);
+        FindTastinoAction(Frame(), ID_TYPING_END)->trigger();
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(m_nEndChoice, 1);
+        QCOMPARE(SavedSummary().m_nTry, nTries);
+
+        m_onStartTyping = [](QDialog*) { return int(QDialog::Rejected); };
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        m_onStartTyping = nullptr;
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(SavedSummary().m_nTry, nTries);
+
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        QVERIFY(Frame()->IsTyping());
+        Frame()->close();
+        QCOMPARE(SavedSummary().m_nTry, nTries);
+        QCOMPARE(m_pApp->m_cUserInfo.m_arrDataLessons[0].m_arrDataOneLessonResults.at(0).m_nTry, nTries);
+    }
+
+    // Error mode 1: after a wrong key the keyboard shows Backspace and its finger until the
+    // correction, then the character again.
+    void backspaceIsShownUntilTheCorrection()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_nWhenErrorType = kErrorModeBackspace;
+        user.m_dataSettings.m_bShowHelpingHands = 1;
+        user.m_dataSettings.m_bShowHelpingKeyboard = 1;
+        Frame()->RefreshViews(&user);
+        CViewKeyboardHands* pKeyboard = Frame()->m_pViewKeyboard;
+        const CDataKeyboard& kb = pKeyboard->Keyboard().m_cKeyboard;
+        int nBackspace = -1;
+        for (int i = 0; i < int(kb.m_arrKeys.size()) && nBackspace < 0; ++i)
+            if (kb.m_arrKeys[i].m_strMainChar == "Backspace")
+                nBackspace = i;
+        QVERIFY(nBackspace >= 0);
+        const CDataKey& backspace = kb.m_arrKeys[nBackspace];
+        QVERIFY(backspace.m_arrPosition.size() >= 2);
+        const SKeyPoint& p0 = backspace.m_arrPosition[0];
+        const SKeyPoint& p1 = backspace.m_arrPosition[1];
+        const SViewRect rect{p0.x, p0.y, p0.x + p1.x, p0.y + p1.y};
+        auto showsBackspace = [&] {
+            const CKeySelection& sel = pKeyboard->Selection();
+            return sel.m_arrHighlight == std::vector<SViewRect>{rect} &&
+                   sel.m_arrFingers == std::vector<int32_t>{backspace.m_nFingerType};
+        };
+        TypeNext();
+        QVERIFY(!showsBackspace());
+        const int nPos = Data().m_nPosition;
+        m_clock.Advance(200);
+        SendChar(Editor(), WrongFor(nPos));
+        QVERIFY(showsBackspace());
+        m_clock.Advance(200);
+        SendChar(Editor(), Data().m_arrTextChars[nPos + 1].m_chChar); // refused: still Backspace
+        QVERIFY(showsBackspace());
+        SendChar(Editor(), '\b');
+        QCOMPARE(Data().m_nPosition, nPos);
+        QVERIFY(!showsBackspace());
+        QVERIFY(!pKeyboard->Selection().m_arrFingers.empty());
+        user.m_dataSettings.m_nWhenErrorType = kErrorModeNoTwoInARow;
+        Frame()->RefreshViews(&user);
+    }
+
     void activationLeavesTheTypingAlone()
     {
         m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };

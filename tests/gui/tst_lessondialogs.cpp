@@ -2,6 +2,7 @@
 #include "app/ui/DlgInfo.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/PropPageLessonStart.h"
+#include "app/ui/TypingKeyCatcher.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
 #include "resources/tastino/TastinoImages.h"
@@ -13,6 +14,7 @@
 #include "TestPaths.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -165,6 +167,8 @@ private slots:
         QSignalSpy results(pEnd, &CPropPageLessonEnd::ResultsRequested);
         QTest::mouseClick(pEnd->m_pResults, Qt::LeftButton);
         QCOMPARE(results.count(), 1);
+        QTest::keyClick(pEnd->m_pSameLesson, Qt::Key_F10); // F10 works after the typing too
+        QCOMPARE(results.count(), 2);
 
         pEnd->m_pOtherLesson->setChecked(true);
         QTest::mouseClick(pEnd->NextButton(), Qt::LeftButton);
@@ -212,6 +216,73 @@ private slots:
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), result);
         QCOMPARE(dlg.m_bStopAfter5, 0);
+    }
+
+    // F10 and F3 work in the pause as in the main window: the results, and the question to end.
+    void pauseDialogFunctionKeys()
+    {
+        for (bool bHasResults : {true, false}) {
+            CDlgInfo dlg(bHasResults, TvkHeaderPicture(QStringLiteral("Break.jpg")));
+            dlg.show();
+            QSignalSpy results(&dlg, &CDlgInfo::ResultsRequested);
+            QSignalSpy end(&dlg, &CDlgInfo::EndRequested);
+            QTest::keyClick(dlg.m_pContinue, Qt::Key_F10);
+            QTest::keyClick(dlg.m_pContinue, Qt::Key_F3);
+            QCOMPARE(results.count(), bHasResults ? 1 : 0);
+            QCOMPARE(end.count(), 1);
+            QVERIFY(dlg.isVisible()); // the caller decides
+        }
+    }
+
+    // Keys typed into the pause are meant for the text: the catcher keeps them and closes the
+    // dialog with "Fortfahren"; keys that type nothing go on to the dialog.
+    void keysTypedIntoThePause_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        QTest::newRow("a letter") << int(Qt::Key_G) << "g" << 0 << "g" << int(QDialog::Accepted);
+        QTest::newRow("Space, not the button") << int(Qt::Key_Space) << " " << 0 << " " << int(QDialog::Accepted);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << 0 << "\r" << int(QDialog::Accepted);
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << 0 << "\b" << int(QDialog::Accepted);
+        QTest::newRow("Tab, not the next button") << int(Qt::Key_Tab) << "\t" << 0 << "\t" << int(QDialog::Accepted);
+        QTest::newRow("an umlaut") << int(Qt::Key_unknown) << QStringLiteral("ü") << 0 << QStringLiteral("ü")
+                                   << int(QDialog::Accepted);
+        QTest::newRow("Escape ends") << int(Qt::Key_Escape) << "\x1b" << 0 << QString() << int(QDialog::Rejected);
+        QTest::newRow("Ctrl+G: nothing") << int(Qt::Key_G) << "\x07" << int(Qt::ControlModifier) << QString() << -1;
+        QTest::newRow("F5: nothing") << int(Qt::Key_F5) << QString() << 0 << QString() << -1;
+    }
+    void keysTypedIntoThePause()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        CDlgInfo dlg(true, TvkHeaderPicture(QStringLiteral("Break.jpg")));
+        dlg.m_bStopAfter5 = 1;
+        dlg.show();
+        dlg.m_pStopAfter5->setChecked(false);
+        dlg.setResult(-1);
+        CTypingKeyCatcher catcher([&dlg](QWidget* pWindow) { return pWindow == &dlg; },
+                                  [&dlg](QWidget*) { dlg.Continue(); });
+        QWidget* pTarget = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
+        QTest::sendKeyEvent(QTest::Click, pTarget, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(catcher.Typed(), typed);
+        QCOMPARE(dlg.result(), result);
+        if (result == int(QDialog::Accepted))
+            QCOMPARE(dlg.m_bStopAfter5, 0); // "Fortfahren" took the box along
+        // What an input method composes there (a dead key and its letter) is kept as well.
+        QInputMethodEvent compose(QString(), {});
+        compose.setCommitString(QStringLiteral("ê"));
+        QCoreApplication::sendEvent(pTarget, &compose);
+        QCOMPARE(catcher.Typed(), typed + QStringLiteral("ê"));
+        // Another window's keys are not its business.
+        QWidget other;
+        QTest::sendKeyEvent(QTest::Click, &other, Qt::Key_unknown, QStringLiteral("q"), Qt::NoModifier);
+        QCOMPARE(catcher.Typed(), typed + QStringLiteral("ê"));
     }
 
     void pauseDialogWithoutResultsThroughTheHost()

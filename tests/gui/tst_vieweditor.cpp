@@ -8,6 +8,8 @@
 #include "GuiTestHelpers.h"
 
 #include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -151,7 +153,8 @@ private slots:
         QTest::newRow("ß") << int(Qt::Key_unknown) << QStringLiteral("ß") << QByteArray("\xDF");
         QTest::newRow("€") << int(Qt::Key_unknown) << QStringLiteral("€") << QByteArray("\x80");
         QTest::newRow("composed é") << int(Qt::Key_unknown) << QStringLiteral("é") << QByteArray("\xE9");
-        QTest::newRow("à not in the code page") << int(Qt::Key_unknown) << QStringLiteral("à") << QByteArray();
+        QTest::newRow("à not in the code page") << int(Qt::Key_unknown) << QStringLiteral("à")
+                                                << QByteArray(1, kCharOutsideCodePage);
         QTest::newRow("F5") << int(Qt::Key_F5) << QString() << QByteArray();
     }
     void keyEventsBecomeWindows1250Characters()
@@ -181,8 +184,10 @@ private slots:
         QTest::newRow("pre-edit types nothing") << QStringLiteral("é") << QStringList{QString()} << 0 << QString();
         QTest::newRow("two characters at once")
             << QStringLiteral("^é") << QStringList{QStringLiteral("^é")} << 2 << QString();
-        QTest::newRow("a character outside the code page is dropped")
-            << QStringLiteral("é") << QStringList{QStringLiteral("è")} << 0 << QString();
+        // A keystroke whatever it typed: one the code page lacks is wrong, never right by chance.
+        QTest::newRow("a character outside the code page is wrong")
+            << QStringLiteral("é") << QStringList{QStringLiteral("è")} << 1
+            << QStringFromCp1250(std::string(1, kCharOutsideCodePage));
     }
     void inputMethodTextIsTyped()
     {
@@ -274,6 +279,86 @@ private slots:
             QCOMPARE(e.data.m_nPosition, 1);
         }
         SetModalHost(nullptr);
+    }
+
+    // The student types on while a refusal message stands: the key that closes it is typed
+    // once it has closed (Space and Enter only where they are right: they also close a box).
+    void keyTypedIntoARefusalIsTyped_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::newRow("mode 0: the right letter") << int(kErrorModeNoTwoInARow) << int(Qt::Key_B) << "b" << 2;
+        QTest::newRow("mode 0: a wrong letter is refused again")
+            << int(kErrorModeNoTwoInARow) << int(Qt::Key_Z) << "z" << 1;
+        QTest::newRow("mode 0: Enter only closes it") << int(kErrorModeNoTwoInARow) << int(Qt::Key_Return) << "\r" << 1;
+        QTest::newRow("mode 1: Backspace corrects") << int(kErrorModeBackspace) << int(Qt::Key_Backspace) << "\b" << 0;
+        QTest::newRow("mode 1: Space only closes it") << int(kErrorModeBackspace) << int(Qt::Key_Space) << " " << 1;
+        QTest::newRow("F5 types nothing") << int(kErrorModeNoTwoInARow) << int(Qt::Key_F5) << QString() << 1;
+    }
+    void keyTypedIntoARefusalIsTyped()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        // A host that shows the message box and presses the key in it (in the first box only).
+        class CBoxHost : public IModalHost
+        {
+        public:
+            int m_nKey = 0;
+            QString m_strText;
+            QList<unsigned> m_arrShown;
+            int ShowMessage(QWidget* pParent, unsigned nId, const QString& strText, QMessageBox::Icon icon,
+                            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
+            {
+                m_arrShown << nId;
+                QMessageBox box(icon, QStringLiteral("Tastino"), strText, buttons, pParent);
+                const bool bFirst = m_arrShown.size() == 1;
+                QTimer::singleShot(0, &box, [&box, this, bFirst] {
+                    if (bFirst) {
+                        QWidget* pTarget = box.focusWidget() ? box.focusWidget() : &box;
+                        QTest::sendKeyEvent(QTest::Click, pTarget, Qt::Key(m_nKey), m_strText, Qt::NoModifier);
+                    }
+                    if (box.isVisible())
+                        box.done(QMessageBox::Cancel); // a key that types nothing did not close it
+                });
+                return box.exec();
+            }
+            int ExecDialog(QDialog* pDialog, const QString&) override { return pDialog->exec(); }
+        } host;
+        host.m_nKey = key;
+        host.m_strText = text;
+        SetModalHost(&host);
+        SEditor e("abc def", mode);
+        e.Type(QStringLiteral("x")); // wrong: recorded at 0, the cursor moves on
+        for (int i = 0; i < 4; ++i)
+            e.Type(QStringLiteral("y")); // the fourth refusal shows the message
+        SetModalHost(nullptr);
+        QVERIFY(!host.m_arrShown.isEmpty());
+        QCOMPARE(host.m_arrShown[0], mode == kErrorModeNoTwoInARow ? 149u : 150u);
+        QCOMPARE(e.data.m_nPosition, position);
+        QCOMPARE(int(e.data.m_arrTextChars[0].m_arrErrors.size()), 1); // nothing more charged
+        QCOMPARE(int(e.data.m_arrTextChars[1].m_arrErrors.size()), 0);
+    }
+
+    // A lone Alt would give the keyboard to the menu bar: the editor keeps it while a typing
+    // runs, and leaves it to the menus once the typing has ended.
+    void loneAltStaysWithTheEditorWhileTyping()
+    {
+        SEditor e("abc");
+        auto altTaken = [&] {
+            QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+            event.ignore();
+            QCoreApplication::sendEvent(&e.editor, &event);
+            return event.isAccepted();
+        };
+        QVERIFY(e.editor.IsTypingRunning());
+        QVERIFY(altTaken());
+        e.Type(QStringLiteral("abc"));
+        QVERIFY(!e.editor.IsTypingRunning());
+        QVERIFY(!altTaken());
     }
 
     void correctionBackOntoThePreviousLine()
