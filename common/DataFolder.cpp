@@ -79,21 +79,20 @@ std::string Environment(const char* pszName)
     return value ? std::string(value) : std::string();
 }
 
-// Creates a folder (its parents too, those with the system's modes); the folder itself gets
-// mode 0700 when bPrivate.
+// Creates a folder and its missing parents, each with mode 0700 when bPrivate (as the XDG base
+// directories want it), else with the modes the system gives.
 bool MakeFolder(const std::string& strPath, bool bPrivate, std::string& strReason)
 {
     if (IsDirectory(strPath))
         return true;
-    std::error_code ec;
     std::string folder = strPath;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
-    if (!parent.empty() && !IsDirectory(parent.string()))
-        std::filesystem::create_directories(parent, ec);
+    const size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolder(folder.substr(0, slash), bPrivate, strReason))
+        return false;
     if (::mkdir(folder.c_str(), bPrivate ? 0700 : 0777) != 0 && !IsDirectory(folder)) {
-        strReason = strPath + ": " + std::strerror(errno);
+        strReason = folder + ": " + std::strerror(errno);
         return false;
     }
     return true;

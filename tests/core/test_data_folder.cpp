@@ -144,7 +144,7 @@ TEST_F(DataFolderFiles, FreshUserFolderIsMadePrivate)
     std::string reason;
     ASSERT_TRUE(PrepareDataFolder(choice, reason)) << reason;
     const fs::path data = m_dir / "home" / ".local" / "share" / "tastino";
-    for (const fs::path& p : {data, data / "students", data / "log"}) {
+    for (const fs::path& p : {m_dir / "home" / ".local", data, data / "students", data / "log"}) {
         EXPECT_TRUE(fs::is_directory(p)) << p;
         EXPECT_EQ(Mode(p), 0700u) << p;
     }
