@@ -94,7 +94,7 @@ tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 # --- Install, start -----------------------------------------------------------------------------
 if dpkg-query -W -f='${Status}' tastino 2>/dev/null | grep -q 'install ok installed'; then
