@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include "common/DataFolder.h"
 #include "common/ProgramPath.h"
 
 #include <cinttypes>
@@ -305,7 +306,7 @@ void fWriteToLogExHRdw(TvkModule hModule, int32_t nError, const char* pszCategor
 
 std::string ApplicationLogPath()
 {
-    return GetProgramFilePath("log", "application.log");
+    return GetDataFilePath("log", "application.log");
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

@@ -1,7 +1,7 @@
 #include "data/DataUserInfo.h"
 
 #include "common/Log.h"
-#include "common/ProgramPath.h"
+#include "common/DataFolder.h"
 #include "data/DataFiles.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataXml.h"
@@ -162,7 +162,7 @@ bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)
 bool CDataUserInfo::LoadData(const std::string& strFileName, bool bHeadOnly)
 {
     CData_tvkCoding cRedFile;
-    if (!cRedFile.ReadFile(DataFilePath("students", strFileName))) {
+    if (!cRedFile.ReadFile(GetDataFilePath("students", strFileName))) {
         Reset();
         LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
         return false;
@@ -212,7 +212,7 @@ bool CDataUserInfo::SaveData()
     }
     CData_tvkCoding cRedFile;
     cRedFile.AddLine(std::move(xml));
-    if (!cRedFile.SaveFile(DataFilePath("students", m_strFileName))) {
+    if (!cRedFile.SaveFile(GetDataFilePath("students", m_strFileName))) {
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
     }
@@ -258,15 +258,15 @@ bool CDataUserInfo::DeleteData() const
 {
     if (m_strFileName.empty())
         return false;
-    const std::string from = DataFilePath("students", m_strFileName);
-    const std::string to = DataFilePath("students", m_strFileName + ".bck_a");
+    const std::string from = GetDataFilePath("students", m_strFileName);
+    const std::string to = GetDataFilePath("students", m_strFileName + ".bck_a");
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers)
 {
     int32_t loaded = 0;
-    const std::string folder = GetProgramFilePath("students");
+    const std::string folder = GetDataFilePath("students");
     for (const std::string& systemName : ListDataFiles(folder, ".student_a")) {
         std::string name;
         CDataUserInfo cData;
