@@ -9,6 +9,7 @@ TASTINO_PACKAGES=(
   libexpat1-dev zlib1g-dev libssl-dev libsdl2-mixer-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth x11-xkb-utils libx11-dev libxtst-dev qt6-translations-l10n
+  samba smbnetfs
 )
 
 tastino_install_missing() {
