@@ -2,7 +2,7 @@
 
 #include "common/HostName.h"
 #include "common/Log.h"
-#include "common/ProgramPath.h"
+#include "common/DataFolder.h"
 #include "data/Password.h"
 
 #include <cstdio>
@@ -36,7 +36,7 @@ bool ReadSaltAndHash(std::string& strSalt, std::string& strHash)
 
 std::string TeacherPasswordPath()
 {
-    return GetProgramFilePath("teacher.password");
+    return GetDataFilePath("teacher.password");
 }
 
 bool TeacherPasswordIsSet()

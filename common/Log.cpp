@@ -1,5 +1,6 @@
 #include "common/Log.h"
 
+#include "common/DataFolder.h"
 #include "common/HostName.h"
 #include "common/ProgramPath.h"
 
@@ -365,11 +366,8 @@ std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHos
 
 std::string ApplicationLogPath()
 {
-    // The lock of the log serialises the writers of one computer only, and share clients
-    // append by writing at the end they last saw: in a shared log folder lines of two
-    // computers could overwrite each other. There each computer writes a file of its own.
-    const std::string folder = GetProgramFilePath("log\\");
-    return GetProgramFilePath("log", ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName()));
+#include "common/DataFolder.h"
+#include "common/HostName.h"
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

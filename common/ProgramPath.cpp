@@ -76,7 +76,12 @@ std::string GetProgramFolder()
         if (!FolderOverride().empty())
             return FolderOverride();
     }
+#if defined(TASTINO_PROGRAM_FOLDER)
+    // A system-wide installation keeps the program folder apart from the executable.
+    static const std::string folder = TASTINO_PROGRAM_FOLDER;
+#else
     static const std::string folder = GetExecutableFolder();
+#endif
     return folder;
 }
 
@@ -89,9 +94,14 @@ void SetProgramFolder(const std::string& strFolder)
     FolderOverride() = folder;
 }
 
+std::string FilePathBelow(const std::string& strFolder, const std::string& strRelativePath)
+{
+    return strFolder + Cp1250ToUtf8(ToPlatformSeparators(strRelativePath));
+}
+
 std::string GetProgramFilePath(const std::string& strRelativePath)
 {
-    return GetProgramFolder() + Cp1250ToUtf8(ToPlatformSeparators(strRelativePath));
+    return FilePathBelow(GetProgramFolder(), strRelativePath);
 }
 
 std::string GetProgramFilePath(const std::string& strSubFolder, const std::string& strFileName)

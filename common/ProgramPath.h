@@ -2,7 +2,8 @@
 
 #include <string>
 
-// The program folder: the folder of the running executable, ending with a separator.
+// The program folder: the folder of the running executable, ending with a separator (a build
+// for a system-wide installation names its read-only folder at build time instead).
 std::string GetProgramFolder();
 
 // The folder of the running executable, ending with a separator, whatever SetProgramFolder
@@ -24,6 +25,10 @@ std::string GetProgramFilePath(const std::string& strRelativePath);
 // The program folder, the sub-folder, a separator and the file name; the file name
 // alone below the program folder when the sub-folder is empty.
 std::string GetProgramFilePath(const std::string& strSubFolder, const std::string& strFileName);
+
+// A relative path of the program's 8-bit text below a folder of the file system, made as
+// GetProgramFilePath makes it below the program folder (the folder ends with a separator).
+std::string FilePathBelow(const std::string& strFolder, const std::string& strRelativePath);
 
 // Turns backslashes into the platform's separator (a no-op on Windows).
 std::string ToPlatformSeparators(std::string strPath);

@@ -2,7 +2,7 @@
 
 #include "app/DataLessonResultsXml.h"
 #include "common/Log.h"
-#include "common/ProgramPath.h"
+#include "common/DataFolder.h"
 #include "data/DataFiles.h"
 #include "data/DataXml.h"
 #include "data/Password.h"
@@ -165,7 +165,7 @@ bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)
 bool CDataUserInfo::LoadData(const std::string& strFileName, bool bHeadOnly)
 {
     CData_tvkCoding cRedFile;
-    if (!cRedFile.ReadFile(DataFilePath("students", strFileName))) {
+    if (!cRedFile.ReadFile(GetDataFilePath("students", strFileName))) {
         Reset();
         LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
         return false;
@@ -220,13 +220,13 @@ bool CDataUserInfo::SaveData()
         // record is not overwritten, and these tries are kept beside it for the teacher.
         const std::string conflictName = m_strFileName + "." + LocalHostName() + "." +
                                          CTvkDateTime::GetCurrentTime().Format("%Y%m%d_%H%M%S") + ".conflict_a";
-        const bool bKept = cRedFile.SaveFile(DataFilePath("students", conflictName));
+        const bool bKept = cRedFile.SaveFile(GetDataFilePath("students", conflictName));
         LogLessonData("CDataUserInfo::SaveData the student is logged in on another computer; " +
                       (bKept ? "saved as " + conflictName : std::string("nothing saved")));
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
     }
-    const std::string path = DataFilePath("students", m_strFileName);
+    const std::string path = GetDataFilePath("students", m_strFileName);
     if (!cRedFile.SaveFile(path)) {
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
@@ -276,15 +276,15 @@ bool CDataUserInfo::DeleteData() const
 {
     if (m_strFileName.empty())
         return false;
-    const std::string from = DataFilePath("students", m_strFileName);
-    const std::string to = DataFilePath("students", m_strFileName + ".bck_a");
+    const std::string from = GetDataFilePath("students", m_strFileName);
+    const std::string to = GetDataFilePath("students", m_strFileName + ".bck_a");
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers)
 {
     int32_t loaded = 0;
-    const std::string folder = GetProgramFilePath("students");
+    const std::string folder = GetDataFilePath("students");
     for (const std::string& systemName : ListDataFiles(folder, ".student_a")) {
         std::string name;
         CDataUserInfo cData;

@@ -2,6 +2,7 @@
 
 #include "common/HostName.h"
 #include "common/Log.h"
+#include "common/DataFolder.h"
 #include "data/DataFiles.h"
 
 #include <cerrno>
@@ -265,7 +266,7 @@ SLeaseRegistry& Registry()
 // spare a save of the computer whose lease was just taken over.
 void RemoveLeftoversOf(const std::string& strFileName)
 {
-    const std::string folder = DataFilePath("students", "");
+    const std::string folder = GetDataFilePath("students", "");
     const std::string prefix = FileNameToSystem(strFileName) + ".";
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -299,7 +300,7 @@ ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStal
     if (!pLease)
         pLease = std::make_unique<CStudentLease>();
     const ELeaseResult result =
-        pLease->Acquire(DataFilePath("students", strFileName), bTakeOverStale, holder);
+        pLease->Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
     if (result == ELeaseResult::kAcquired) {
         r.m_lost.erase(strFileName);
         RemoveLeftoversOf(strFileName);

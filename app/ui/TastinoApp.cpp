@@ -5,6 +5,7 @@
 #include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/results/ResultsSheet.h"
+#include "common/DataFolder.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
@@ -295,12 +296,31 @@ void Ctest_formApp::OnToggleView(int nCommandId)
     m_pFrame->RefreshViews(&m_cUserInfo);
 }
 
+bool OpenTutorDataFolder()
+{
+    SDataFolderChoice choice;
+    std::string strReason;
+    if (!OpenDataFolder(choice, strReason)) {
+        // Nothing is written anywhere else: no log, no record in a second place.
+        RegisterTastinoStrings();
+        SetMessageBoxCaption(TvkString(128));
+        const std::string strFolder = DataFolderForMessage(choice);
+        TvkMessageFormat(nullptr, 4020, QFile::decodeName(QByteArray::fromStdString(strFolder)),
+                         QMessageBox::Critical);
+        return false;
+    }
+    WriteToAppLog(0, kLogTypingTutorial, DataFolderLogLine(choice));
+    return true;
+}
+
 int RunTastino(int argc, char** argv)
 {
     QApplication app(argc, argv);
     InstallQtGermanTranslations(app);
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
+    if (!OpenTutorDataFolder())
+        return 1;
     Ctest_formApp tastino;
     // SIGTERM, SIGINT, SIGHUP: close the frame (a running typing ends silently and is stored) and
     // leave every event loop, a dialog's too; dialogs opened while unwinding return at once.

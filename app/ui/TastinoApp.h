@@ -71,5 +71,10 @@ private:
     class QTimer* m_pLeaseTimer = nullptr;
 };
 
-// Starts the tutor's application object and runs its event loop.
+// Decides and opens the data folder of this run and logs which one it is. When it cannot be
+// created or written, shows message 4020 naming it and returns false; nothing is written then.
+bool OpenTutorDataFolder();
+
+// Starts the tutor's application object and runs its event loop (ends at once, with exit status
+// 1, when the data folder cannot be used).
 int RunTastino(int argc, char** argv);

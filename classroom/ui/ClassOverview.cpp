@@ -1,7 +1,9 @@
 #include "classroom/ui/ClassOverview.h"
 
 #include "classroom/ui/DlgStudent.h"
+#include "app/ui/TastinoApp.h"
 #include "classroom/ui/DlgTeacherPassword.h"
+#include "common/DataFolder.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
@@ -319,12 +321,15 @@ int RunKlasse(int argc, char** argv)
     InstallQtGermanTranslations(app);
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
+    // The records of the tutor's data folder (a school's shared folder, as its administrator named it).
+    if (!OpenTutorDataFolder())
+        return 1;
     RegisterTastinoStrings();
     SetMessageBoxCaption(QStringLiteral("Klassenübersicht"));
     QApplication::setWindowIcon(TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()))));
     if (!TeacherLogin(nullptr))
         return 0;
-    CClassOverviewWindow window(GetProgramFilePath("students"));
+    CClassOverviewWindow window(GetDataFilePath("students"));
     window.show();
     window.Refresh();
     return app.exec();

@@ -7,6 +7,7 @@
 #include "common/HostName.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
+#include "common/DataFolder.h"
 #include "data/DataFiles.h"
 #include "data/StudentLease.h"
 
@@ -212,7 +213,7 @@ TEST_F(ClassroomConcurrency, ThirtyComputersOneFolder)
         SCOPED_TRACE(Host(n));
         CDataUserInfo expected = MakeClassStudent(n, 0);
         const std::string name = expected.MakeFileName();
-        const std::string path = DataFilePath("students", name);
+        const std::string path = GetDataFilePath("students", name);
         const auto it = saves.find(Host(n));
         const int logged = it == saves.end() ? 0 : it->second;
         if (survived[n]) {
@@ -240,7 +241,7 @@ TEST_F(ClassroomConcurrency, ThirtyComputersOneFolder)
 
     // Two computers, one student: the second is refused with the first one's name.
     CDataUserInfo anna = MakeClassStudent(0, 0);
-    const std::string record = DataFilePath("students", anna.MakeFileName());
+    const std::string record = GetDataFilePath("students", anna.MakeFileName());
     int toChild[2], fromChild[2];
     ASSERT_EQ(::pipe(toChild), 0);
     ASSERT_EQ(::pipe(fromChild), 0);
@@ -280,7 +281,7 @@ TEST_F(ClassroomConcurrency, ThirtyComputersOneFolder)
     // whole and takes the next try.
     for (int n : toKill) {
         CDataUserInfo user = MakeClassStudent(n, 0);
-        const std::string path = DataFilePath("students", user.MakeFileName());
+        const std::string path = GetDataFilePath("students", user.MakeFileName());
         if (!fs::exists(path + ".lock") || !fs::exists(path))
             continue;
         SCOPED_TRACE(Host(n));

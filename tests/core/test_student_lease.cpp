@@ -3,6 +3,7 @@
 
 #include "common/HostName.h"
 #include "common/Log.h"
+#include "common/DataFolder.h"
 #include "data/DataFiles.h"
 #include "data/StudentLease.h"
 #include "data/UserLoginRules.h"
@@ -149,7 +150,7 @@ TEST_F(StudentLeaseTest, LoginRefusedElsewhereAndTakenOverWhenStale)
     ASSERT_TRUE(student.SaveData());
     std::vector<CDataUserInfo> heads;
     ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
-    const std::string record = DataFilePath("students", student.m_strFileName);
+    const std::string record = GetDataFilePath("students", student.m_strFileName);
 
     // Another computer holds the student.
     CStudentLease other;
@@ -186,7 +187,7 @@ TEST_F(StudentLeaseTest, SaveAfterTheLeaseWasTakenOverKeepsTheOtherRecord)
         CAsComputer pc("PC-01");
         ASSERT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kAcquired);
     }
-    const std::string record = DataFilePath("students", mine.m_strFileName);
+    const std::string record = GetDataFilePath("students", mine.m_strFileName);
     // Another computer takes the silent student over and saves a try of its own.
     pid_t child = fork();
     ASSERT_GE(child, 0);

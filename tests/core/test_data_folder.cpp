@@ -1,0 +1,230 @@
+#include "../shared/TestFiles.h"
+
+#include "common/DataFolder.h"
+#include "common/Log.h"
+#include "data/DataFiles.h"
+#include "data/DataUserInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder path with umlauts (UTF-8 on the file system): /home/jürgen/Übungen/Tastino/
+const std::string kUmlautHome = "/home/j\xC3\xBCrgen";
+const std::string kUmlautProgram = kUmlautHome + "/\xC3\x9C" "bungen/Tastino/";
+
+SDataFolderInputs Inputs(const std::string& program, bool writable, bool students)
+{
+    SDataFolderInputs in;
+    in.m_strProgramFolder = program;
+    in.m_bProgramFolderWritable = writable;
+    in.m_bProgramFolderHasStudents = students;
+    in.m_strHome = "/home/anna";
+    in.m_strCurrentFolder = "/home/anna/work";
+    return in;
+}
+
+SDataFolderInputs With(SDataFolderInputs in, void (*change)(SDataFolderInputs&))
+{
+    change(in);
+    return in;
+}
+
+mode_t Mode(const fs::path& p)
+{
+    struct stat st{};
+    ::stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(DataFolder, Decision)
+{
+    using S = EDataFolderSource;
+    const std::string portable = "/media/stick/Tastino/";
+    const std::string system = "/usr/share/tastino/";
+    const struct
+    {
+        const char* pszCase;
+        SDataFolderInputs in;
+        std::string strFolder;
+        S eSource;
+        bool bPrivate;
+    } cases[] = {
+        {"writable program folder with students", Inputs(portable, true, true), portable, S::kProgramFolder, false},
+        {"read-only program folder with students", Inputs(portable, false, true),
+         "/home/anna/.local/share/tastino/", S::kUserData, true},
+        {"writable program folder without students (system-wide, run as root)", Inputs(system, true, false),
+         "/home/anna/.local/share/tastino/", S::kUserData, true},
+        {"XDG_DATA_HOME",
+         With(Inputs(system, false, false), [](SDataFolderInputs& i) { i.m_strXdgDataHome = "/data/anna"; }),
+         "/data/anna/tastino/", S::kUserData, true},
+        {"relative XDG_DATA_HOME is ignored",
+         With(Inputs(system, false, false), [](SDataFolderInputs& i) { i.m_strXdgDataHome = "data"; }),
+         "/home/anna/.local/share/tastino/", S::kUserData, true},
+        {"TASTINO_DATA_DIR beats a portable folder",
+         With(Inputs(portable, true, true), [](SDataFolderInputs& i) { i.m_strEnvironment = "/srv/anna/"; }),
+         "/srv/anna/", S::kEnvironment, true},
+        {"relative TASTINO_DATA_DIR below the current folder",
+         With(Inputs(system, false, false),
+              [](SDataFolderInputs& i) { i.m_strEnvironment = "daten/./tastino"; }),
+         "/home/anna/work/daten/tastino/", S::kEnvironment, true},
+        {"administrator's file beats a portable folder",
+         With(Inputs(portable, true, true),
+              [](SDataFolderInputs& i) {
+                  i.m_strAdministratorFile = "# Klassenraum\n\nDataFolder = /srv/schule/tastino \n";
+              }),
+         "/srv/schule/tastino/", S::kAdministrator, false},
+        {"relative folder of the administrator below the program folder",
+         With(Inputs(portable, false, true),
+              [](SDataFolderInputs& i) { i.m_strAdministratorFile = "DataFolder=../Daten\r\n"; }),
+         "/media/stick/Daten/", S::kAdministrator, false},
+        {"administrator's file without a folder changes nothing",
+         With(Inputs(portable, true, true),
+              [](SDataFolderInputs& i) { i.m_strAdministratorFile = "# DataFolder=/srv/x\nOther=1\nDataFolder=\n"; }),
+         portable, S::kProgramFolder, false},
+        {"TASTINO_DATA_DIR beats the administrator",
+         With(Inputs(system, false, false),
+              [](SDataFolderInputs& i) {
+                  i.m_strEnvironment = "/srv/anna";
+                  i.m_strAdministratorFile = "DataFolder=/srv/schule";
+              }),
+         "/srv/anna/", S::kEnvironment, true},
+        {"program folder with umlauts, writable", Inputs(kUmlautProgram, true, true), kUmlautProgram,
+         S::kProgramFolder, false},
+        {"program folder with umlauts, read-only",
+         With(Inputs(kUmlautProgram, false, true), [](SDataFolderInputs& i) { i.m_strHome = kUmlautHome; }),
+         kUmlautHome + "/.local/share/tastino/", S::kUserData, true},
+        {"neither HOME nor XDG_DATA_HOME",
+         With(Inputs(system, false, false), [](SDataFolderInputs& i) { i.m_strHome.clear(); }), "", S::kNone, false},
+    };
+    for (const auto& c : cases) {
+        const SDataFolderChoice choice = DecideDataFolder(c.in);
+        EXPECT_EQ(choice.m_strFolder, c.strFolder) << c.pszCase;
+        EXPECT_EQ(choice.m_eSource, c.eSource) << c.pszCase;
+        EXPECT_EQ(choice.m_bPrivate, c.bPrivate) << c.pszCase;
+    }
+}
+
+class DataFolderFiles : public ::testing::Test
+{
+protected:
+    ~DataFolderFiles() override
+    {
+        SetDataFolder("");
+        ::unsetenv(kDataFolderVariable);
+    }
+    SDataFolderChoice Choice(const fs::path& folder, EDataFolderSource source, bool bPrivate) const
+    {
+        SDataFolderChoice c;
+        c.m_strFolder = folder.string() + "/";
+        c.m_eSource = source;
+        c.m_bPrivate = bPrivate;
+        return c;
+    }
+
+    testfiles::CTestProgramFolder m_folder{"datafolder", {"log", "students"}};
+    const fs::path m_dir = m_folder.Dir();
+};
+
+TEST_F(DataFolderFiles, FreshUserFolderIsMadePrivate)
+{
+    SDataFolderInputs in = Inputs("/usr/share/tastino/", false, false);
+    in.m_strHome = (m_dir / "home").string();
+    const SDataFolderChoice choice = DecideDataFolder(in);
+    std::string reason;
+    ASSERT_TRUE(PrepareDataFolder(choice, reason)) << reason;
+    const fs::path data = m_dir / "home" / ".local" / "share" / "tastino";
+    for (const fs::path& p : {m_dir / "home" / ".local", data, data / "students", data / "log"}) {
+        EXPECT_TRUE(fs::is_directory(p)) << p;
+        EXPECT_EQ(Mode(p), 0700u) << p;
+    }
+    // A second start finds it ready.
+    EXPECT_TRUE(PrepareDataFolder(choice, reason)) << reason;
+}
+
+TEST_F(DataFolderFiles, UnusableFoldersAreReportedAndNothingIsMade)
+{
+    std::ofstream(m_dir / "file") << "x";
+    const struct
+    {
+        const char* pszCase;
+        SDataFolderChoice choice;
+    } cases[] = {
+        {"below a file", Choice(m_dir / "file" / "tastino", EDataFolderSource::kEnvironment, true)},
+        {"the folder is a file", Choice(m_dir / "file", EDataFolderSource::kAdministrator, false)},
+        {"no folder at all", SDataFolderChoice{}},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(PrepareDataFolder(c.choice, reason)) << c.pszCase;
+        EXPECT_FALSE(reason.empty()) << c.pszCase;
+    }
+    // "students" as a file in an otherwise fine folder.
+    fs::create_directories(m_dir / "shared");
+    std::ofstream(m_dir / "shared" / "students") << "x";
+    std::string reason;
+    EXPECT_FALSE(PrepareDataFolder(Choice(m_dir / "shared", EDataFolderSource::kAdministrator, false), reason));
+    EXPECT_NE(reason.find("students"), std::string::npos) << reason;
+}
+
+TEST_F(DataFolderFiles, ProgramFolderIsUsedAsItIs)
+{
+    fs::remove_all(m_dir / "log");
+    std::string reason;
+    EXPECT_TRUE(PrepareDataFolder(Choice(m_dir, EDataFolderSource::kProgramFolder, false), reason)) << reason;
+    EXPECT_FALSE(fs::exists(m_dir / "log"));
+}
+
+TEST_F(DataFolderFiles, OpenFollowsTheEnvironmentOrLeavesEverythingAsItWas)
+{
+    // Not opened: the data folder is the program folder.
+    EXPECT_EQ(GetDataFolder(), m_dir.string() + "/");
+    std::ofstream(m_dir / "file") << "x";
+    ::setenv(kDataFolderVariable, (m_dir / "file" / "sub").c_str(), 1);
+    SDataFolderChoice choice;
+    std::string reason;
+    EXPECT_FALSE(OpenDataFolder(choice, reason));
+    EXPECT_EQ(DataFolderForMessage(choice), (m_dir / "file" / "sub").string() + "/");
+    EXPECT_EQ(GetDataFolder(), m_dir.string() + "/");
+
+    const fs::path data = m_dir / "me";
+    ::setenv(kDataFolderVariable, data.c_str(), 1);
+    ASSERT_TRUE(OpenDataFolder(choice, reason)) << reason;
+    EXPECT_EQ(GetDataFolder(), data.string() + "/");
+    EXPECT_EQ(DataFolderLogLine(choice), "RunTastino data folder " + data.string() + "/ (named by TASTINO_DATA_DIR)");
+}
+
+TEST_F(DataFolderFiles, RecordsAndLogGoToTheDataFolderOnly)
+{
+    // A data folder with umlauts and a student whose names are 8-bit text.
+    const fs::path data = m_dir / "J\xC3\xBCrgens Daten";
+    fs::create_directories(data / "students");
+    fs::create_directories(data / "log");
+    SetDataFolder(data.string());
+    EXPECT_EQ(GetDataFilePath("students", "j\xFCrgen.student_a"), data.string() + "/students/j\xC3\xBCrgen.student_a");
+
+    CDataUserInfo user;
+    user.m_strUserName = "j\xFCrgen";
+    user.m_strFirstName = "J\xFCrgen";
+    user.m_strLastName = "Gro\xDF";
+    ASSERT_TRUE(user.SaveData());
+    WriteToAppLog(0, kLogTypingTutorial, "written to the data folder");
+
+    EXPECT_TRUE(fs::exists(data / "students" / FileNameToSystem(user.m_strFileName)));
+    EXPECT_TRUE(fs::is_empty(m_dir / "students"));
+    EXPECT_TRUE(fs::is_empty(m_dir / "log"));
+    EXPECT_NE(testfiles::ReadFileBytes(data / "log" / "application.log").find("written to the data folder"),
+              std::string::npos);
+    std::vector<CDataUserInfo> heads;
+    EXPECT_EQ(LoadArrayDataUserInfo(heads), 1);
+}
