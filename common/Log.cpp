@@ -366,8 +366,11 @@ std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHos
 
 std::string ApplicationLogPath()
 {
-#include "common/DataFolder.h"
-#include "common/HostName.h"
+    // The lock of the log serialises the writers of one computer only, and share clients
+    // append by writing at the end they last saw: in a shared log folder lines of two
+    // computers could overwrite each other. There each computer writes a file of its own.
+    const std::string folder = GetDataFilePath("log\\");
+    return GetDataFilePath("log", ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName()));
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

@@ -2,6 +2,7 @@
 #include "../shared/TestFiles.h"
 
 #include "classroom/ClassTable.h"
+#include "classroom/StudentFigures.h"
 #include "classroom/TeacherPassword.h"
 #include "data/DataFiles.h"
 #include "data/StudentSummary.h"
@@ -222,6 +223,40 @@ TEST_F(ClassroomTest, SummaryFollowsTheRecord)
     // The record changes: the old summary no longer fits.
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
     EXPECT_FALSE(StudentSummaryIsFresh(summary, path));
+}
+
+// The student's page: every character over all tries, and every try of every series in time order.
+TEST(StudentFigures, CharactersAndTriesOverAllSeries)
+{
+    CDataUserInfo user;
+    CDataLessonResults a, b;
+    a.m_strOriginalText = "aab";
+    a.m_mapErrorCharacters['a'] = "sq";
+    a.m_mapAverageCharacterSpeed['a'] = 600;
+    a.m_mapAverageCharacterSpeed['b'] = 100;
+    a.m_tmLessonCompleted = CTvkDateTime(2026, 3, 2, 10, 0, 0);
+    b.m_strOriginalText = "b";
+    b.m_mapAverageCharacterSpeed['b'] = 300;
+    b.m_tmLessonCompleted = CTvkDateTime(2026, 3, 1, 10, 0, 0);
+    for (const CDataLessonResults* r : {&a, &b}) {
+        CDataLessons series;
+        series.m_strLessonsName = r == &a ? "eins" : "zwei";
+        series.m_arrDataOneLessonResults.emplace_back().AddTry(*r, 0, false, true);
+        user.m_arrDataLessons.push_back(series);
+    }
+    const std::vector<SCharacterFigure> figures = StudentCharacterFigures(user);
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].m_ch, 'a');
+    EXPECT_EQ(figures[0].m_nCount, 2);
+    EXPECT_EQ(figures[0].m_nErrors, 2);
+    EXPECT_DOUBLE_EQ(figures[0].m_fErrorPercent, 100.0);
+    EXPECT_DOUBLE_EQ(figures[0].m_fAverageMs, 300.0);
+    EXPECT_EQ(figures[1].m_nCount, 2);
+    EXPECT_DOUBLE_EQ(figures[1].m_fAverageMs, 200.0);
+    const std::vector<STryListEntry> tries = StudentTryList(user);
+    ASSERT_EQ(tries.size(), 2u);
+    EXPECT_EQ(tries[0].m_strSeries, "zwei");
+    EXPECT_EQ(tries[1].m_strSeries, "eins");
 }
 
 TEST_F(ClassroomTest, TeacherPassword)
