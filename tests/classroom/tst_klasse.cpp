@@ -12,6 +12,7 @@
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -144,6 +145,8 @@ private slots:
         QVERIFY(s1.LoadData(MakeClassStudent(1, 0).MakeFileName()));
         AddNumberedTry(s1, 5);
         QVERIFY(s1.SaveData());
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F5);
         QVERIFY(window.IsLoading());
         window.WaitForRefresh();
