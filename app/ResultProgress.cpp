@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
 std::string DecimalComma(double fValue, const char* pszFormat)
 {
     char buffer[64];
@@ -37,8 +35,6 @@ std::string CsvField(const std::string& strUtf8)
     }
     return quoted + '"';
 }
-
-} // namespace
 
 std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
 {
@@ -105,8 +101,12 @@ std::string ResultsCsv(const CDataUserInfo& user)
 
 bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError)
 {
+    return WriteCsvText(strPath, ResultsCsv(user), strError);
+}
+
+bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError)
+{
     strError.clear();
-    const std::string strText = ResultsCsv(user);
     const std::string strTemp = strPath + ".tvk_part";
     std::FILE* pFile = std::fopen(strTemp.c_str(), "wb");
     if (!pFile) {

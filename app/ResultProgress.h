@@ -44,3 +44,10 @@ std::string ResultsCsv(const CDataUserInfo& user);
 // beside it, so a failed write leaves an existing file as it was. False with a short English
 // system error text.
 bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError);
+
+// The conventions of the CSV files (shared with the class overview's export): a number with a
+// decimal comma, printed with the format given; a field quoted when it holds ';', '"' or a line
+// end; a text written through a temporary file beside the target.
+std::string DecimalComma(double fValue, const char* pszFormat);
+std::string CsvField(const std::string& strUtf8);
+bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError);

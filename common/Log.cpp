@@ -1,7 +1,12 @@
 #include "common/Log.h"
 
 #include "common/DataFolder.h"
+#include "common/HostName.h"
 #include "common/ProgramPath.h"
+
+#include <cerrno>
+#include <map>
+#include <mutex>
 
 #include <cinttypes>
 #include <cstdio>
@@ -89,6 +94,31 @@ private:
 #endif
 };
 
+std::string FolderOf(const std::string& path)
+{
+    const size_t pos = path.find_last_of("\\/");
+    return pos == std::string::npos ? std::string(".") : path.substr(0, pos + 1);
+}
+
+// Whether a log folder lies on a share, asked once per folder and program run.
+std::mutex g_sharedMutex;
+std::map<std::string, bool> g_shared;
+
+bool LogFolderIsShared(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_sharedMutex);
+    auto it = g_shared.find(folder);
+    if (it == g_shared.end())
+        it = g_shared.emplace(folder, IsSharedFileSystem(folder)).first;
+    return it->second;
+}
+
+void MarkLogFolderShared(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(g_sharedMutex);
+    g_shared[folder] = true;
+}
+
 void AppendLine(const std::string& path, const std::string& line)
 {
 #if defined(_WIN32)
@@ -99,10 +129,35 @@ void AppendLine(const std::string& path, const std::string& line)
     std::fwrite(line.data(), 1, line.size(), file);
     std::fclose(file);
 #else
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // One write of the whole line in append mode: the kernel places it at the end at once, so
+    // writers on this computer never interleave. In a log folder on a share there is one log
+    // per computer (see ApplicationLogPath) and the lock serialises this computer's writers, so
+    // a write at the end the file size names is as safe; append mode is not even tried there, for a
+    // share client may fail it (smbnetfs answers EIO, and then fails every request of the
+    // process for a moment, a record's save included).
+    const bool bShared = LogFolderIsShared(FolderOf(path));
+    int fd = -1;
+    if (!bShared)
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool bSeek = false;
+    if (bShared || (fd < 0 && errno != ENOENT && errno != EACCES && errno != ENOTDIR)) {
+        if (!bShared)
+            MarkLogFolderShared(FolderOf(path));
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        bSeek = fd >= 0;
+    }
     if (fd < 0)
         return;
-    ssize_t written = ::write(fd, line.data(), line.size());
+    ssize_t written = 0;
+    if (bSeek) {
+        // The end as the file's size says, not by a seek: smbnetfs fails every other
+        // lseek(SEEK_END) with EIO, and a write after a failed seek would land at offset 0.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0)
+            written = ::pwrite(fd, line.data(), line.size(), st.st_size);
+    } else {
+        written = ::write(fd, line.data(), line.size());
+    }
     (void)written;
     ::close(fd);
 #endif
@@ -304,9 +359,18 @@ void fWriteToLogExHRdw(TvkModule hModule, int32_t nError, const char* pszCategor
 
 } // extern "C"
 
+std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHost)
+{
+    return bSharedFolder ? "application." + strHost + ".log" : std::string("application.log");
+}
+
 std::string ApplicationLogPath()
 {
-    return GetDataFilePath("log", "application.log");
+    // The lock of the log serialises the writers of one computer only, and share clients
+    // append by writing at the end they last saw: in a shared log folder lines of two
+    // computers could overwrite each other. There each computer writes a file of its own.
+    const std::string folder = GetDataFilePath("log\\");
+    return GetDataFilePath("log", ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName()));
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

@@ -56,8 +56,10 @@ std::string FormatLogLine(std::time_t tNow, int32_t nError, const char* pszCateg
 // Joins folder, sub-folder and file name as the Ex forms do, with the platform's separators.
 std::string JoinLogPath(const char* pszFolder, const char* pszSubFolder, const char* pszFileName);
 
-// The tutor's own log: "application.log" in the folder "log" of the data folder.
+// The tutor's own log: "application.log" in the folder "log" of the data folder; in a log
+// folder on a shared file system "application.<computer>.log", one file per computer.
 std::string ApplicationLogPath();
+std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHost);
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage);
 
 // The categories the tutor uses.

@@ -6,6 +6,9 @@
 #include "data/DataLessonResultsXml.h"
 #include "data/DataXml.h"
 #include "data/Password.h"
+#include "data/StudentLease.h"
+#include "data/StudentSummary.h"
+#include "common/HostName.h"
 
 #include <cstdio>
 #include <cstring>
@@ -212,10 +215,25 @@ bool CDataUserInfo::SaveData()
     }
     CData_tvkCoding cRedFile;
     cRedFile.AddLine(std::move(xml));
-    if (!cRedFile.SaveFile(GetDataFilePath("students", m_strFileName))) {
+    if (StudentLeaseLost(m_strFileName)) {
+        // Another computer took the student over (this one was silent for five minutes): its
+        // record is not overwritten, and these tries are kept beside it for the teacher.
+        const std::string conflictName = m_strFileName + "." + LocalHostName() + "." +
+                                         CTvkDateTime::GetCurrentTime().Format("%Y%m%d_%H%M%S") + ".conflict_a";
+        const bool bKept = cRedFile.SaveFile(GetDataFilePath("students", conflictName));
+        LogLessonData("CDataUserInfo::SaveData the student is logged in on another computer; " +
+                      (bKept ? "saved as " + conflictName : std::string("nothing saved")));
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
     }
+    const std::string path = GetDataFilePath("students", m_strFileName);
+    if (!cRedFile.SaveFile(path)) {
+        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
+        return false;
+    }
+    // The class overview's figures; without them it reads the whole record instead.
+    if (!WriteStudentSummary(path, MakeStudentSummary(*this)))
+        LogLessonData("CDataUserInfo::SaveData summary not written");
     if (rehash) {
         m_strPasswordSalt = salt;
         m_strPasswordHash = hash;

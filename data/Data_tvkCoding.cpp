@@ -1,5 +1,6 @@
 #include "data/Data_tvkCoding.h"
 
+#include "common/HostName.h"
 #include "common/Log.h"
 
 #include <zlib.h>
@@ -17,6 +18,8 @@
 namespace {
 
 long long g_nWriteLimitForTests = -1;
+constexpr int kSaveAttempts = 3;
+constexpr useconds_t kSaveRetryMicroseconds = 1500000;
 
 // Each whole block is permuted by one of two fixed involutions, chosen by the block's parity.
 const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
@@ -62,7 +65,48 @@ bool WriteAll(int fd, const unsigned char* p, size_t n, long long& nWritten)
     return true;
 }
 
+// Puts the complete new file in the old one's place. A rename over an existing file is atomic
+// on local file systems and on SMB/NFS clients that offer POSIX renames. Some servers refuse to
+// replace a file that another client has open (a reader) for a moment: that is tried again. A
+// client that cannot rename over an existing file at all gets the old file moved aside first
+// and brought back if the second rename fails, so that one of the two is always whole.
+bool ReplaceFile(const std::string& strFrom, const std::string& strTo)
+{
+    int err = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (std::rename(strFrom.c_str(), strTo.c_str()) == 0)
+            return true;
+        err = errno;
+        if (err != EBUSY && err != EACCES && err != ETXTBSY && err != EAGAIN)
+            break;
+        ::usleep(50000);
+    }
+    if (err != EEXIST && err != ENOTEMPTY && err != EPERM && err != EACCES && err != EBUSY) {
+        errno = err;
+        return false;
+    }
+    const std::string aside = strFrom + ".old";
+    ::unlink(aside.c_str());
+    if (std::rename(strTo.c_str(), aside.c_str()) != 0) {
+        errno = err;
+        return false;
+    }
+    if (std::rename(strFrom.c_str(), strTo.c_str()) != 0) {
+        err = errno;
+        std::rename(aside.c_str(), strTo.c_str());
+        errno = err;
+        return false;
+    }
+    ::unlink(aside.c_str());
+    return true;
+}
+
 } // namespace
+
+std::string CData_tvkCoding::TempPathFor(const std::string& strPath)
+{
+    return strPath + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
+}
 
 void CData_tvkCoding::SetWriteLimitForTests(long long nBytes)
 {
@@ -231,19 +275,30 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
     if (!SaveToBytes(bytes))
         return false;
 
-    // A save that was killed may have left its new file behind (or something else may lie
-    // under that name): it goes, and the new file is made afresh, never through a link.
-    const std::string tempPath = strPath + ".tvk_new";
+    // The new file's name is this computer's and this process's own: in a shared folder another
+    // computer's save of a file of the same name never meets it. A save of this process that
+    // was killed may have left it behind (or something else lies under that name): it goes,
+    // and the new file is made afresh, never through a link.
+    // A share client may fail a request with EIO for a moment (smbnetfs does after a request it
+    // cannot serve): the save is tried again before it is given up.
+    const std::string tempPath = TempPathFor(strPath);
+    for (int nAttempt = 1;; ++nAttempt) {
+    const bool bRetry = nAttempt < kSaveAttempts;
     ::unlink(tempPath.c_str());
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
+        if (errno == EIO && bRetry) {
+            ::usleep(kSaveRetryMicroseconds);
+            continue;
+        }
         LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(errno));
         return false;
     }
-    // The new file keeps the old one's permission bits.
+    // The new file keeps the old one's permission bits. A share that ignores or refuses the
+    // change (it shows its own mode) costs nothing: the save goes on.
     struct stat old {};
     if (::stat(strPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+        (void)::fchmod(fd, old.st_mode & 07777);
     long long written = 0;
     bool ok = WriteAll(fd, bytes.data(), bytes.size(), written);
     int err = errno;
@@ -255,7 +310,7 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
         ok = false;
         err = errno;
     }
-    if (ok && std::rename(tempPath.c_str(), strPath.c_str()) != 0) {
+    if (ok && !ReplaceFile(tempPath, strPath)) {
         ok = false;
         err = errno;
     }
@@ -271,8 +326,13 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
     }
     if (!ok) {
         ::unlink(tempPath.c_str());
+        if (err == EIO && bRetry) {
+            ::usleep(kSaveRetryMicroseconds);
+            continue;
+        }
         LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(err));
         return false;
     }
     return true;
+    }
 }

@@ -50,6 +50,10 @@ public:
     // Splits a text into the list's lines as a read does (BOM rule, lines end at CR only).
     void SetFromText(std::string strText);
 
+    // The name under which SaveFile writes the new file before it replaces strPath: the
+    // computer's name and the process id keep saves of different computers apart.
+    static std::string TempPathFor(const std::string& strPath);
+
     // The scramble of whole 5-byte blocks; its own inverse.
     static void Scramble(unsigned char* pData, size_t nSize);
 

@@ -1,6 +1,7 @@
 #include "data/UserLoginRules.h"
 
 #include <cstring>
+#include <ctime>
 
 int32_t FindLastSavedStudent(const std::vector<CDataUserInfo>& arrHeads)
 {
@@ -48,7 +49,7 @@ bool RemoveForbiddenUserNameChars(std::string& strName)
 
 uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
                         const std::string& strName, const std::string& strPassword,
-                        CDataUserInfo& record)
+                        CDataUserInfo& record, bool bTakeOverStale, SStudentLeaseHolder* pHolder)
 {
     if (nMode == 1) {
         if (!record.m_bNewStudent) {
@@ -63,6 +64,20 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
     const CDataUserInfo& head = arrHeads[static_cast<size_t>(nHead)];
     if (!head.CheckPassword(strPassword))
         return 211;
+    SStudentLeaseHolder holder;
+    switch (HoldStudentLease(head.m_strFileName, bTakeOverStale, holder)) {
+    case ELeaseResult::kAcquired:
+    case ELeaseResult::kFailed: // logged; the record's own save will tell if the folder is lost
+        break;
+    case ELeaseResult::kStale:
+        if (pHolder)
+            *pHolder = holder;
+        return kMessageTakeOverStale;
+    case ELeaseResult::kHeldElsewhere:
+        if (pHolder)
+            *pHolder = holder;
+        return kMessageLoggedInElsewhere;
+    }
     CDataUserInfo loaded;
     if (!loaded.LoadData(head.m_strFileName, false))
         return 209; // LoadData has logged why
@@ -95,4 +110,17 @@ bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
             break;
         }
     return bRenamed;
+}
+
+std::string FormatLeaseSince(std::time_t tSince, std::time_t tNow)
+{
+    std::tm since{}, now{};
+    localtime_r(&tSince, &since);
+    localtime_r(&tNow, &now);
+    char buffer[32];
+    if (since.tm_year == now.tm_year && since.tm_yday == now.tm_yday)
+        std::strftime(buffer, sizeof buffer, "%H:%M", &since);
+    else
+        std::strftime(buffer, sizeof buffer, "%d.%m.%Y %H:%M", &since);
+    return buffer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataUserInfo.h"
+#include "data/StudentLease.h"
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,20 @@ bool RemoveForbiddenUserNameChars(std::string& strName);
 // Mode 0: the typed name must be a head's name (else 212), the typed password must fit it
 // (else 211), and the full record is read into record (else 209); the typed password is kept
 // in memory and the new-student mark cleared. Returns 0 on success or the message id.
+// Before the record is read, the student's lease is taken (see StudentLease.h): held by a
+// computer that is alive gives kMessageLoggedInElsewhere, a stale one kMessageTakeOverStale
+// unless bTakeOverStale; pHolder then tells who holds it. A lease that cannot be made at all
+// (a folder that is not writable) does not keep the student out.
+inline constexpr uint32_t kMessageLoggedInElsewhere = 4210;
+inline constexpr uint32_t kMessageTakeOverStale = 4211;
 uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
                         const std::string& strName, const std::string& strPassword,
-                        CDataUserInfo& record);
+                        CDataUserInfo& record, bool bTakeOverStale = false,
+                        SStudentLeaseHolder* pHolder = nullptr);
+
+// The time since which a lease is held, as the log-in message shows it: "10:42" on the day of
+// tNow, else "12.12.2026 10:42" (local time).
+std::string FormatLeaseSince(std::time_t tSince, std::time_t tNow);
 
 // Next on the user-data page: the name needs 3 characters (205), the password its
 // confirmation (206), a new student a name no head has yet (207). Returns 0 or the message id.

@@ -10,6 +10,7 @@ TASTINO_PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth x11-xkb-utils libx11-dev libxtst-dev qt6-translations-l10n
   debhelper dpkg-dev lintian desktop-file-utils appstream
+  samba smbnetfs
 )
 
 tastino_install_missing() {

@@ -62,6 +62,7 @@ bool IsStudentDataFile(const std::string& strName)
 {
     const std::string lower = LowerAscii(strName);
     return EndsWith(lower, ".student_a") || EndsWith(lower, ".bck_a") || EndsWith(lower, ".tvk_new") ||
+           EndsWith(lower, ".conflict_a") || EndsWith(lower, ".summary") ||
            lower == "application.log";
 }
 

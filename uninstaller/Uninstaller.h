@@ -84,7 +84,8 @@ std::string LowerAscii(std::string strText);
 
 // Files the tutor makes for the students beside the installed ones and the uninstaller keeps:
 // student records ("*.student_a"), deleted records ("*.bck_a"), a record's unfinished save
-// ("*.tvk_new") and the log ("application.log").
+// ("*.tvk_new"), the tries a computer kept beside a record another had taken over
+// ("*.conflict_a"), the overview's summaries ("*.summary") and the log ("application.log").
 bool IsStudentDataFile(const std::string& strName);
 // The lock file the log writer keeps beside a log ("*.log.lock"): the tutor's own, removed.
 bool IsLogLockFile(const std::string& strName);

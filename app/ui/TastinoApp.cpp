@@ -12,6 +12,7 @@
 #include "common/ui/ProgramIcon.h"
 #include "common/ui/QtTranslations.h"
 #include "data/LessonSelectionRules.h"
+#include "data/StudentLease.h"
 #include "data/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "resources/tastino/TastinoImages.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 void Log(const std::string& strMessage)
@@ -44,6 +46,7 @@ Ctest_formApp::Ctest_formApp(const ITypingClock* pClock)
 Ctest_formApp::~Ctest_formApp()
 {
     m_pFrame.reset();
+    ReleaseStudentLeases();
 }
 
 bool Ctest_formApp::InitInstance()
@@ -134,7 +137,9 @@ void Ctest_formApp::OnWizardStart()
             m_cUserInfo = record;
             m_pFrame->StartNewLesson(&m_cUserInfo);
         }
-    } else if (m_bFirstRun || m_cUserInfo.m_bDeleted) {
+    }
+    HoldOnlyCurrentStudent();
+    if (!bAccepted && (m_bFirstRun || m_cUserInfo.m_bDeleted)) {
         // Without a student (none yet, or the one in use deleted itself) the tutor cannot go on.
         TvkMessage(m_pFrame.get(), 142, QMessageBox::Critical);
         m_bFirstRun = false;
@@ -142,6 +147,24 @@ void Ctest_formApp::OnWizardStart()
         return;
     }
     m_bFirstRun = false;
+}
+
+void Ctest_formApp::HoldOnlyCurrentStudent()
+{
+    // The log-in took the lease of the student chosen; a new student gets one with the first
+    // save. Every other lease taken during the wizard (a student chosen, then another) goes.
+    const bool bStudent = !m_cUserInfo.m_strFileName.empty() && !m_cUserInfo.m_bDeleted;
+    if (bStudent) {
+        SStudentLeaseHolder holder;
+        if (HoldStudentLease(m_cUserInfo.m_strFileName, false, holder) != ELeaseResult::kAcquired)
+            Log("HoldOnlyCurrentStudent the student's lease is held by " + holder.m_strHost);
+    }
+    KeepOnlyStudentLease(bStudent ? m_cUserInfo.m_strFileName : std::string());
+    if (!m_pLeaseTimer) {
+        m_pLeaseTimer = new QTimer(this);
+        connect(m_pLeaseTimer, &QTimer::timeout, this, [] { RefreshStudentLeases(); });
+        m_pLeaseTimer->start(CStudentLease::kRefreshSeconds * 1000);
+    }
 }
 
 void Ctest_formApp::OnWizardLessonChange()
@@ -306,7 +329,11 @@ int RunTastino(int argc, char** argv)
             tastino.Frame()->close();
         QCoreApplication::exit(0);
     });
-    if (!tastino.InitInstance() || ending.Requested())
+    if (!tastino.InitInstance() || ending.Requested()) {
+        ReleaseStudentLeases();
         return 0;
-    return app.exec();
+    }
+    const int nResult = app.exec();
+    ReleaseStudentLeases(); // log-out: the student may log in on another computer at once
+    return nResult;
 }

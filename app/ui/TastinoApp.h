@@ -58,6 +58,9 @@ public:
 
 private:
     void LoadSounds(const CDataUserInfo& user);
+    // After the log-in wizard: the lease of the student in use is held, every other released;
+    // the lease is refreshed every minute.
+    void HoldOnlyCurrentStudent();
     // The end of a lesson wizard that chose a series (not a text file): append a new series,
     // save, start. False when saving failed.
     bool FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation);
@@ -65,6 +68,7 @@ private:
     const ITypingClock* m_pClock;
     std::unique_ptr<CFrameTT> m_pFrame;
     bool m_bFirstRun = true;
+    class QTimer* m_pLeaseTimer = nullptr;
 };
 
 // Decides and opens the data folder of this run and logs which one it is. When it cannot be

@@ -1,6 +1,7 @@
 #include "data/pages/PropPageUserLogin.h"
 
 #include "common/Log.h"
+#include "common/ui/ModalHost.h"
 #include "data/UserLoginRules.h"
 #include "data/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <ctime>
 
 CPropPageUserLogin::CPropPageUserLogin(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads,
                                        const QImage* pHeaderPicture, unsigned nTitleId,
@@ -220,11 +222,28 @@ void CPropPageUserLogin::OnRadio(int nMode)
 bool CPropPageUserLogin::CheckLogin()
 {
     UpdateData(true);
-    const uint32_t nMessage = CheckUserLogin(m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
-                                             Cp1250FromQString(m_strPassword), m_record);
+    SStudentLeaseHolder holder;
+    uint32_t nMessage = CheckUserLogin(m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
+                                       Cp1250FromQString(m_strPassword), m_record, false, &holder);
+    auto leaseText = [&](uint32_t nId) {
+        const QString strHost = holder.m_strHost.empty() ? QStringLiteral("?") : QString::fromStdString(holder.m_strHost);
+        return TvkString(nId).arg(m_strName, QString::fromStdString(FormatLeaseSince(holder.m_tSince, std::time(nullptr))),
+                                  strHost);
+    };
+    if (nMessage == kMessageTakeOverStale) {
+        if (TvkMessageBox(this, nMessage, leaseText(nMessage), QMessageBox::Question,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return false;
+        nMessage = CheckUserLogin(m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
+                                  Cp1250FromQString(m_strPassword), m_record, true, &holder);
+    }
     switch (nMessage) {
     case 0:
         return true;
+    case kMessageLoggedInElsewhere:
+    case kMessageTakeOverStale:
+        TvkMessageBox(this, nMessage, leaseText(nMessage), QMessageBox::Warning);
+        return false;
     case 211:
         TvkMessage(this, 211, QMessageBox::Warning);
         m_pEditPassword->setFocus();

@@ -24,8 +24,10 @@ protected:
     std::vector<std::string> StudentFiles() const
     {
         std::vector<std::string> names;
+        // The overview's summary beside each record is no student file of its own.
         for (const auto& e : fs::directory_iterator(m_dir / "students"))
-            names.push_back(e.path().filename().string());
+            if (e.path().extension() != ".summary")
+                names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -252,9 +252,11 @@ TEST_F(TvkCodingTest, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(next.SaveFile(Path("nofolder/s.bin")));
 }
 
-// A save killed half-way leaves "<record>.tvk_new" behind. The next save of that record puts
-// its own new file in its place, whatever it is: a leftover file or a link someone planted
-// there, which must not lead the save into another file.
+// A save killed half-way leaves its new file ("<record>.<computer>.<pid>.tvk_new") behind. The
+// next save of that record by the same process puts its own new file in its place, whatever it
+// is: a leftover file or a link someone planted there, which must not lead the save into
+// another file. Another computer's unfinished save of the same record (a shared folder) is
+// never touched by it.
 TEST_F(TvkCodingTest, StaleNewFileIsReplacedAtTheNextSave)
 {
     struct SCase
@@ -262,24 +264,28 @@ TEST_F(TvkCodingTest, StaleNewFileIsReplacedAtTheNextSave)
         const char* pszName;
         bool bLink;
     } cases[] = {{"leftover file", false}, {"planted link", true}};
+    const std::string tempName = fs::path(CData_tvkCoding::TempPathFor(Path("r.bin"))).filename().string();
+    ASSERT_NE(tempName.find(".tvk_new"), std::string::npos);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         CData_tvkCoding old;
         old.AddLine("old content");
         ASSERT_TRUE(old.SaveFile(Path("r.bin")));
         WriteBytes("victim.txt", "not a record");
-        fs::remove(m_dir / "r.bin.tvk_new");
+        WriteBytes("r.bin.PC-99.4242.tvk_new", "another computer's save");
+        fs::remove(m_dir / tempName);
         if (c.bLink)
-            fs::create_symlink(m_dir / "victim.txt", m_dir / "r.bin.tvk_new");
+            fs::create_symlink(m_dir / "victim.txt", m_dir / tempName);
         else
-            WriteBytes("r.bin.tvk_new", "half a record");
+            WriteBytes(tempName.c_str(), "half a record");
 
         CData_tvkCoding next;
         next.AddLine("new content");
         ASSERT_TRUE(next.SaveFile(Path("r.bin")));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / "r.bin.tvk_new")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / tempName)));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / "r.bin")));
         EXPECT_EQ(ReadBytes("victim.txt"), "not a record");
+        EXPECT_EQ(ReadBytes("r.bin.PC-99.4242.tvk_new"), "another computer's save");
         CData_tvkCoding back;
         ASSERT_TRUE(back.ReadFile(Path("r.bin")));
         EXPECT_EQ(back.Lines(), std::vector<std::string>{"new content"});

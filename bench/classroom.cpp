@@ -1,0 +1,170 @@
+// The teacher's overview of a class of 1,000 students with 300 tries each, measured beside
+// reading as many small files (the yardstick: the least any overview that opens one file per
+// student can do), and one student opened beside reading that student's record file raw.
+// The class is generated once into a temporary folder (TASTINO_BENCH_CLASS_DIR keeps it).
+// Figures on the shared 2-core machine: the overview 47 ms on one thread, 2.1 x the yardstick
+// (1.8 x on both cores); one student (77 kB record) opened in 30 ms; the same class without
+// summaries (1,000 whole records, both cores) 17.6 s.
+#include "../tests/shared/ClassroomFixtures.h"
+
+#include "classroom/ClassTable.h"
+#include "classroom/StudentFigures.h"
+#include "common/DataFolder.h"
+#include "common/ProgramPath.h"
+#include "data/DataFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kStudents = 1000;
+constexpr int kTries = 300;
+
+struct SClass
+{
+    fs::path m_dir;
+    std::string m_strStudents;
+    std::vector<std::string> m_arrSmallFiles;
+    std::string m_strOneRecord;
+
+    SClass()
+    {
+        const char* keep = std::getenv("TASTINO_BENCH_CLASS_DIR");
+        m_dir = keep ? fs::path(keep) : fs::temp_directory_path() / ("tastino_bench_class_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir / "students");
+        fs::create_directories(m_dir / "log");
+        fs::create_directories(m_dir / "small");
+        SetProgramFolder(m_dir.string());
+        m_strStudents = (m_dir / "students").string();
+        const bool bReady = fs::exists(m_dir / "ready");
+        CDataUserInfo student = classroom_fixtures::MakeClassStudent(0, kTries);
+        for (int i = 0; i < kStudents; ++i) {
+            if (!bReady) {
+                // Same tries, a student of its own: name, file, summary.
+                char name[16];
+                std::snprintf(name, sizeof name, "s%04d", i);
+                student.m_strUserName = name;
+                student.m_strLastName = std::to_string(i);
+                student.m_tmAccountCreation = CTvkDateTime(2026, 9, 1, 8, i / 60 % 60, i % 60);
+                student.m_strFileName.clear();
+                student.SaveData();
+                std::ofstream((m_dir / "small" / (std::to_string(i) + ".txt")).string())
+                    << std::string(420, 'x'); // about a summary's size
+            }
+            m_arrSmallFiles.push_back((m_dir / "small" / (std::to_string(i) + ".txt")).string());
+        }
+        std::ofstream((m_dir / "ready").string()) << "1";
+        m_strOneRecord = (m_dir / "students" / FileNameToSystem(student.m_strFileName.empty()
+                                                                     ? student.MakeFileName()
+                                                                     : student.m_strFileName))
+                             .string();
+    }
+    ~SClass()
+    {
+        if (!std::getenv("TASTINO_BENCH_CLASS_DIR"))
+            fs::remove_all(m_dir);
+    }
+};
+
+SClass& Class()
+{
+    static SClass c;
+    return c;
+}
+
+size_t ReadWhole(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char buffer[65536];
+    size_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        total += static_cast<size_t>(n);
+    ::close(fd);
+    return total;
+}
+
+double SecondsOf(const std::function<void()>& fn)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The overview's reading of the whole class, on one thread and on all cores, each iteration
+// beside the yardstick.
+void BM_ClassOverview(benchmark::State& state)
+{
+    SClass& c = Class();
+    const int nThreads = static_cast<int>(state.range(0));
+    double fOverview = 0, fYardstick = 0;
+    size_t nRows = 0;
+    for (auto _ : state) {
+        fOverview += SecondsOf([&] { nRows = ReadClass(c.m_strStudents, nThreads).size(); });
+        state.PauseTiming();
+        fYardstick += SecondsOf([&] {
+            size_t n = 0;
+            for (const std::string& f : c.m_arrSmallFiles)
+                n += ReadWhole(f);
+            benchmark::DoNotOptimize(n);
+        });
+        state.ResumeTiming();
+    }
+    state.counters["students"] = static_cast<double>(nRows);
+    state.counters["ratio_to_small_files"] = fOverview / fYardstick;
+}
+BENCHMARK(BM_ClassOverview)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One student opened: the record read whole, the chart's points, the per-character figures and
+// the list of tries; beside reading the record file's bytes.
+void BM_OpenOneStudent(benchmark::State& state)
+{
+    SClass& c = Class();
+    double fOpen = 0, fYardstick = 0;
+    for (auto _ : state) {
+        fOpen += SecondsOf([&] {
+            CDataUserInfo user;
+            ReadStudentRecord(c.m_strOneRecord, user);
+            std::vector<SProgressPoint> points;
+            CurrentSeriesProgress(user, points);
+            benchmark::DoNotOptimize(StudentCharacterFigures(user).size());
+            benchmark::DoNotOptimize(StudentTryList(user).size());
+            benchmark::DoNotOptimize(points.size());
+        });
+        state.PauseTiming();
+        fYardstick += SecondsOf([&] { benchmark::DoNotOptimize(ReadWhole(c.m_strOneRecord)); });
+        state.ResumeTiming();
+    }
+    state.counters["ratio_to_raw_read"] = fOpen / fYardstick;
+    state.counters["record_kB"] = static_cast<double>(fs::file_size(c.m_strOneRecord)) / 1024.0;
+}
+BENCHMARK(BM_OpenOneStudent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Without summaries (records of an older program): every record read whole, on all cores.
+void BM_ClassOverviewWithoutSummaries(benchmark::State& state)
+{
+    SClass& c = Class();
+    const fs::path hidden = c.m_dir / "hidden";
+    fs::create_directories(hidden);
+    for (const auto& e : fs::directory_iterator(c.m_strStudents))
+        if (e.path().extension() == ".summary")
+            fs::rename(e.path(), hidden / e.path().filename());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadClass(c.m_strStudents, 0).size());
+    for (const auto& e : fs::directory_iterator(hidden))
+        fs::rename(e.path(), fs::path(c.m_strStudents) / e.path().filename());
+}
+BENCHMARK(BM_ClassOverviewWithoutSummaries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,265 @@
+#include "classroom/ClassTable.h"
+
+#include "app/ResultProgress.h"
+#include "common/Log.h"
+#include "data/Cp1250.h"
+#include "data/DataFiles.h"
+#include "data/DataUserInfo.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::function<void(const std::string&)>& ReadHook()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::string Lower(std::string s)
+{
+    // ASCII and the UTF-8 of the German capitals; enough for a name search.
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == 0xC3 && i + 1 < s.size()) {
+            unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            if (d >= 0x80 && d <= 0x9E && d != 0x97)
+                d = static_cast<unsigned char>(d + 0x20);
+            out += static_cast<char>(c);
+            out += static_cast<char>(d);
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
+std::string Hours(int64_t nSeconds)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%lld:%02lld:%02lld", static_cast<long long>(nSeconds / 3600),
+                  static_cast<long long>(nSeconds / 60 % 60), static_cast<long long>(nSeconds % 60));
+    return buffer;
+}
+
+// Reads a record whole: its stamp before and after the read must agree, else it was replaced
+// meanwhile and is read again.
+template <typename Read>
+bool ReadStable(const std::string& strPath, Read read, int64_t& nSize, int64_t& nMtime)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int64_t nSizeBefore = 0, nMtimeBefore = 0;
+        if (!RecordFileStamp(strPath, nSizeBefore, nMtimeBefore))
+            return false;
+        const bool ok = read();
+        if (ReadHook())
+            ReadHook()(strPath);
+        if (!RecordFileStamp(strPath, nSize, nMtime))
+            return false;
+        if (nSize == nSizeBefore && nMtime == nMtimeBefore)
+            return ok;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetClassReadHookForTests(std::function<void(const std::string& strRecordPath)> fnHook)
+{
+    ReadHook() = std::move(fnHook);
+}
+
+std::string ClassColumnTitle(int nColumn)
+{
+    static const char* const titles[kClassColumnCount] = {
+        "Name", "Tastatur", "Stufe", "Lektion", "Versuche", "Übungszeit", "Letzte Geschwindigkeit",
+        "Beste Geschwindigkeit", "Letzte Fehlerrate [%]", "Limits erreicht", "Zuletzt geübt"};
+    return nColumn >= 0 && nColumn < kClassColumnCount ? titles[nColumn] : "";
+}
+
+std::string ClassCellText(const SClassRow& row, int nColumn)
+{
+    const SStudentSummary& s = row.m_summary;
+    if (!row.m_bReadable)
+        return nColumn == kColName ? "nicht lesbar: " + row.m_strSystemName : std::string();
+    const bool bPractised = s.m_nTries > 0;
+    switch (nColumn) {
+    case kColName: {
+        std::string text = Cp1250ToUtf8(s.m_strUserName);
+        if (!s.m_strFullName.empty())
+            text += " (" + Cp1250ToUtf8(s.m_strFullName) + ")";
+        return text;
+    }
+    case kColKeyboard:
+        return Cp1250ToUtf8(s.m_strKeyboard);
+    case kColLevel:
+        return s.m_nLevel >= 0 ? std::to_string(s.m_nLevel + 1) : std::string();
+    case kColLesson:
+        return s.m_nLessonCount > 0 ? std::to_string(s.m_nLessonReached) + " von " + std::to_string(s.m_nLessonCount)
+                                    : std::string();
+    case kColTries:
+        return std::to_string(s.m_nTries);
+    case kColTime:
+        return Hours(s.m_nSecondsPractised);
+    case kColLastSpeed:
+        return bPractised ? DecimalComma(s.m_fLastSpeed, "%.1f") : std::string();
+    case kColBestSpeed:
+        return bPractised ? DecimalComma(s.m_fBestSpeed, "%.1f") : std::string();
+    case kColLastError:
+        return bPractised ? DecimalComma(s.m_fLastErrorPercent, "%.2f") : std::string();
+    case kColLimitsMet:
+        return bPractised ? (s.m_bLastLimitsMet ? "ja" : "nein") : std::string();
+    case kColLastPractice:
+        return bPractised && s.m_tmLastPractice.IsValid() ? s.m_tmLastPractice.Format("%d.%m.%Y %H:%M") : std::string();
+    default:
+        return std::string();
+    }
+}
+
+bool ClassRowLess(const SClassRow& a, const SClassRow& b, int nColumn)
+{
+    if (a.m_bReadable != b.m_bReadable)
+        return a.m_bReadable;
+    if (!a.m_bReadable)
+        return a.m_strSystemName < b.m_strSystemName;
+    const SStudentSummary& x = a.m_summary;
+    const SStudentSummary& y = b.m_summary;
+    switch (nColumn) {
+    case kColKeyboard:
+        return Lower(Cp1250ToUtf8(x.m_strKeyboard)) < Lower(Cp1250ToUtf8(y.m_strKeyboard));
+    case kColLevel:
+        return x.m_nLevel < y.m_nLevel;
+    case kColLesson:
+        return std::pair(x.m_nLessonReached, x.m_nLessonCount) < std::pair(y.m_nLessonReached, y.m_nLessonCount);
+    case kColTries:
+        return x.m_nTries < y.m_nTries;
+    case kColTime:
+        return x.m_nSecondsPractised < y.m_nSecondsPractised;
+    case kColLastSpeed:
+        return x.m_fLastSpeed < y.m_fLastSpeed;
+    case kColBestSpeed:
+        return x.m_fBestSpeed < y.m_fBestSpeed;
+    case kColLastError:
+        return x.m_fLastErrorPercent < y.m_fLastErrorPercent;
+    case kColLimitsMet:
+        return x.m_bLastLimitsMet < y.m_bLastLimitsMet;
+    case kColLastPractice:
+        return x.m_tmLastPractice < y.m_tmLastPractice;
+    default:
+        return Lower(Cp1250ToUtf8(x.m_strUserName)) < Lower(Cp1250ToUtf8(y.m_strUserName));
+    }
+}
+
+void SortClassRows(std::vector<SClassRow>& rows, int nColumn, bool bAscending)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&](const SClassRow& a, const SClassRow& b) {
+        if (a.m_bReadable != b.m_bReadable)
+            return a.m_bReadable; // unreadable ones last either way
+        return bAscending ? ClassRowLess(a, b, nColumn) : ClassRowLess(b, a, nColumn);
+    });
+}
+
+bool ClassRowMatches(const SClassRow& row, const std::string& strSearchUtf8)
+{
+    if (strSearchUtf8.empty())
+        return true;
+    const std::string needle = Lower(strSearchUtf8);
+    if (!row.m_bReadable)
+        return Lower(row.m_strSystemName).find(needle) != std::string::npos;
+    return Lower(Cp1250ToUtf8(row.m_summary.m_strUserName)).find(needle) != std::string::npos ||
+           Lower(Cp1250ToUtf8(row.m_summary.m_strFullName)).find(needle) != std::string::npos;
+}
+
+bool ReadStudentRecord(const std::string& strRecordPath, CDataUserInfo& user)
+{
+    int64_t nSize = 0, nMtime = 0;
+    return ReadStable(strRecordPath, [&] { return user.LoadDataFromPath(strRecordPath); }, nSize, nMtime);
+}
+
+SClassRow ReadClassRow(const std::string& strFolder, const std::string& strSystemName)
+{
+    SClassRow row;
+    row.m_strSystemName = strSystemName;
+    if (!FileNameFromSystem(strSystemName, row.m_strFileName))
+        row.m_strFileName = strSystemName;
+    std::string folder = strFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string path = folder + strSystemName;
+
+    SStudentSummary summary;
+    if (ReadStudentSummary(path, summary) && StudentSummaryIsFresh(summary, path)) {
+        row.m_summary = summary;
+        row.m_bReadable = row.m_bFromSummary = true;
+        return row;
+    }
+    CDataUserInfo user;
+    int64_t nSize = 0, nMtime = 0;
+    if (!ReadStable(path, [&] { return user.LoadDataFromPath(path); }, nSize, nMtime)) {
+        WriteToAppLog(1, kLogLessonData, "ReadClassRow cannot read " + strSystemName);
+        return row;
+    }
+    row.m_summary = MakeStudentSummary(user);
+    row.m_summary.m_nRecordSize = nSize;
+    row.m_summary.m_nRecordMtimeNs = nMtime;
+    row.m_bReadable = true;
+    return row;
+}
+
+std::vector<SClassRow> ReadClass(const std::string& strFolder, int nThreads, std::atomic<int>* pDone,
+                                 std::atomic<int>* pTotal)
+{
+    const std::vector<std::string> names = ListDataFiles(strFolder, ".student_a");
+    if (pTotal)
+        *pTotal = static_cast<int>(names.size());
+    std::vector<SClassRow> rows(names.size());
+    if (nThreads <= 0)
+        nThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    nThreads = std::min<int>(nThreads, static_cast<int>(std::max<size_t>(1, names.size())));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+            rows[i] = ReadClassRow(strFolder, names[i]);
+            if (pDone)
+                ++*pDone;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < nThreads; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    return rows;
+}
+
+std::string ClassTableCsv(const std::vector<SClassRow>& rows)
+{
+    std::string out = "\xEF\xBB\xBF";
+    for (int c = 0; c < kClassColumnCount; ++c) {
+        if (c)
+            out += ';';
+        out += CsvField(ClassColumnTitle(c));
+    }
+    out += "\r\n";
+    for (const SClassRow& row : rows) {
+        for (int c = 0; c < kClassColumnCount; ++c) {
+            if (c)
+                out += ';';
+            out += CsvField(ClassCellText(row, c));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool WriteClassTableCsv(const std::string& strPath, const std::vector<SClassRow>& rows, std::string& strError)
+{
+    return WriteCsvText(strPath, ClassTableCsv(rows), strError);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+// The teacher's password: set on first use (twice typed), asked before the overview opens,
+// and changed from its menu (old one, then the new one twice).
+class CDlgTeacherPassword : public QDialog
+{
+    Q_OBJECT
+public:
+    enum EMode
+    {
+        kFirstUse,
+        kLogin,
+        kChange
+    };
+    explicit CDlgTeacherPassword(EMode mode, QWidget* pParent = nullptr);
+
+    // OK: checks what was typed; on success stores a new password (first use, change) and
+    // accepts, else shows the message and stays open. Returns whether it accepted.
+    bool TryAccept();
+
+    QLineEdit* m_pOld = nullptr;     // the current password (login, change)
+    QLineEdit* m_pNew = nullptr;     // the new one (first use, change)
+    QLineEdit* m_pConfirm = nullptr; // the new one again
+
+private:
+    EMode m_mode;
+};
+
+// Message ids of the overview (its own texts, shown through the modal host).
+inline constexpr unsigned kMsgWrongTeacherPassword = 4220;
+inline constexpr unsigned kMsgTeacherPasswordTooShort = 4221;
+inline constexpr unsigned kMsgTeacherPasswordMismatch = 4222;
+inline constexpr unsigned kMsgTeacherPasswordNotStored = 4223;
+inline constexpr unsigned kMsgExportFailed = 4224;
+inline constexpr unsigned kMsgStudentUnreadable = 4225;
+
+// Asks for the password before the overview opens (first use: sets it). False when the teacher
+// cancels.
+bool TeacherLogin(QWidget* pParent);

@@ -1,0 +1,56 @@
+#include "common/HostName.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if !defined(_WIN32)
+#include <sys/vfs.h>
+#include <unistd.h>
+#endif
+
+std::string LocalHostName()
+{
+    std::string name;
+    if (const char* pszOverride = std::getenv("TASTINO_HOST_NAME"); pszOverride && *pszOverride) {
+        name = pszOverride;
+    } else {
+#if !defined(_WIN32)
+        char buffer[256] = {};
+        if (::gethostname(buffer, sizeof buffer - 1) == 0)
+            name = buffer;
+#else
+        if (const char* pszName = std::getenv("COMPUTERNAME"))
+            name = pszName;
+#endif
+    }
+    for (char& ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20 || std::strchr("/\\:*?\"<>|\t", ch))
+            ch = '_';
+    if (name.size() > 64)
+        name.resize(64);
+    return name.empty() ? std::string("unknown") : name;
+}
+
+bool IsSharedFileSystem(const std::string& strFolder)
+{
+    if (const char* pszOverride = std::getenv("TASTINO_SHARED_DATA"); pszOverride && *pszOverride)
+        return std::strcmp(pszOverride, "0") != 0;
+#if !defined(_WIN32)
+    struct statfs st {};
+    if (::statfs(strFolder.c_str(), &st) != 0)
+        return false;
+    switch (static_cast<unsigned long>(st.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2/3
+    case 0x517BUL:     // SMB (old)
+    case 0x65735546UL: // FUSE (smbnetfs, sshfs, ...)
+    case 0x01021997UL: // 9P
+        return true;
+    default:
+        return false;
+    }
+#else
+    return false;
+#endif
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The name of this computer as the shared data folder shows it to others (leases, per-computer
+// logs). TASTINO_HOST_NAME overrides the system's name, so that several processes on one
+// machine can play different computers. Characters that cannot stand in a file name are
+// replaced by '_'; never empty.
+std::string LocalHostName();
+
+// True when the folder lies on a file system that other computers share (SMB/CIFS, NFS, a
+// FUSE client such as smbnetfs). TASTINO_SHARED_DATA=1 or 0 overrides the detection.
+bool IsSharedFileSystem(const std::string& strFolder);

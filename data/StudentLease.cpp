@@ -1,0 +1,357 @@
+#include "data/StudentLease.h"
+
+#include "common/HostName.h"
+#include "common/Log.h"
+#include "common/DataFolder.h"
+#include "data/DataFiles.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void LogLease(const std::string& strMessage)
+{
+    WriteToAppLog(1, kLogLessonData, "CStudentLease::" + strMessage);
+}
+
+std::string NewToken()
+{
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd() ^ static_cast<uint64_t>(::getpid()));
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016" PRIx64, static_cast<uint64_t>(gen()));
+    return buffer;
+}
+
+bool ReadSmallFile(const std::string& strPath, std::string& strText)
+{
+    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[1024];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (n < 0)
+        return false;
+    strText.assign(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+bool WriteWhole(int fd, const std::string& strText)
+{
+    size_t done = 0;
+    while (done < strText.size()) {
+        ssize_t w = ::pwrite(fd, strText.data() + done, strText.size() - done, static_cast<off_t>(done));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool ParseLease(const std::string& strText, SStudentLeaseHolder& holder)
+{
+    std::istringstream in(strText);
+    std::string line;
+    if (!std::getline(in, line) || line != "tastino-lease")
+        return false;
+    bool bHost = false, bRefreshed = false, bToken = false;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "host") {
+            holder.m_strHost = value;
+            bHost = !value.empty();
+        } else if (key == "pid") {
+            holder.m_nPid = std::strtoll(value.c_str(), nullptr, 10);
+        } else if (key == "since") {
+            holder.m_tSince = static_cast<std::time_t>(std::strtoll(value.c_str(), nullptr, 10));
+        } else if (key == "refreshed") {
+            holder.m_tRefreshed = static_cast<std::time_t>(std::strtoll(value.c_str(), nullptr, 10));
+            bRefreshed = true;
+        } else if (key == "token") {
+            holder.m_strToken = value;
+            bToken = !value.empty();
+        }
+    }
+    return bHost && bRefreshed && bToken;
+}
+
+} // namespace
+
+std::string CStudentLease::FormatLease(const SStudentLeaseHolder& h)
+{
+    // The refresh time has a fixed width, so that a refresh rewrites the file in place with
+    // one write of the same length.
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "tastino-lease\nhost=%s\npid=%" PRId64 "\nsince=%" PRId64 "\nrefreshed=%020" PRId64
+                  "\ntoken=%s\n",
+                  h.m_strHost.c_str(), h.m_nPid, static_cast<int64_t>(h.m_tSince),
+                  static_cast<int64_t>(h.m_tRefreshed), h.m_strToken.c_str());
+    return buffer;
+}
+
+bool CStudentLease::ReadHolder(const std::string& strLockPath, SStudentLeaseHolder& holder, std::time_t tNow)
+{
+    holder = SStudentLeaseHolder();
+    struct stat st {};
+    if (::stat(strLockPath.c_str(), &st) != 0)
+        return false;
+    std::string text;
+    if (!ReadSmallFile(strLockPath, text) || !ParseLease(text, holder)) {
+        // Being written this instant, or left half-written by a crash: its age decides.
+        holder = SStudentLeaseHolder();
+        holder.m_tSince = holder.m_tRefreshed = st.st_mtime;
+    }
+    holder.m_bStale = tNow - holder.m_tRefreshed > kStaleSeconds;
+    // A lease of this computer whose process is gone is stale at once.
+    if (!holder.m_bStale && holder.m_nPid > 0 && holder.m_strHost == LocalHostName() &&
+        ::kill(static_cast<pid_t>(holder.m_nPid), 0) != 0 && errno == ESRCH)
+        holder.m_bStale = true;
+    return true;
+}
+
+bool CStudentLease::CreateLockFile(std::time_t tNow)
+{
+    int fd = ::open(m_strLockPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+        return false;
+    m_self.m_tRefreshed = tNow;
+    const bool ok = WriteWhole(fd, FormatLease(m_self));
+    ::fsync(fd);
+    ::close(fd);
+    if (!ok) {
+        ::unlink(m_strLockPath.c_str());
+        errno = EIO;
+    }
+    return ok;
+}
+
+ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTakeOverStale,
+                                    SStudentLeaseHolder& holder, std::time_t tNow)
+{
+    if (Held() && m_strRecordPath == strRecordPath && IsOurs())
+        return ELeaseResult::kAcquired;
+    Release();
+    const std::string lockPath = LockPathFor(strRecordPath);
+    SStudentLeaseHolder self;
+    self.m_strHost = LocalHostName();
+    self.m_nPid = ::getpid();
+    self.m_tSince = tNow;
+    self.m_strToken = NewToken();
+
+    // A few rounds: a lease may vanish or change between our looks at it.
+    for (int round = 0; round < 5; ++round) {
+        m_strLockPath = lockPath;
+        m_self = self;
+        if (CreateLockFile(tNow)) {
+            m_strRecordPath = strRecordPath;
+            return ELeaseResult::kAcquired;
+        }
+        const int err = errno;
+        m_strLockPath.clear();
+        if (err != EEXIST) {
+            LogLease("Acquire open failed: " + std::string(std::strerror(err)));
+            return ELeaseResult::kFailed;
+        }
+        if (!ReadHolder(lockPath, holder, tNow))
+            continue; // released meanwhile
+        if (!holder.m_bStale)
+            return ELeaseResult::kHeldElsewhere;
+        if (!bTakeOverStale)
+            return ELeaseResult::kStale;
+        // Take the stale lease away under a name of our own, then check that what we moved is
+        // the stale lease we saw and not a fresh one another computer made in the meantime.
+        const std::string aside = lockPath + "." + self.m_strHost + "." + std::to_string(self.m_nPid) + ".stale";
+        if (std::rename(lockPath.c_str(), aside.c_str()) != 0)
+            continue;
+        SStudentLeaseHolder moved;
+        std::string text;
+        if (ReadSmallFile(aside, text) && ParseLease(text, moved) && !holder.m_strToken.empty() &&
+            moved.m_strToken != holder.m_strToken) {
+            std::rename(aside.c_str(), lockPath.c_str());
+            ReadHolder(lockPath, holder, tNow);
+            return ELeaseResult::kHeldElsewhere;
+        }
+        ::unlink(aside.c_str());
+        WriteToAppLog(0, kLogLessonData,
+                      "CStudentLease::Acquire took over the stale lease of " +
+                          (holder.m_strHost.empty() ? std::string("an unknown computer") : holder.m_strHost));
+    }
+    return ELeaseResult::kHeldElsewhere;
+}
+
+bool CStudentLease::IsOurs() const
+{
+    if (!Held())
+        return false;
+    std::string text;
+    SStudentLeaseHolder holder;
+    return ReadSmallFile(m_strLockPath, text) && ParseLease(text, holder) && holder.m_strToken == m_self.m_strToken;
+}
+
+bool CStudentLease::Refresh(std::time_t tNow)
+{
+    if (!Held())
+        return false;
+    int fd = ::open(m_strLockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        // Gone (removed by hand, or by a computer that thought it stale): ours again if free.
+        return errno == ENOENT && CreateLockFile(tNow);
+    }
+    char buffer[1024];
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    SStudentLeaseHolder holder;
+    if (n <= 0 || !ParseLease(std::string(buffer, static_cast<size_t>(n)), holder) ||
+        holder.m_strToken != m_self.m_strToken) {
+        ::close(fd);
+        return false;
+    }
+    m_self.m_tRefreshed = tNow;
+    const bool ok = WriteWhole(fd, FormatLease(m_self));
+    ::close(fd);
+    return ok;
+}
+
+void CStudentLease::Release()
+{
+    if (!Held())
+        return;
+    if (IsOurs())
+        ::unlink(m_strLockPath.c_str());
+    m_strLockPath.clear();
+    m_strRecordPath.clear();
+}
+
+// --- the program's leases -------------------------------------------------------------------
+
+namespace {
+
+struct SLeaseRegistry
+{
+    std::mutex m_mutex;
+    std::map<std::string, std::unique_ptr<CStudentLease>> m_map; // by student file name
+    std::map<std::string, bool> m_lost;
+    ~SLeaseRegistry() { m_map.clear(); } // releases every lease at the program's end
+};
+
+SLeaseRegistry& Registry()
+{
+    static SLeaseRegistry registry;
+    return registry;
+}
+
+// Unfinished saves and moved-aside leases of this record that computers left behind when they
+// were switched off or killed. Holding the lease, nobody else saves the record; ten minutes
+// spare a save of the computer whose lease was just taken over.
+void RemoveLeftoversOf(const std::string& strFileName)
+{
+    const std::string folder = GetDataFilePath("students", "");
+    const std::string prefix = FileNameToSystem(strFileName) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::time_t tNow = std::time(nullptr);
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        auto endsWith = [&](const char* pszSuffix) {
+            const size_t n = std::strlen(pszSuffix);
+            return name.size() >= n && name.compare(name.size() - n, n, pszSuffix) == 0;
+        };
+        if (!endsWith(".tvk_new") && !endsWith(".tvk_new.old") && !endsWith(".stale"))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && tNow - st.st_mtime > 600)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStale, SStudentLeaseHolder& holder)
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    auto& pLease = r.m_map[strFileName];
+    if (!pLease)
+        pLease = std::make_unique<CStudentLease>();
+    const ELeaseResult result =
+        pLease->Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
+    if (result == ELeaseResult::kAcquired) {
+        r.m_lost.erase(strFileName);
+        RemoveLeftoversOf(strFileName);
+    }
+    else
+        r.m_map.erase(strFileName);
+    return result;
+}
+
+void KeepOnlyStudentLease(const std::string& strFileName)
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    for (auto it = r.m_map.begin(); it != r.m_map.end();)
+        it = it->first == strFileName ? std::next(it) : r.m_map.erase(it);
+}
+
+void ReleaseStudentLeases()
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    r.m_map.clear();
+    r.m_lost.clear();
+}
+
+void RefreshStudentLeases()
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    for (auto& [name, pLease] : r.m_map) {
+        if (r.m_lost[name] || pLease->Refresh())
+            continue;
+        r.m_lost[name] = true;
+        LogLease("Refresh the lease of " + name + " was taken over by another computer");
+    }
+}
+
+bool StudentLeaseLost(const std::string& strFileName)
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    auto it = r.m_map.find(strFileName);
+    if (it == r.m_map.end())
+        return false;
+    if (r.m_lost[strFileName])
+        return true;
+    // A save is a sign of life as well; it finds a lease taken over at once.
+    if (!it->second->Refresh()) {
+        r.m_lost[strFileName] = true;
+        LogLease("Refresh the lease of " + strFileName + " was taken over by another computer");
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// One log-in per student on a shared data folder. While a student is logged in, the program
+// holds a lease: a small file beside the record ("<record>.lock"), made with O_CREAT | O_EXCL so
+// that of two computers only one gets it. It names the computer, the process and the time of
+// the log-in, and its time of life is refreshed every minute. A lease not refreshed for five
+// minutes belongs to a computer that was switched off or lost the network: it may be taken
+// over after the student confirms. The lease goes when the student logs out or the program
+// ends (also on SIGTERM); a crash leaves it until it is stale, or until the same computer
+// finds its process gone.
+
+// Who holds a lease, as read from its file.
+struct SStudentLeaseHolder
+{
+    std::string m_strHost;       // computer name; empty when the file could not be read
+    int64_t m_nPid = 0;
+    std::time_t m_tSince = 0;    // log-in
+    std::time_t m_tRefreshed = 0;
+    std::string m_strToken;      // random, tells two leases of one computer apart
+    bool m_bStale = false;       // not refreshed for kStaleSeconds, or its process is gone
+};
+
+enum class ELeaseResult
+{
+    kAcquired,       // the lease is ours
+    kHeldElsewhere,  // another computer (or program) holds it and is alive
+    kStale,          // held, but stale: may be taken over
+    kFailed,         // the lock file could not be made (folder missing, not writable)
+};
+
+class CStudentLease
+{
+public:
+    static constexpr int kRefreshSeconds = 60;
+    static constexpr int kStaleSeconds = 300;
+
+    CStudentLease() = default;
+    ~CStudentLease() { Release(); }
+    CStudentLease(const CStudentLease&) = delete;
+    CStudentLease& operator=(const CStudentLease&) = delete;
+
+    // Takes the lease of the record at strRecordPath (file system path). A stale lease is
+    // taken over only with bTakeOverStale. holder tells who has it when the result is not
+    // kAcquired. Holding a lease already, this one is released first unless it is the same.
+    ELeaseResult Acquire(const std::string& strRecordPath, bool bTakeOverStale,
+                         SStudentLeaseHolder& holder, std::time_t tNow = std::time(nullptr));
+
+    // Writes the new time into the lease. A lease file that is gone is made again if nobody
+    // else took it. False when another holds it now (the lease is lost; Held() stays true so
+    // that saves can see it).
+    bool Refresh(std::time_t tNow = std::time(nullptr));
+
+    // The lease file still names this lease.
+    bool IsOurs() const;
+
+    // Removes the lease file if it is still ours.
+    void Release();
+
+    bool Held() const { return !m_strLockPath.empty(); }
+    const std::string& RecordPath() const { return m_strRecordPath; }
+
+    static std::string LockPathFor(const std::string& strRecordPath) { return strRecordPath + ".lock"; }
+
+    // Reads a lease file; false when there is none. An unreadable or half-written one counts
+    // as held by an unknown computer since the file's modification time.
+    static bool ReadHolder(const std::string& strLockPath, SStudentLeaseHolder& holder,
+                           std::time_t tNow = std::time(nullptr));
+
+    // The lease file's text.
+    static std::string FormatLease(const SStudentLeaseHolder& holder);
+
+private:
+    bool CreateLockFile(std::time_t tNow);
+
+    std::string m_strRecordPath;
+    std::string m_strLockPath;
+    SStudentLeaseHolder m_self;
+};
+
+// The leases of this program, one per student file name (8-bit, in the folder "students").
+// The log-in takes one, the end of the wizard keeps only the student in use, the program's
+// end releases all. A save checks that its student's lease is still this program's.
+ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStale,
+                              SStudentLeaseHolder& holder);
+void KeepOnlyStudentLease(const std::string& strFileName);
+void ReleaseStudentLeases();
+// Refreshes every lease; logs each one that was lost.
+void RefreshStudentLeases();
+// True when this program held the student's lease and another has it now.
+bool StudentLeaseLost(const std::string& strFileName);

@@ -1,0 +1,229 @@
+#include "data/StudentSummary.h"
+
+#include "common/HostName.h"
+#include "data/DataUserInfo.h"
+#include "data/DataXml.h"
+#include "data/UserLoginRules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Bytes below 0x20 and '%' as "%XX": a value is always one line.
+std::string Escape(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == '%') {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+const CDataLessons* SeriesInUse(const CDataUserInfo& user)
+{
+    const auto& all = user.m_arrDataLessons;
+    if (user.m_nSelectedDataLessonsIndex >= 0 && user.m_nSelectedDataLessonsIndex < static_cast<int32_t>(all.size()))
+        return &all[static_cast<size_t>(user.m_nSelectedDataLessonsIndex)];
+    return all.empty() ? nullptr : &all.front();
+}
+
+constexpr const char* kMagic = "tastino-summary 1";
+
+} // namespace
+
+SStudentSummary MakeStudentSummary(const CDataUserInfo& user)
+{
+    SStudentSummary s;
+    s.m_strUserName = user.m_strUserName;
+    s.m_strFullName = JoinFullName(user);
+    if (const CDataLessons* pSeries = SeriesInUse(user)) {
+        s.m_strKeyboard = pSeries->m_strDataConfigSetName.empty() ? pSeries->m_strKeyboardNr
+                                                                  : pSeries->m_strDataConfigSetName;
+        s.m_nLevel = pSeries->m_nLessonLevel;
+        s.m_nLessonCount = static_cast<int32_t>(pSeries->m_arrDataLessonParameters.size());
+        for (const CDataOneLessonResults& lesson : pSeries->m_arrDataOneLessonResults)
+            if (!lesson.m_arrLessonResults.empty() || lesson.m_nTry > 0)
+                s.m_nLessonReached = std::max(s.m_nLessonReached, lesson.m_nLesson + 1);
+    }
+    const CDataLessonResults* pLast = nullptr;
+    const CDataOneLessonResults* pLastLesson = nullptr;
+    for (const CDataLessons& series : user.m_arrDataLessons)
+        for (const CDataOneLessonResults& lesson : series.m_arrDataOneLessonResults) {
+            s.m_nSecondsPractised += lesson.m_tmspanDuration;
+            s.m_fBestSpeed = std::max(s.m_fBestSpeed, XmlAtof(FormatFixed(lesson.m_fBestTypingSpeed, 1).c_str()));
+            for (const CDataLessonResults& r : lesson.m_arrLessonResults) {
+                ++s.m_nTries;
+                if (!pLast || !(r.m_tmLessonCompleted < pLast->m_tmLessonCompleted)) {
+                    pLast = &r;
+                    pLastLesson = &lesson;
+                }
+            }
+        }
+    if (pLast) {
+        // As the record file holds them, so that a summary and a record read agree.
+        s.m_fLastSpeed = XmlAtof(FormatFixed(pLast->m_fTypingSpeed, 1).c_str());
+        s.m_fLastErrorPercent = XmlAtof(FormatFixed(pLast->m_fErrorRate, 3).c_str()) * 100.0;
+        s.m_tmLastPractice = pLast->m_tmLessonCompleted;
+        s.m_bLastLimitsMet = pLastLesson->m_bCompleted != 0;
+    }
+    return s;
+}
+
+std::string StudentSummaryPath(const std::string& strRecordPath)
+{
+    return strRecordPath + ".summary";
+}
+
+std::string FormatStudentSummary(const SStudentSummary& s)
+{
+    std::ostringstream out;
+    out << kMagic << "\n";
+    out << "user=" << Escape(s.m_strUserName) << "\n";
+    out << "name=" << Escape(s.m_strFullName) << "\n";
+    out << "keyboard=" << Escape(s.m_strKeyboard) << "\n";
+    out << "level=" << s.m_nLevel << "\n";
+    out << "reached=" << s.m_nLessonReached << "\n";
+    out << "lessons=" << s.m_nLessonCount << "\n";
+    out << "tries=" << s.m_nTries << "\n";
+    out << "seconds=" << s.m_nSecondsPractised << "\n";
+    out << "lastspeed=" << FormatFixed(s.m_fLastSpeed, 6) << "\n";
+    out << "bestspeed=" << FormatFixed(s.m_fBestSpeed, 6) << "\n";
+    out << "lasterror=" << FormatFixed(s.m_fLastErrorPercent, 6) << "\n";
+    out << "limitsmet=" << (s.m_bLastLimitsMet ? 1 : 0) << "\n";
+    out << "last=" << (s.m_tmLastPractice.IsValid() ? s.m_tmLastPractice.FormatUS() : std::string()) << "\n";
+    out << "recordsize=" << s.m_nRecordSize << "\n";
+    out << "recordmtime=" << s.m_nRecordMtimeNs << "\n";
+    out << "end\n";
+    return out.str();
+}
+
+bool ParseStudentSummary(const std::string& strText, SStudentSummary& s)
+{
+    s = SStudentSummary();
+    std::istringstream in(strText);
+    std::string line;
+    if (!std::getline(in, line) || line != kMagic)
+        return false;
+    bool bEnd = false;
+    while (std::getline(in, line)) {
+        if (line == "end") {
+            bEnd = true;
+            break;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, eq), v = line.substr(eq + 1);
+        const char* p = v.c_str();
+        if (key == "user") s.m_strUserName = Unescape(v);
+        else if (key == "name") s.m_strFullName = Unescape(v);
+        else if (key == "keyboard") s.m_strKeyboard = Unescape(v);
+        else if (key == "level") s.m_nLevel = std::atoi(p);
+        else if (key == "reached") s.m_nLessonReached = std::atoi(p);
+        else if (key == "lessons") s.m_nLessonCount = std::atoi(p);
+        else if (key == "tries") s.m_nTries = std::atoi(p);
+        else if (key == "seconds") s.m_nSecondsPractised = std::strtoll(p, nullptr, 10);
+        else if (key == "lastspeed") s.m_fLastSpeed = XmlAtof(p);
+        else if (key == "bestspeed") s.m_fBestSpeed = XmlAtof(p);
+        else if (key == "lasterror") s.m_fLastErrorPercent = XmlAtof(p);
+        else if (key == "limitsmet") s.m_bLastLimitsMet = std::atoi(p) != 0;
+        else if (key == "last") {
+            if (!v.empty())
+                s.m_tmLastPractice.ParseUS(v);
+        } else if (key == "recordsize") s.m_nRecordSize = std::strtoll(p, nullptr, 10);
+        else if (key == "recordmtime") s.m_nRecordMtimeNs = std::strtoll(p, nullptr, 10);
+    }
+    // A summary cut short (a crash while it was written by hand, a full disk) is no summary.
+    return bEnd;
+}
+
+bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs)
+{
+    struct stat st {};
+    if (::stat(strRecordPath.c_str(), &st) != 0)
+        return false;
+    nSize = static_cast<int64_t>(st.st_size);
+    nMtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath)
+{
+    int64_t nSize = 0, nMtime = 0;
+    return RecordFileStamp(strRecordPath, nSize, nMtime) && nSize == summary.m_nRecordSize &&
+           nMtime == summary.m_nRecordMtimeNs;
+}
+
+bool WriteStudentSummary(const std::string& strRecordPath, SStudentSummary summary)
+{
+    if (!RecordFileStamp(strRecordPath, summary.m_nRecordSize, summary.m_nRecordMtimeNs))
+        return false;
+    const std::string path = StudentSummaryPath(strRecordPath);
+    const std::string temp = path + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
+    const std::string text = FormatStudentSummary(summary);
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::stat(strRecordPath.c_str(), &st) == 0)
+        (void)::fchmod(fd, st.st_mode & 0777); // as private as the record
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadStudentSummary(const std::string& strRecordPath, SStudentSummary& summary)
+{
+    int fd = ::open(StudentSummaryPath(strRecordPath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[4096];
+    std::string text;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > 65536)
+            break;
+    }
+    ::close(fd);
+    return ParseStudentSummary(text, summary);
+}

@@ -1,0 +1,284 @@
+#include "../shared/ClassroomFixtures.h"
+#include "../shared/TestFiles.h"
+
+#include "classroom/ClassTable.h"
+#include "classroom/StudentFigures.h"
+#include "classroom/TeacherPassword.h"
+#include "data/DataFiles.h"
+#include "data/StudentSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace classroom_fixtures;
+
+namespace {
+
+class ClassroomTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { SetClassReadHookForTests(nullptr); }
+    fs::path Students() const { return m_folder.Dir() / "students"; }
+    std::string Folder() const { return Students().string(); }
+    std::string Save(CDataUserInfo& user)
+    {
+        EXPECT_TRUE(user.SaveData());
+        return (Students() / FileNameToSystem(user.m_strFileName)).string();
+    }
+    // Every file of the folder with its size and time: the overview must leave them as they are.
+    std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot() const
+    {
+        std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> files;
+        for (const auto& e : fs::directory_iterator(Students()))
+            files[e.path().filename().string()] = {e.file_size(), e.last_write_time()};
+        return files;
+    }
+
+    testfiles::CTestProgramFolder m_folder{"classroom", {"log", "students"}};
+};
+
+// A class with every kind of record: summaries that fit, a summary missing, a summary that no
+// longer fits its record (the record was copied in by hand), and a file that is no record.
+TEST_F(ClassroomTest, GeneratedClassReadsEveryKindOfRecord)
+{
+    std::vector<CDataUserInfo> students;
+    for (int i = 0; i < 5; ++i) {
+        students.push_back(MakeClassStudent(i, 3 * i));
+        Save(students.back());
+    }
+    fs::remove(StudentSummaryPath(Save(students[1])));
+    // Student 2's record replaced by another version without its program: the summary is stale.
+    {
+        CDataUserInfo newer = students[2];
+        AddNumberedTry(newer, 6);
+        std::string xml;
+        WriteXml(newer, xml);
+        CData_tvkCoding file;
+        file.AddLine(xml);
+        ASSERT_TRUE(file.SaveFile((Students() / FileNameToSystem(newer.m_strFileName)).string()));
+        students[2] = newer;
+    }
+    std::ofstream(Students() / "kaputt.student_a") << "no record";
+    const auto before = Snapshot();
+
+    std::vector<SClassRow> rows = ReadClass(Folder(), 3);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(Snapshot(), before) << "the overview wrote into the folder";
+
+    int unreadable = 0;
+    for (const SClassRow& row : rows) {
+        if (!row.m_bReadable) {
+            ++unreadable;
+            EXPECT_EQ(row.m_strSystemName, "kaputt.student_a");
+            EXPECT_EQ(ClassCellText(row, kColName), "nicht lesbar: kaputt.student_a");
+            EXPECT_EQ(ClassCellText(row, kColTries), "");
+            continue;
+        }
+        const int i = std::atoi(row.m_summary.m_strUserName.substr(1).c_str());
+        SCOPED_TRACE(row.m_summary.m_strUserName);
+        SStudentSummary expected = MakeStudentSummary(students[static_cast<size_t>(i)]);
+        SStudentSummary got = row.m_summary;
+        got.m_nRecordSize = got.m_nRecordMtimeNs = expected.m_nRecordSize = expected.m_nRecordMtimeNs = -1;
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(row.m_bFromSummary, i != 1 && i != 2);
+    }
+    EXPECT_EQ(unreadable, 1);
+
+    const SClassRow& s4 = *std::find_if(rows.begin(), rows.end(), [](const SClassRow& r) {
+        return r.m_summary.m_strUserName == "s0004";
+    });
+    const std::vector<std::pair<int, std::string>> cells = {
+        {kColName, "s0004 (Sch\xC3\xBCler 4)"}, {kColKeyboard, "Deutsch"}, {kColLevel, "2"},
+        {kColLesson, "4 von 20"},               {kColTries, "12"},           {kColLastSpeed, "163,0"},
+        {kColLimitsMet, "ja"},                  {kColLastError, "0,80"},     {kColTime, "0:09:06"},
+        {kColBestSpeed, "177,0"},               {kColLastPractice, "01.01.2026 17:09"},
+    };
+    for (const auto& [column, text] : cells)
+        EXPECT_EQ(ClassCellText(s4, column), text) << ClassColumnTitle(column);
+}
+
+// A record replaced by its student's computer while the overview reads it is read again: the
+// row shows the new record whole, never a mixture.
+TEST_F(ClassroomTest, RecordReplacedWhileReadIsReadAgain)
+{
+    CDataUserInfo student = MakeClassStudent(7, 4);
+    const std::string path = Save(student);
+    fs::remove(StudentSummaryPath(path));
+    int replaced = 0;
+    SetClassReadHookForTests([&](const std::string& p) {
+        if (replaced++ == 0) {
+            AddNumberedTry(student, 4);
+            AddNumberedTry(student, 5);
+            ASSERT_TRUE(student.SaveData());
+            fs::remove(StudentSummaryPath(p));
+            // A different time even on a coarse clock.
+            fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
+        }
+    });
+    const SClassRow row = ReadClassRow(Folder(), FileNameToSystem(student.m_strFileName));
+    EXPECT_GE(replaced, 2);
+    ASSERT_TRUE(row.m_bReadable);
+    EXPECT_EQ(row.m_summary.m_nTries, 6);
+}
+
+TEST_F(ClassroomTest, SortAndFilter)
+{
+    std::vector<SClassRow> rows;
+    const int tries[] = {5, 0, 9, 2};
+    for (int i = 0; i < 4; ++i) {
+        SClassRow row;
+        row.m_bReadable = true;
+        row.m_summary = MakeStudentSummary(MakeClassStudent(i, tries[i]));
+        rows.push_back(row);
+    }
+    rows[3].m_summary.m_strFullName = "\xC4nne \xD6zdemir"; // 8-bit: Änne Özdemir
+    SClassRow broken;
+    broken.m_strSystemName = "zz.student_a";
+    rows.insert(rows.begin(), broken);
+
+    auto names = [](const std::vector<SClassRow>& r) {
+        std::string out;
+        for (const SClassRow& row : r)
+            out += (row.m_bReadable ? row.m_summary.m_strUserName : std::string("?")) + " ";
+        return out;
+    };
+    struct SSort
+    {
+        int nColumn;
+        bool bAscending;
+        const char* pszOrder;
+    } sorts[] = {
+        {kColTries, true, "s0001 s0003 s0000 s0002 ? "},
+        {kColTries, false, "s0002 s0000 s0003 s0001 ? "},
+        {kColName, false, "s0003 s0002 s0001 s0000 ? "},
+        {kColLastSpeed, true, "s0001 s0003 s0000 s0002 ? "},
+    };
+    for (const SSort& s : sorts) {
+        SortClassRows(rows, s.nColumn, s.bAscending);
+        EXPECT_EQ(names(rows), s.pszOrder) << ClassColumnTitle(s.nColumn) << " " << s.bAscending;
+    }
+    struct SFilter
+    {
+        const char* pszSearch;
+        const char* pszMatches;
+    } filters[] = {
+        {"", "s0002 s0000 s0003 s0001 ? "}, {"S0003", "s0003 "}, {"\xC3\xB6zdem", "s0003 "}, // "özdem"
+        {"SCH\xC3\x9C", "s0002 s0000 s0001 "}, {"zz.stud", "? "}, {"nobody", ""},
+    };
+    SortClassRows(rows, kColTries, false);
+    for (const SFilter& f : filters) {
+        std::vector<SClassRow> shown;
+        for (const SClassRow& row : rows)
+            if (ClassRowMatches(row, f.pszSearch))
+                shown.push_back(row);
+        EXPECT_EQ(names(shown), f.pszMatches) << f.pszSearch;
+    }
+}
+
+TEST_F(ClassroomTest, CsvExport)
+{
+    SClassRow row;
+    row.m_bReadable = true;
+    row.m_summary = MakeStudentSummary(MakeClassStudent(3, 4));
+    row.m_summary.m_strKeyboard = "Deutsch; \"neu\"";
+    SClassRow broken;
+    broken.m_strSystemName = "x.student_a";
+    const std::string path = (m_folder.Dir() / "klasse.csv").string();
+    std::string error;
+    ASSERT_TRUE(WriteClassTableCsv(path, {row, broken}, error)) << error;
+    const std::string text = testfiles::ReadFileBytes(path);
+    const std::string header = "\xEF\xBB\xBFName;Tastatur;Stufe;Lektion;Versuche;\xC3\x9C"
+                               "bungszeit;Letzte Geschwindigkeit;Beste Geschwindigkeit;"
+                               "Letzte Fehlerrate [%];Limits erreicht;Zuletzt ge\xC3\xBC" "bt\r\n";
+    ASSERT_EQ(text.substr(0, header.size()), header);
+    const std::string first = text.substr(header.size(), text.find("\r\n", header.size()) + 2 - header.size());
+    EXPECT_EQ(first, "s0003 (Sch\xC3\xBCler 3);\"Deutsch; \"\"neu\"\"\";2;2 von 20;4;0:02:46;121,0;121,0;0,80;ja;"
+                     "01.01.2026 11:03\r\n");
+    EXPECT_TRUE(text.ends_with("nicht lesbar: x.student_a;;;;;;;;;;\r\n"));
+    EXPECT_FALSE(WriteClassTableCsv((m_folder.Dir() / "nofolder" / "k.csv").string(), {row}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ClassroomTest, SummaryFollowsTheRecord)
+{
+    CDataUserInfo student = MakeClassStudent(5, 2);
+    const std::string path = Save(student);
+    SStudentSummary summary;
+    ASSERT_TRUE(ReadStudentSummary(path, summary));
+    EXPECT_TRUE(StudentSummaryIsFresh(summary, path));
+    EXPECT_EQ(summary.m_nTries, 2);
+    // Round trip with awkward names; a summary cut short is none.
+    SStudentSummary odd = summary;
+    odd.m_strFullName = "a%b\r\nc=d";
+    SStudentSummary back;
+    ASSERT_TRUE(ParseStudentSummary(FormatStudentSummary(odd), back));
+    EXPECT_EQ(back, odd);
+    const std::string text = FormatStudentSummary(odd);
+    EXPECT_FALSE(ParseStudentSummary(text.substr(0, text.size() - 4), back));
+    // The record changes: the old summary no longer fits.
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_FALSE(StudentSummaryIsFresh(summary, path));
+}
+
+// The student's page: every character over all tries, and every try of every series in time order.
+TEST(StudentFigures, CharactersAndTriesOverAllSeries)
+{
+    CDataUserInfo user;
+    CDataLessonResults a, b;
+    a.m_strOriginalText = "aab";
+    a.m_mapErrorCharacters['a'] = "sq";
+    a.m_mapAverageCharacterSpeed['a'] = 600;
+    a.m_mapAverageCharacterSpeed['b'] = 100;
+    a.m_tmLessonCompleted = CTvkDateTime(2026, 3, 2, 10, 0, 0);
+    b.m_strOriginalText = "b";
+    b.m_mapAverageCharacterSpeed['b'] = 300;
+    b.m_tmLessonCompleted = CTvkDateTime(2026, 3, 1, 10, 0, 0);
+    for (const CDataLessonResults* r : {&a, &b}) {
+        CDataLessons series;
+        series.m_strLessonsName = r == &a ? "eins" : "zwei";
+        series.m_arrDataOneLessonResults.emplace_back().AddTry(*r, 0, false, true);
+        user.m_arrDataLessons.push_back(series);
+    }
+    const std::vector<SCharacterFigure> figures = StudentCharacterFigures(user);
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].m_ch, 'a');
+    EXPECT_EQ(figures[0].m_nCount, 2);
+    EXPECT_EQ(figures[0].m_nErrors, 2);
+    EXPECT_DOUBLE_EQ(figures[0].m_fErrorPercent, 100.0);
+    EXPECT_DOUBLE_EQ(figures[0].m_fAverageMs, 300.0);
+    EXPECT_EQ(figures[1].m_nCount, 2);
+    EXPECT_DOUBLE_EQ(figures[1].m_fAverageMs, 200.0);
+    const std::vector<STryListEntry> tries = StudentTryList(user);
+    ASSERT_EQ(tries.size(), 2u);
+    EXPECT_EQ(tries[0].m_strSeries, "zwei");
+    EXPECT_EQ(tries[1].m_strSeries, "eins");
+}
+
+TEST_F(ClassroomTest, TeacherPassword)
+{
+    EXPECT_FALSE(TeacherPasswordIsSet());
+    EXPECT_FALSE(CheckTeacherPassword(""));
+    EXPECT_FALSE(SetTeacherPassword("abc")) << "too short";
+    EXPECT_FALSE(TeacherPasswordIsSet());
+    ASSERT_TRUE(SetTeacherPassword("L\xC3\xA4rm42"));
+    EXPECT_TRUE(TeacherPasswordIsSet());
+    struct SCase
+    {
+        const char* pszTyped;
+        bool bAccepted;
+    } cases[] = {{"L\xC3\xA4rm42", true}, {"l\xC3\xA4rm42", false}, {"", false}, {"L\xC3\xA4rm42 ", false}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(CheckTeacherPassword(c.pszTyped), c.bAccepted) << c.pszTyped;
+    EXPECT_EQ(testfiles::ReadFileBytes(TeacherPasswordPath()).find("rm42"), std::string::npos);
+    EXPECT_FALSE(ChangeTeacherPassword("falsch", "neues1"));
+    EXPECT_TRUE(ChangeTeacherPassword("L\xC3\xA4rm42", "neues1"));
+    EXPECT_TRUE(CheckTeacherPassword("neues1"));
+    EXPECT_FALSE(CheckTeacherPassword("L\xC3\xA4rm42"));
+}
+
+} // namespace

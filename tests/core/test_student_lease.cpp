@@ -1,0 +1,256 @@
+#include "../shared/ClassroomFixtures.h"
+#include "../shared/TestFiles.h"
+
+#include "common/HostName.h"
+#include "common/Log.h"
+#include "common/DataFolder.h"
+#include "data/DataFiles.h"
+#include "data/StudentLease.h"
+#include "data/UserLoginRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Plays another computer for the scope's life.
+class CAsComputer
+{
+public:
+    explicit CAsComputer(const char* pszHost)
+    {
+        const char* old = std::getenv("TASTINO_HOST_NAME");
+        m_bHad = old != nullptr;
+        m_strOld = old ? old : "";
+        ::setenv("TASTINO_HOST_NAME", pszHost, 1);
+    }
+    ~CAsComputer()
+    {
+        if (m_bHad)
+            ::setenv("TASTINO_HOST_NAME", m_strOld.c_str(), 1);
+        else
+            ::unsetenv("TASTINO_HOST_NAME");
+    }
+
+private:
+    bool m_bHad = false;
+    std::string m_strOld;
+};
+
+class StudentLeaseTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { ReleaseStudentLeases(); }
+    std::string Record(const char* name) const { return (m_folder.Dir() / "students" / name).string(); }
+
+    testfiles::CTestProgramFolder m_folder{"lease", {"log", "students"}};
+};
+
+TEST_F(StudentLeaseTest, SecondComputerIsRefusedUntilTheLeaseIsStaleOrGone)
+{
+    const std::string record = Record("anna.student_a");
+    const std::time_t t0 = 1797000000;
+    CStudentLease first;
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-07");
+        ASSERT_EQ(first.Acquire(record, false, holder, t0), ELeaseResult::kAcquired);
+    }
+    ASSERT_TRUE(fs::exists(record + ".lock"));
+    CAsComputer pc("PC-12");
+    struct SCase
+    {
+        const char* pszWhat;
+        std::time_t tNow;
+        bool bTakeOver;
+        ELeaseResult expected;
+    } cases[] = {
+        {"alive", t0 + 60, false, ELeaseResult::kHeldElsewhere},
+        {"alive, take-over asked", t0 + CStudentLease::kStaleSeconds, true, ELeaseResult::kHeldElsewhere},
+        {"stale", t0 + CStudentLease::kStaleSeconds + 1, false, ELeaseResult::kStale},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CStudentLease second;
+        EXPECT_EQ(second.Acquire(record, c.bTakeOver, holder, c.tNow), c.expected);
+        EXPECT_EQ(holder.m_strHost, "PC-07");
+        EXPECT_EQ(holder.m_nPid, ::getpid());
+        EXPECT_EQ(holder.m_tSince, t0);
+        EXPECT_FALSE(second.Held());
+    }
+    // A refresh keeps the lease alive; the log-in time stays.
+    {
+        CAsComputer back("PC-07");
+        ASSERT_TRUE(first.Refresh(t0 + 240));
+    }
+    CStudentLease second;
+    EXPECT_EQ(second.Acquire(record, true, holder, t0 + 400), ELeaseResult::kHeldElsewhere);
+    EXPECT_EQ(holder.m_tSince, t0);
+    EXPECT_EQ(holder.m_tRefreshed, t0 + 240);
+
+    // Taken over when stale: the old holder's refresh and release leave the new lease alone.
+    ASSERT_EQ(second.Acquire(record, true, holder, t0 + 600), ELeaseResult::kAcquired);
+    EXPECT_FALSE(first.Refresh(t0 + 601));
+    EXPECT_FALSE(first.IsOurs());
+    first.Release();
+    EXPECT_TRUE(second.IsOurs());
+    ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", holder, t0 + 602));
+    EXPECT_EQ(holder.m_strHost, "PC-12");
+
+    // Log-out removes it; the student is free again.
+    second.Release();
+    EXPECT_FALSE(fs::exists(record + ".lock"));
+    CStudentLease third;
+    EXPECT_EQ(third.Acquire(record, false, holder), ELeaseResult::kAcquired);
+}
+
+// A lease file nobody can read (half-written by a crash, or not ours at all) counts as held by an
+// unknown computer since its modification time; a lease of this computer whose process is gone
+// is stale at once.
+TEST_F(StudentLeaseTest, BrokenLeasesAndDeadProcesses)
+{
+    const std::string record = Record("ben.student_a");
+    std::ofstream(record + ".lock") << "";
+    SStudentLeaseHolder holder;
+    CStudentLease lease;
+    EXPECT_EQ(lease.Acquire(record, true, holder), ELeaseResult::kHeldElsewhere);
+    EXPECT_EQ(holder.m_strHost, "");
+    EXPECT_EQ(lease.Acquire(record, true, holder, std::time(nullptr) + 301), ELeaseResult::kAcquired);
+    lease.Release();
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CStudentLease mine;
+        SStudentLeaseHolder h;
+        mine.Acquire(record, false, h);
+        _exit(0); // killed: the lease stays behind
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(record + ".lock"));
+    ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", holder));
+    EXPECT_EQ(holder.m_nPid, child);
+    EXPECT_TRUE(holder.m_bStale);
+    EXPECT_EQ(lease.Acquire(record, false, holder), ELeaseResult::kStale);
+    EXPECT_EQ(lease.Acquire(record, true, holder), ELeaseResult::kAcquired);
+}
+
+TEST_F(StudentLeaseTest, LoginRefusedElsewhereAndTakenOverWhenStale)
+{
+    CDataUserInfo student = classroom_fixtures::MakeClassStudent(1, 2);
+    ASSERT_TRUE(student.SaveData());
+    std::vector<CDataUserInfo> heads;
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+    const std::string record = GetDataFilePath("students", student.m_strFileName);
+
+    // Another computer holds the student.
+    CStudentLease other;
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-07");
+        ASSERT_EQ(other.Acquire(record, false, holder, std::time(nullptr) - 30), ELeaseResult::kAcquired);
+    }
+    CAsComputer pc("PC-01");
+    CDataUserInfo loggedIn;
+    EXPECT_EQ(CheckUserLogin(0, heads, "s0001", "", loggedIn, false, &holder), kMessageLoggedInElsewhere);
+    EXPECT_EQ(holder.m_strHost, "PC-07");
+    EXPECT_TRUE(loggedIn.m_strUserName.empty());
+
+    // Silent for more than five minutes: offered, then taken over.
+    ASSERT_TRUE(other.Refresh(std::time(nullptr) - CStudentLease::kStaleSeconds - 10));
+    EXPECT_EQ(CheckUserLogin(0, heads, "s0001", "", loggedIn, false, &holder), kMessageTakeOverStale);
+    EXPECT_EQ(CheckUserLogin(0, heads, "s0001", "", loggedIn, true, &holder), 0u);
+    EXPECT_EQ(loggedIn.m_strUserName, "s0001");
+    EXPECT_FALSE(other.IsOurs());
+
+    // The same log-in again in this program is no conflict with itself.
+    EXPECT_EQ(CheckUserLogin(0, heads, "s0001", "", loggedIn, false, &holder), 0u);
+}
+
+// A program whose lease was taken over does not overwrite the record any more: its tries are kept
+// beside the record, and the save reports failure.
+TEST_F(StudentLeaseTest, SaveAfterTheLeaseWasTakenOverKeepsTheOtherRecord)
+{
+    CDataUserInfo mine = classroom_fixtures::MakeClassStudent(2, 3);
+    ASSERT_TRUE(mine.SaveData());
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-01");
+        ASSERT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kAcquired);
+    }
+    const std::string record = GetDataFilePath("students", mine.m_strFileName);
+    // Another computer takes the silent student over and saves a try of its own.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TASTINO_HOST_NAME", "PC-02", 1);
+        CStudentLease thief;
+        SStudentLeaseHolder h;
+        if (thief.Acquire(record, true, h, std::time(nullptr) + 3600) != ELeaseResult::kAcquired)
+            _exit(1);
+        CDataUserInfo theirs;
+        if (!theirs.LoadDataFromPath(record))
+            _exit(2);
+        classroom_fixtures::AddNumberedTry(theirs, 100);
+        std::string xml;
+        WriteXml(theirs, xml);
+        CData_tvkCoding file;
+        file.AddLine(xml);
+        _exit(file.SaveFile(record) ? 0 : 3); // the lease stays: that computer is still logged in
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    CAsComputer pc("PC-01");
+    classroom_fixtures::AddNumberedTry(mine, 3);
+    EXPECT_FALSE(mine.SaveData());
+
+    CDataUserInfo back;
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.back().m_strOriginalText.substr(0, 8),
+              "try00100");
+    int conflicts = 0;
+    for (const auto& e : fs::directory_iterator(m_folder.Dir() / "students"))
+        if (e.path().string().ends_with(".conflict_a")) {
+            ++conflicts;
+            CDataUserInfo kept;
+            EXPECT_TRUE(kept.LoadDataFromPath(e.path().string()));
+            EXPECT_EQ(kept.m_arrDataLessons.front().m_arrDataOneLessonResults.size(), 2u);
+        }
+    EXPECT_EQ(conflicts, 1);
+    EXPECT_NE(m_folder.ReadLog().find("logged in on another computer"), std::string::npos);
+}
+
+TEST(LeaseSince, TodayShowsTheTimeOtherDaysTheDate)
+{
+    std::tm tm{};
+    tm.tm_year = 126;
+    tm.tm_mon = 11;
+    tm.tm_mday = 14;
+    tm.tm_hour = 10;
+    tm.tm_min = 42;
+    tm.tm_isdst = -1;
+    const std::time_t since = std::mktime(&tm);
+    EXPECT_EQ(FormatLeaseSince(since, since + 3600), "10:42");
+    EXPECT_EQ(FormatLeaseSince(since, since + 86400), "14.12.2026 10:42");
+}
+
+// A log folder on a share gets one log per computer; the host name is made safe for a file name.
+TEST(SharedLog, OneLogPerComputerOnAShare)
+{
+    EXPECT_EQ(ApplicationLogFileName(false, "PC-07"), "application.log");
+    EXPECT_EQ(ApplicationLogFileName(true, "PC-07"), "application.PC-07.log");
+    CAsComputer pc("raum 3/PC:07");
+    EXPECT_EQ(LocalHostName(), "raum 3_PC_07");
+}
+
+} // namespace
