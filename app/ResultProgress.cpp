@@ -1,6 +1,7 @@
 #include "app/ResultProgress.h"
 
 #include "app/DataLessonResults.h"
+#include "app/PracticeLesson.h"
 #include "app/TimeSpanFormat.h"
 #include "data/Cp1250.h"
 #include "data/DataLessons.h"
@@ -56,10 +57,11 @@ std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
             p.m_fErrorPercent = r.m_fErrorRate * 100.0;
             p.m_nSeconds = r.m_tmspanDuration;
             p.m_nCharacters = static_cast<int32_t>(r.m_strOriginalText.size());
+            p.m_bPractice = IsPracticeTry(r);
             if (pParams) {
                 p.m_nSpeedLimit = pParams->m_nSpeedLimit;
                 p.m_fErrorLimitPercent = pParams->m_nErrorRateLimit * 0.1;
-                p.m_bLimitsMet = LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
+                p.m_bLimitsMet = !p.m_bPractice && LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
             }
             points.push_back(p);
         }
