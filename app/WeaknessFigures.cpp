@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -116,6 +117,7 @@ SWeaknessFigures ComputeWeakness(const std::vector<const CDataLessonResults*>& a
     const double fDecay = fHalfLifeTries > 0 ? std::pow(0.5, 1.0 / fHalfLifeTries) : 0.0;
     double fWeight = 1.0;
     std::array<int32_t, 256> occ{};
+    std::array<std::array<int32_t, 256>, 4> occ4{};
     std::array<int32_t, 256> err{};
     for (size_t k = nTries; k-- > 0;) { // newest first: the weight shrinks step by step
         const CDataLessonResults* pTry = arrTries[k];
@@ -123,19 +125,39 @@ SWeaknessFigures ComputeWeakness(const std::vector<const CDataLessonResults*>& a
             fWeight *= fDecay;
             continue;
         }
-        occ.fill(0);
+        for (auto& table : occ4)
+            table.fill(0);
         err.fill(0);
         const std::string& orig = pTry->m_strOriginalText;
         const std::string& user = pTry->m_strUserText;
-        const size_t nBoth = std::min(orig.size(), user.size());
+        const size_t nOrig = orig.size();
+        const size_t nBoth = std::min(nOrig, user.size());
         const unsigned char* po = reinterpret_cast<const unsigned char*>(orig.data());
         const unsigned char* pu = reinterpret_cast<const unsigned char*>(user.data());
-        for (size_t i = 0; i < nBoth; ++i) {
-            ++occ[po[i]];
-            err[po[i]] += po[i] != pu[i];
+        // Occurrences into four tables in turn, so that a repeated character does not wait for
+        // its own count; wrong first keystrokes are rare, so eight places are compared at once.
+        size_t i = 0;
+        for (; i + 4 <= nOrig; i += 4) {
+            ++occ4[0][po[i]];
+            ++occ4[1][po[i + 1]];
+            ++occ4[2][po[i + 2]];
+            ++occ4[3][po[i + 3]];
         }
-        for (size_t i = nBoth; i < orig.size(); ++i)
-            ++occ[po[i]];
+        for (; i < nOrig; ++i)
+            ++occ4[0][po[i]];
+        for (i = 0; i + 8 <= nBoth; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, po + i, 8);
+            std::memcpy(&b, pu + i, 8);
+            if (a == b)
+                continue;
+            for (size_t k = i; k < i + 8; ++k)
+                err[po[k]] += po[k] != pu[k];
+        }
+        for (; i < nBoth; ++i)
+            err[po[i]] += po[i] != pu[i];
+        for (size_t b = 0; b < 256; ++b)
+            occ[b] = occ4[0][b] + occ4[1][b] + occ4[2][b] + occ4[3][b];
         for (size_t b = 0; b < 256; ++b) {
             if (occ[b] == 0)
                 continue;

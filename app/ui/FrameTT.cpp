@@ -353,6 +353,8 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         Log("StartWithText pcUserInfo is NULL");
         return;
     }
+    if (!info.m_bLesson)
+        m_bPracticeTyping = false; // a text file is never a practice lesson
     {
         CWaitCursor wait;
         m_nCurrentMinuteLimit = nMinuteLimit;

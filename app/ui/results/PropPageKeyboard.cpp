@@ -501,6 +501,8 @@ void CPropPageKeyboard::ShowTrend(char ch)
         auto* pAxisMs = new QValueAxis(pChart);
         pAxisMs->setRange(0.0, std::ceil(fTopMs * 1.15 / 50.0) * 50.0);
         pAxisMs->setLabelFormat(QStringLiteral("%.0f"));
+        pAxisError->applyNiceNumbers();
+        pAxisMs->applyNiceNumbers();
         pAxisMs->setTitleText(QStringLiteral("ms"));
         QFont small = font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
