@@ -8,13 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace {
 
-// Limits on the collected words (summed lengths): enough variety for a lesson of 1200
-// characters, while a search stops long before the end of a large source.
-constexpr int32_t kAllWordsTotal = 6000;
-constexpr int32_t kWeakWordsTotal = 1500;
+// The ordinary words: distinct words of the source up to this summed length; the words for each
+// weak character: up to this many. Enough variety for a lesson of 1200 characters.
+constexpr int32_t kOrdinaryTotal = 6000;
+constexpr size_t kWeakWordsEach = 80;
 constexpr int32_t kMaxWeakRun = 3; // weak words in a row before an ordinary one
 constexpr double kShareMargin = 1.1; // aim a little above the promise: the end of the text is cut
 
@@ -87,7 +88,10 @@ SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
     std::array<bool, 256> allowed{};
     for (char ch : in.m_strAllowed)
         allowed[Byte(ch)] = true;
-    pool.m_strGap = allowed[Byte(' ')] ? " " : (allowed[Byte('\n')] ? "\n" : "");
+    if (allowed[Byte(' ')])
+        pool.m_strGap.assign(1, ' ');
+    else if (allowed[Byte('\n')])
+        pool.m_strGap.assign(1, '\n');
     std::string letters; // the allowed characters that are not gaps
     for (char ch : in.m_strAllowed)
         if (!IsGap(ch) && ch != 0 && letters.find(ch) == std::string::npos)
@@ -97,56 +101,104 @@ SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
             pool.m_strWeak.size() < kPracticeRaisedChars)
             pool.m_strWeak += ch;
 
-    CWordCollector collector;
-    SWordCollectorSettings s;
-    s.m_strAllowed = in.m_strAllowed;
-    s.m_strSeparators = in.m_strWordSeparators;
-    s.m_strLowerUpper = in.m_strLowerUpper;
-    s.m_nMinLength = 2;
-    s.m_nMaxLength = 20;
-    s.m_nTotal = kAllWordsTotal;
-    s.m_nMode = CWordCollector::kWords;
-    std::string scratch;
-    collector.CollectWords(s, in.m_strSource, scratch);
-    pool.m_arrWords = collector.Words();
-    if (pool.m_arrWords.size() < 2)
-        pool.m_arrWords = Drills(letters, 0, 60, random);
-    pool.m_nOrdinary = pool.m_arrWords.size();
+    // One walk over the source, as the word collector reads words (taught characters only,
+    // capitals as small letters while no capital is taught, 2 to 20 long, each once): the first
+    // words up to kOrdinaryTotal are the ordinary ones; words with a raised character are taken
+    // on to kWeakWordsEach for each. The walk ends when both are full.
+    std::array<bool, 256> separator{};
+    for (char ch : in.m_strWordSeparators)
+        separator[Byte(ch)] = true;
+    std::array<unsigned char, 256> mapping;
+    for (size_t b = 0; b < 256; ++b)
+        mapping[b] = static_cast<unsigned char>(b);
+    std::string pairs;
+    for (char ch : in.m_strLowerUpper)
+        if (ch != ':')
+            pairs += ch;
+    bool bMapping = true;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (allowed[Byte(pairs[i + 1])])
+            bMapping = false;
+    if (bMapping)
+        for (size_t i = 0; i + 1 < pairs.size(); i += 2)
+            mapping[Byte(pairs[i + 1])] = static_cast<unsigned char>(pairs[i]);
+
+    const size_t nWeak = pool.m_strWeak.size();
+    pool.m_arrCandidates.assign(nWeak, std::vector<size_t>());
+    std::unordered_set<std::string> seen;
+    size_t nOrdinaryLength = 0;
+    std::string word;
+    bool bBad = false;
+    const std::string& src = in.m_strSource;
+    for (size_t p = 0; p < src.size(); ++p) {
+        const unsigned char ch = static_cast<unsigned char>(src[p]);
+        if (!separator[ch]) {
+            const unsigned char mapped = mapping[ch];
+            if (!allowed[mapped] || word.size() > 20)
+                bBad = true;
+            else if (!bBad)
+                word += static_cast<char>(mapped);
+            continue;
+        }
+        if (!bBad && word.size() >= 2 && word.size() <= 20) {
+            const bool bOrdinary = nOrdinaryLength < static_cast<size_t>(kOrdinaryTotal);
+            unsigned nMask = 0;
+            for (size_t k = 0; k < nWeak; ++k)
+                if (pool.m_arrCandidates[k].size() < kWeakWordsEach && word.find(pool.m_strWeak[k]) != std::string::npos)
+                    nMask |= 1u << k;
+            if ((bOrdinary || nMask) && seen.insert(word).second) {
+                const size_t nIndex = pool.m_arrWords.size();
+                pool.m_arrWords.push_back(word);
+                if (bOrdinary) {
+                    pool.m_nOrdinary = nIndex + 1;
+                    nOrdinaryLength += word.size() + 1;
+                }
+                for (size_t k = 0; k < nWeak; ++k)
+                    if (nMask & (1u << k))
+                        pool.m_arrCandidates[k].push_back(nIndex);
+            }
+            bool bFull = !bOrdinary;
+            for (size_t k = 0; k < nWeak && bFull; ++k)
+                bFull = pool.m_arrCandidates[k].size() >= kWeakWordsEach;
+            if (bFull)
+                break;
+        }
+        word.clear();
+        bBad = false;
+    }
+    if (pool.m_nOrdinary < 2) {
+        // Too few words: drills of the taught characters are the ordinary text.
+        std::vector<std::string> drills = Drills(letters, 0, 60, random);
+        pool.m_arrWords.insert(pool.m_arrWords.begin(), drills.begin(), drills.end());
+        for (std::vector<size_t>& cand : pool.m_arrCandidates)
+            for (size_t& i : cand)
+                i += drills.size();
+        pool.m_nOrdinary = drills.size();
+    }
 
     std::array<int64_t, 256> counts{};
     int64_t nTotal = 0;
-    for (const std::string& word : pool.m_arrWords) {
-        for (char ch : word)
+    for (size_t i = 0; i < pool.m_nOrdinary; ++i) {
+        for (char ch : pool.m_arrWords[i])
             ++counts[Byte(ch)];
-        nTotal += static_cast<int64_t>(word.size() + pool.m_strGap.size());
+        nTotal += static_cast<int64_t>(pool.m_arrWords[i].size() + pool.m_strGap.size());
     }
     for (size_t b = 0; b < 256; ++b)
         pool.m_arrShare[b] = nTotal > 0 ? static_cast<double>(counts[b]) / static_cast<double>(nTotal) : 0.0;
 
-    for (char ch : pool.m_strWeak) {
-        std::vector<size_t> cand;
-        for (size_t i = 0; i < pool.m_arrWords.size(); ++i)
-            if (pool.m_arrWords[i].find(ch) != std::string::npos)
+    for (size_t k = 0; k < nWeak; ++k) {
+        std::vector<size_t>& cand = pool.m_arrCandidates[k];
+        for (size_t i = 0; i < pool.m_nOrdinary && cand.size() < 2; ++i)
+            if (pool.m_arrWords[i].find(pool.m_strWeak[k]) != std::string::npos &&
+                std::find(cand.begin(), cand.end(), i) == cand.end())
                 cand.push_back(i);
         if (cand.size() < 2) {
-            // Few of the first words hold it: look through the source for words that do.
-            s.m_strRequired = std::string(1, ch);
-            s.m_nTotal = kWeakWordsTotal;
-            collector.CollectWords(s, in.m_strSource, scratch);
-            for (const std::string& word : collector.Words()) {
-                if (std::find(pool.m_arrWords.begin(), pool.m_arrWords.end(), word) != pool.m_arrWords.end())
-                    continue;
+            // The source has (almost) no word with it: short drills stand in.
+            for (std::string& drill : Drills(letters, pool.m_strWeak[k], 12, random)) {
                 cand.push_back(pool.m_arrWords.size());
-                pool.m_arrWords.push_back(word);
+                pool.m_arrWords.push_back(std::move(drill));
             }
         }
-        if (cand.size() < 2) {
-            for (std::string& word : Drills(letters, ch, 12, random)) {
-                cand.push_back(pool.m_arrWords.size());
-                pool.m_arrWords.push_back(std::move(word));
-            }
-        }
-        pool.m_arrCandidates.push_back(std::move(cand));
     }
     return pool;
 }
