@@ -50,10 +50,10 @@ SWeaknessFigures CurrentSeriesWeakness(const CDataUserInfo& user, const StrokeTa
 std::string PracticeUnavailableNote(const CDataUserInfo& user, const SWeaknessFigures& figures)
 {
     if (!SelectedSeries(user))
-        return "Sch\xE4" "chen \xFC" "ben gibt es f\xFC" "r die Lektionen einer Lektionsreihe, nicht f\xFC" "r "
+        return "Schw\xE4" "chen \xFC" "ben gibt es f\xFC" "r die Lektionen einer Lektionsreihe, nicht f\xFC" "r "
                "eine Textdatei.";
     if (!figures.HasData())
-        return "Noch zu wenig geschrieben: Sch\xE4" "chen \xFC" "ben ist m\xF6" "glich, sobald Sie die "
+        return "Noch zu wenig geschrieben: Schw\xE4" "chen \xFC" "ben ist m\xF6" "glich, sobald Sie die "
                "gelernten Zeichen in dieser Lektionsreihe je mindestens " +
                std::to_string(kWeaknessMinOccurrences) + "-mal geschrieben haben.";
     return std::string();
@@ -100,7 +100,7 @@ ELessonPrepareResult PreparePracticeStartFromSource(const CDataUserInfo& user, c
     info.m_nSpeedLimit = lesson.m_nSpeedLimit;
     info.m_strPractised = PractisedCharactersLine(strPractised);
     info.m_strLessonDescription =
-        "Sch\xE4" "chen \xFC" "ben: ein Text aus W\xF6" "rtern mit Ihren schw\xE4" "chsten Zeichen.\r\n" +
+        "Schw\xE4" "chen \xFC" "ben: ein Text aus W\xF6" "rtern mit Ihren schw\xE4" "chsten Zeichen.\r\n" +
         info.m_strPractised +
         "\r\nDiese \xDC" "bung schlie\xDF" "t keine Lektion ab und f\xFC" "hrt nicht zur n\xE4" "chsten Lektion.\r\n";
     info.m_strStudentName = GetUserDisplayName(user);

@@ -50,6 +50,7 @@ QLabel* Label(QWidget* pParent, const QString& strText)
 
 constexpr int kImageSettings = 1; // of bitmap 138
 constexpr int kImageHelp = 8;     // of bitmap 138
+constexpr int kImageResults = 5;  // of bitmap 138
 
 } // namespace
 
@@ -137,6 +138,7 @@ void CPropPageLessonStart::OnInitDialog()
     CtvkFramePage::OnInitDialog();
     m_pSettings->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageSettings));
     m_pTheory->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageHelp));
+    m_pPractice->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageResults));
     QFont bold = m_pDescription->font();
     bold.setBold(true);
     m_pDescription->setFont(bold);

@@ -82,7 +82,7 @@ TEST(PracticeLesson, UnavailableWithoutDataOrSeries)
     } cases[] = {
         {"new student", 0, false, "Noch zu wenig geschrieben"},
         {"a single short try", 1, false, "Noch zu wenig geschrieben"},
-        {"text file", 10, true, "Sch\xE4" "chen \xFC" "ben gibt es"},
+        {"text file", 10, true, "Schw\xE4" "chen \xFC" "ben gibt es"},
     };
     for (const auto& c : cases) {
         CDataUserInfo user = Student(c.tries);

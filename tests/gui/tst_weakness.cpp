@@ -133,6 +133,7 @@ private slots:
             bShown = !pPage->m_pPractice->isHidden();
             bEnabled = pPage->m_pPractice->isEnabled();
             strNote = pPage->m_pPracticeNote->text();
+            SaveScreenshot(pSheet, QStringLiteral("practice_offer_off"));
             return int(QDialog::Accepted);
         };
         m_pApp = std::make_unique<Ctest_formApp>(&m_clock);
@@ -174,6 +175,7 @@ private slots:
             }
             strPractised = pPage->m_pPractised->isHidden() ? QString() : pPage->m_pPractised->text();
             bOfferOnPracticePage = !pPage->m_pPractice->isHidden();
+            SaveScreenshot(pSheet, QStringLiteral("practice_start"));
             return int(QDialog::Accepted);
         };
         m_pHost->AnswerMessage(221, QMessageBox::Yes);
@@ -197,6 +199,7 @@ private slots:
             auto* pPage = PageOf<CPropPageLessonEnd>(pSheet, 0);
             bNextEnabled = pPage->m_pNextLesson->isEnabled();
             bPracticeEnabled = pPage->m_pPractice->isEnabled();
+            SaveScreenshot(pSheet, QStringLiteral("practice_end"));
             return int(QDialog::Rejected);
         };
         TypeAll();
