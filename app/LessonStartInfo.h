@@ -19,4 +19,5 @@ struct SLessonStartInfo
     std::string m_strStudentName;
     std::string m_strErrorWords;        // words that went wrong last time, one per line
     int32_t m_nSecondsSpent = 0;        // typing time of this lesson so far
+    std::string m_strPractised;         // a practice lesson: "Geübt werden: ...", else empty
 };

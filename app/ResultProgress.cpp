@@ -1,5 +1,6 @@
 #include "app/ResultProgress.h"
 
+#include "app/PracticeLesson.h"
 #include "common/Cp1250.h"
 #include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
@@ -52,10 +53,11 @@ std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
             p.m_fErrorPercent = r.m_fErrorRate * 100.0;
             p.m_nSeconds = r.m_tmspanDuration;
             p.m_nCharacters = static_cast<int32_t>(r.m_strOriginalText.size());
+            p.m_bPractice = IsPracticeTry(r);
             if (pParams) {
                 p.m_nSpeedLimit = pParams->m_nSpeedLimit;
                 p.m_fErrorLimitPercent = pParams->m_nErrorRateLimit * 0.1;
-                p.m_bLimitsMet = LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
+                p.m_bLimitsMet = !p.m_bPractice && LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
             }
             points.push_back(p);
         }

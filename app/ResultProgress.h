@@ -23,6 +23,7 @@ struct SProgressPoint
     int32_t m_nSpeedLimit = 0;       // strokes per minute, 0 when the lesson is unknown
     double m_fErrorLimitPercent = 0; // per cent
     bool m_bLimitsMet = false;       // error rate below and speed above the limits
+    bool m_bPractice = false;        // a try of a practice lesson (its limits are never met)
     int64_t m_nSeconds = 0;          // typing time
     int32_t m_nCharacters = 0;       // characters typed
 };

@@ -1,6 +1,7 @@
 #include "app/ui/FrameTT.h"
 
 #include "app/LessonFlow.h"
+#include "app/PracticeLesson.h"
 #include "app/ui/DlgInfo.h"
 #include "app/ui/EditorSettings.h"
 #include "app/ui/PropPageLessonEnd.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QMenu>
 #include <QLabel>
 #include <QSettings>
 #include <QStatusBar>
@@ -126,6 +129,13 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
         connect(pAction, &QAction::triggered, this, [this] { PrepareAndShowResults(); });
     if (QAction* pAction = FindTastinoAction(this, ID_HELP_FINDER))
         connect(pAction, &QAction::triggered, this, [this] { OnHelp(); });
+    if (QAction* pAction = FindTastinoAction(this, ID_PRACTICE_WEAKNESS)) {
+        connect(pAction, &QAction::triggered, this, [this] { OnPracticeWeakness(); });
+        // The figures change with every try: the entry is brought up to date when its menu opens.
+        for (QObject* pObject : pAction->associatedObjects())
+            if (auto* pMenu = qobject_cast<QMenu*>(pObject))
+                connect(pMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    }
     if (QAction* pAction = FindTastinoAction(this, ID_VIEW_STATUS_BAR)) {
         pAction->setChecked(true);
         connect(pAction, &QAction::toggled, pStatus, &QWidget::setVisible);
@@ -190,6 +200,13 @@ void CFrameTT::UpdateCommands()
         pAction->setEnabled(bTyping);
     if (QAction* pAction = FindTastinoAction(this, ID_TYPING_END))
         pAction->setEnabled(bTyping);
+    if (QAction* pAction = FindTastinoAction(this, ID_PRACTICE_WEAKNESS)) {
+        const QString strNote = PracticeNote();
+        pAction->setEnabled(strNote.isEmpty());
+        pAction->setStatusTip(strNote.isEmpty() ? QStringLiteral("Übt die Zeichen, die Ihnen am schwersten fallen.")
+                                                : strNote);
+        pAction->setToolTip(pAction->statusTip());
+    }
     if (m_pcUserInfo) {
         const CDataSettings& s = m_pcUserInfo->m_dataSettings;
         const std::pair<int, int32_t> checks[] = {{ID_VIEW_STATISTICS, s.m_bShowStatistics},
@@ -329,6 +346,7 @@ bool CFrameTT::StartNewLesson(CDataUserInfo* pcUserInfo)
     }
     pWait.reset();
     m_pcUserInfo->m_bTextFileLesson = 0; // a lesson of a series from here on
+    m_bPracticeTyping = false;
     StartWithText(m_pcUserInfo, prep.m_strText, prep.m_strConfigSetName, -1, prep.m_nSpeedLimit, prep.m_fErrorLimit,
                   prep.m_info, prep.m_bNumeric != 0);
     return true;
@@ -343,6 +361,8 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         Log("StartWithText pcUserInfo is NULL");
         return;
     }
+    if (!info.m_bLesson)
+        m_bPracticeTyping = false; // a text file is never a practice lesson
     {
         CWaitCursor wait;
         m_nCurrentMinuteLimit = nMinuteLimit;
@@ -373,6 +393,14 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
             m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
         auto* pStart = new CPropPageLessonStart(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
         connect(pStart, &CPropPageLessonStart::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
+        m_bPracticeRequested = false;
+        if (info.m_bLesson && info.m_strPractised.empty()) {
+            pStart->SetPracticeOffer(PracticeNote());
+            connect(pStart, &CPropPageLessonStart::PracticeRequested, this, [this, &sheet] {
+                m_bPracticeRequested = true;
+                sheet.EndSheet(QDialog::Rejected);
+            });
+        }
         sheet.AddPage(pStart);
         if (info.m_bLesson) {
             auto* pStart1 = new CPropPageLessonStart1(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
@@ -381,6 +409,16 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
             sheet.AddPage(pStart1);
         }
         if (sheet.DoModal() != QDialog::Accepted) {
+            if (m_bPracticeRequested) {
+                // Nothing was typed: no try is booked, the practice lesson takes over.
+                m_bPracticeRequested = false;
+                m_cDataMainFrame.m_bEnded = 1;
+                m_pViewEditor->Engine().SetStopped(true);
+                ShowEnded();
+                UpdateCommands();
+                StartPracticeLesson(m_pcUserInfo);
+                return;
+            }
             EndOfTyping(false, false);
             return;
         }
@@ -390,6 +428,66 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
     m_pViewEditor->setFocus();
     RestartTypingClock();
     m_pViewGraph->StartTimer(kGraphTimerMs);
+}
+
+SWeaknessFigures CFrameTT::CurrentWeakness() const
+{
+    if (!m_pcUserInfo)
+        return SWeaknessFigures();
+    StrokeTable strokes = UniformStrokeTable();
+    const int32_t nSeries = m_pcUserInfo->m_nSelectedDataLessonsIndex;
+    if (m_pApp && nSeries >= 0 && nSeries < static_cast<int32_t>(m_pcUserInfo->m_arrDataLessons.size()))
+        strokes = StrokeTableForSet(m_pApp->m_arrConfigSets,
+                                    m_pcUserInfo->m_arrDataLessons[static_cast<size_t>(nSeries)].m_strDataConfigSetName);
+    return CurrentSeriesWeakness(*m_pcUserInfo, strokes);
+}
+
+QString CFrameTT::PracticeNote() const
+{
+    if (!m_pcUserInfo)
+        return QStringLiteral("Melden Sie sich zuerst an.");
+    return QStringFromCp1250(PracticeUnavailableNote(*m_pcUserInfo, CurrentWeakness()));
+}
+
+void CFrameTT::OnPracticeWeakness()
+{
+    if (!m_pcUserInfo || !ConfirmEndOfTyping())
+        return;
+    StartPracticeLesson(m_pcUserInfo);
+}
+
+bool CFrameTT::StartPracticeLesson(CDataUserInfo* pcUserInfo)
+{
+    m_pcUserInfo = pcUserInfo;
+    if (!m_pcUserInfo) {
+        Log("StartPracticeLesson m_pcUserInfo is NULL");
+        return false;
+    }
+    const SWeaknessFigures figures = CurrentWeakness();
+    const QString strNote = QStringFromCp1250(PracticeUnavailableNote(*m_pcUserInfo, figures));
+    if (!strNote.isEmpty()) {
+        TvkMessageBox(this, 0, strNote, QMessageBox::Information);
+        return false;
+    }
+    SLessonPreparation prep;
+    std::string strPractised;
+    // Another text at every start; the seed only has to differ.
+    const uint64_t nSeed = static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()) * 31u + ++m_nPracticeCount;
+    ELessonPrepareResult eResult;
+    {
+        CWaitCursor wait;
+        eResult = PreparePracticeStart(*m_pcUserInfo, figures, nSeed, prep, strPractised);
+    }
+    if (eResult != ELessonPrepareResult::Ok) {
+        Log("StartPracticeLesson no practice text");
+        TvkMessage(this, 199, QMessageBox::Warning);
+        return false;
+    }
+    m_pcUserInfo->m_bTextFileLesson = 0;
+    m_bPracticeTyping = true;
+    StartWithText(m_pcUserInfo, prep.m_strText, prep.m_strConfigSetName, -1, prep.m_nSpeedLimit, prep.m_fErrorLimit,
+                  prep.m_info, prep.m_bNumeric != 0);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -447,7 +545,11 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
         CWaitCursor wait;
         if (HasKeystrokes(m_cDataMainFrame)) {
             std::string strLog;
-            if (!RecordLessonTry(*m_pcUserInfo, m_cDataMainFrame, bCompleted, results, bLimitsMet, strLog)) {
+            const bool bRecorded = m_bPracticeTyping
+                                       ? RecordPracticeTry(*m_pcUserInfo, m_cDataMainFrame, results, strLog)
+                                       : RecordLessonTry(*m_pcUserInfo, m_cDataMainFrame, bCompleted, results,
+                                                         bLimitsMet, strLog);
+            if (!bRecorded) {
                 Log("EndOfTyping " + strLog);
                 return;
             }
@@ -473,10 +575,17 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
         if (m_pApp)
             m_pApp->ShowResults(m_cDataMainFrame, lesson, results);
     });
+    pPage->SetPractice(m_bPracticeTyping, PracticeNote());
     sheet.AddPage(pPage);
     if (sheet.DoModal() != QDialog::Accepted)
         return;
-    switch (ApplyLessonEndChoice(*m_pcUserInfo, pPage->m_nChoice)) {
+    if (pPage->m_nChoice == CPropPageLessonEnd::kChoicePractice) {
+        StartPracticeLesson(m_pcUserInfo);
+        return;
+    }
+    // A practice lesson never moves the series on: "next" goes back to the lesson itself.
+    const int nChoice = m_bPracticeTyping && pPage->m_nChoice == 0 ? 1 : pPage->m_nChoice;
+    switch (ApplyLessonEndChoice(*m_pcUserInfo, nChoice)) {
     case ELessonEndAction::SameLesson:
     case ELessonEndAction::NextLesson:
         StartNewLesson(m_pcUserInfo);

@@ -3,6 +3,7 @@
 #include "app/DataMainFrame.h"
 #include "app/LessonStartInfo.h"
 #include "app/TypingClock.h"
+#include "app/WeaknessFigures.h"
 #include "app/ui/ViewEditorTT.h"
 
 #include <QMainWindow>
@@ -42,6 +43,17 @@ public:
 
     // Starts the selected lesson of the selected series of the student. Always true.
     bool StartNewLesson(CDataUserInfo* pcUserInfo);
+    // Starts a practice lesson of the student's weakest characters under the selected lesson's
+    // limits; tells the student why not when there are too few figures. True when it started.
+    bool StartPracticeLesson(CDataUserInfo* pcUserInfo);
+    // The menu command: ends a running typing (after asking) and starts a practice lesson.
+    void OnPracticeWeakness();
+    // The student's weakness figures (the current series, with the strokes of its keyboard).
+    SWeaknessFigures CurrentWeakness() const;
+    // Why "Schwächen üben" is not offered now; empty when it is.
+    QString PracticeNote() const;
+    bool IsPracticeTyping() const { return m_bPracticeTyping; }
+    bool IsNumericTyping() const { return m_bNumeric; }
     void StartWithText(CDataUserInfo* pcUserInfo, const std::string& strText, const std::string& strConfigSetName,
                        int nMinuteLimit, int nSpeedLimit, double fErrorLimit, SLessonStartInfo info,
                        bool bNumeric);
@@ -106,6 +118,9 @@ private:
     bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
 
     Ctest_formApp* m_pApp;
+    bool m_bPracticeTyping = false;   // the typing is a practice lesson
+    bool m_bPracticeRequested = false; // a start or end page asked for a practice lesson
+    uint64_t m_nPracticeCount = 0;
     bool m_bNumeric = false;
     bool m_bClosing = false;
 };

@@ -23,6 +23,14 @@ public:
     void OnInitDialog() override;
     bool UpdateData(bool bSave = true) override;
 
+    // Choice 3: a practice lesson of the weakest characters ("Sch&wächen üben"), enabled when
+    // strNote is empty, else disabled with the note below it. After a practice lesson
+    // (bPracticeEnded) the page says so and "next lesson" stays off: practice never moves on.
+    static constexpr int kChoicePractice = 3;
+    void SetPractice(bool bPracticeEnded, const QString& strNote);
+    bool m_bPracticeEnded = false;
+    QString m_strPracticeNote;
+
     bool m_bLimitsMet;
     int m_nChoice = 0;
     QString m_strMessage;
@@ -30,6 +38,8 @@ public:
     QRadioButton* m_pNextLesson = nullptr; // 1009
     QRadioButton* m_pSameLesson = nullptr; // 1010
     QRadioButton* m_pOtherLesson = nullptr; // 1011
+    QRadioButton* m_pPractice = nullptr;
+    QLabel* m_pPracticeNote = nullptr;
     QLabel* m_pMessage = nullptr;          // 1051
     QToolButton* m_pResults = nullptr;     // 1032
 

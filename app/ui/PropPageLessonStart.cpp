@@ -50,6 +50,7 @@ QLabel* Label(QWidget* pParent, const QString& strText)
 
 constexpr int kImageSettings = 1; // of bitmap 138
 constexpr int kImageHelp = 8;     // of bitmap 138
+constexpr int kImageResults = 5;  // of bitmap 138
 
 } // namespace
 
@@ -86,6 +87,19 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     m_pSettings = CreateTvkButton(pBody, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 110);
     m_pTheory = CreateTvkButton(pBody, QStringLiteral("buttonTypingTheory"),
                                 QStringLiteral("&Grundlagen des Tastaturschreibens"), 110);
+    m_pPractised = Label(pBody, QStringFromCp1250(info.m_strPractised));
+    m_pPractised->setObjectName(QStringLiteral("labelPractised"));
+    m_pPractised->setVisible(!info.m_strPractised.empty());
+    QFont practisedFont = m_pPractised->font();
+    practisedFont.setBold(true);
+    practisedFont.setPointSizeF(practisedFont.pointSizeF() * 1.25);
+    m_pPractised->setFont(practisedFont);
+    m_pPractice = CreateTvkButton(pBody, QStringLiteral("buttonPractice"), QStringLiteral("Sch&wächen üben"), 110);
+    m_pPractice->setVisible(false);
+    m_pPracticeNote = Label(pBody, QString());
+    m_pPracticeNote->setObjectName(QStringLiteral("labelPracticeNote"));
+    m_pPracticeNote->setWordWrap(true);
+    m_pPracticeNote->setVisible(false);
 
     auto* pGrid = new QGridLayout();
     pGrid->setHorizontalSpacing(10);
@@ -103,12 +117,18 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     auto* pLayout = new QVBoxLayout(pBody);
     pLayout->setContentsMargins(20, 12, 20, 4);
     pLayout->addLayout(pTop);
+    pLayout->addWidget(m_pPractised);
     pLayout->addSpacing(6);
     pLayout->addWidget(Label(pBody, QStringLiteral("Beschreibung")));
     pLayout->addWidget(m_pDescription, 1);
-    pLayout->addWidget(m_pSettings, 0, Qt::AlignLeft);
+    auto* pButtons = new QHBoxLayout();
+    pButtons->addWidget(m_pSettings, 0, Qt::AlignLeft);
+    pButtons->addWidget(m_pPractice, 0, Qt::AlignLeft);
+    pButtons->addWidget(m_pPracticeNote, 1);
+    pLayout->addLayout(pButtons);
 
     connect(m_pSettings, &QToolButton::clicked, this, &CPropPageLessonStart::SettingsRequested);
+    connect(m_pPractice, &QToolButton::clicked, this, &CPropPageLessonStart::PracticeRequested);
     connect(m_pTheory, &QToolButton::clicked, this,
             [this] { TvkShowHelp(this, QString::fromLatin1(kHelpTypingTheory)); });
 }
@@ -118,6 +138,7 @@ void CPropPageLessonStart::OnInitDialog()
     CtvkFramePage::OnInitDialog();
     m_pSettings->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageSettings));
     m_pTheory->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageHelp));
+    m_pPractice->setIcon(TvkButtonIcon(kTvkButtonBitmap138, kImageResults));
     QFont bold = m_pDescription->font();
     bold.setBold(true);
     m_pDescription->setFont(bold);
@@ -126,6 +147,17 @@ void CPropPageLessonStart::OnInitDialog()
     m_pTimeLimit->setVisible(!bLesson);
     m_pLessonNumberLabel->setVisible(bLesson);
     m_pLessonNumber->setVisible(bLesson);
+}
+
+void CPropPageLessonStart::SetPracticeOffer(const QString& strNote)
+{
+    m_pPractice->setVisible(true);
+    m_pPractice->setEnabled(strNote.isEmpty());
+    m_pPractice->setToolTip(strNote.isEmpty() ? QStringLiteral("Statt dieser Lektion einen Text mit Ihren schwächsten "
+                                                               "Zeichen schreiben.")
+                                              : strNote);
+    m_pPracticeNote->setText(strNote);
+    m_pPracticeNote->setVisible(!strNote.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -26,6 +26,10 @@ public:
 
     void OnInitDialog() override;
 
+    // Offers "Schwächen üben" (PracticeRequested): enabled when strNote is empty, else disabled
+    // with the note beside it. Without a call the button stays hidden.
+    void SetPracticeOffer(const QString& strNote);
+
     // The page's fields, filled from the start info at construction.
     QString m_strLessonNumber;
     QString m_strSpeedLimit;
@@ -42,9 +46,13 @@ public:
     QPlainTextEdit* m_pDescription = nullptr; // 1019
     QToolButton* m_pSettings = nullptr;     // 1032
     QToolButton* m_pTheory = nullptr;       // 1033
+    QLabel* m_pPractised = nullptr;         // "Geübt werden: ..." of a practice lesson
+    QToolButton* m_pPractice = nullptr;     // "Sch&wächen üben"
+    QLabel* m_pPracticeNote = nullptr;      // why it is disabled
 
 signals:
     void SettingsRequested();
+    void PracticeRequested();
 
 private:
     SLessonStartInfo* m_pInfo;

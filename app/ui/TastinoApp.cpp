@@ -20,6 +20,7 @@
 #include "resources/tastino/TastinoStrings.h"
 #include "views/ui/SettingsSheet.h"
 #include "views/ui/SoundSetup.h"
+#include "views/ui/ViewKeyboardHands.h"
 #include "wizard/tvkAboutDlg.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -250,6 +251,10 @@ void Ctest_formApp::ShowResults(const CDataMainFrame& data, const CDataLessonPar
     input.m_pUser = &m_cUserInfo;
     input.m_bTextFile = m_cUserInfo.m_bTextFileLesson != 0;
     input.m_bTimeLimit = input.m_bTextFile;
+    if (m_pFrame && m_pFrame->m_pViewKeyboard) {
+        input.m_pKeyboard = &m_pFrame->m_pViewKeyboard->Keyboard();
+        input.m_bNumeric = m_pFrame->IsNumericTyping();
+    }
     ShowResultsSheet(m_pFrame.get(), input);
 }
 

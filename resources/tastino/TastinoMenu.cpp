@@ -37,6 +37,7 @@ QMenuBar* CreateTastinoMenuBar(QWidget* pParent, QWidget* pShortcutOwner)
     AddCommand(pTyping, ID_WIZARD_LESSON, "actionWizardLesson", QStringLiteral("&Lektion auswählen..."));
     AddCommand(pTyping, ID_WIZARD_LESSON_CHANGE, "actionWizardLessonChange",
                QStringLiteral("An&dere Lektionsreihe wählen..."));
+    AddCommand(pTyping, ID_PRACTICE_WEAKNESS, "actionPracticeWeakness", QStringLiteral("Sch&wächen üben"));
     pTyping->addSeparator();
     AddCommand(pTyping, ID_TYPING_PAUSE, "actionTypingPause", QStringLiteral("&Pause\tF5"), QKeySequence(Qt::Key_F5));
     AddCommand(pTyping, ID_TYPING_END, "actionTypingEnd", QStringLiteral("&Abschrift beenden\tF3"),

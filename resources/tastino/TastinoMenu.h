@@ -19,6 +19,7 @@ enum ETastinoCommand : int
     ID_WIZARD_LESSON = 32783,         // "actionWizardLesson"
     ID_RESULTS = 32785,               // "actionResults", F10
     ID_WIZARD_LESSON_CHANGE = 32789,  // "actionWizardLessonChange"
+    ID_PRACTICE_WEAKNESS = 32800,     // "actionPracticeWeakness"
     ID_VIEW_HELPING_HANDS = 32790,    // "actionShowHelpingHands", checkable
     ID_VIEW_HELPING_KEYBOARD = 32791, // "actionShowHelpingKeyboard", checkable
     ID_VIEW_STATISTICS = 32792,       // "actionShowStatistics", checkable

@@ -1,5 +1,5 @@
 // The result sheet: opened by F10 during a lesson, from the pause dialog (also before the first
-// key), from the end page and at the end of a text file; its six pages; sorting by header clicks;
+// key), from the end page and at the end of a text file; its seven pages; sorting by header clicks;
 // the progress page and the export of every stored try.
 
 #include "app/ResultFigures.h"
@@ -133,7 +133,7 @@ private slots:
     }
     void cleanupTestCase() { CloseTutor(); }
 
-    void f10DuringALessonOpensSixPagesAndTheTypingGoesOn()
+    void f10DuringALessonOpensSevenPagesAndTheTypingGoesOn()
     {
         TypeWithErrors(12);
         const int nPos = Data().m_nPosition;
@@ -155,11 +155,12 @@ private slots:
         };
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
         QCOMPARE(ResultSheets(), 1);
-        QCOMPARE(nTabs, 6);
+        QCOMPARE(nTabs, 7);
         QCOMPARE(captions, (QStringList{QStringLiteral("Übersicht"), QStringLiteral("Geschwindigkeit der Zeichen"),
                                         QStringLiteral("Fehlerzeichen"),
                                         QStringLiteral("Geschwindigkeit und Fehlerrate der Finger"),
-                                        QStringLiteral("Geschwindigkeitsdiagramm"), QStringLiteral("Verlauf")}));
+                                        QStringLiteral("Geschwindigkeitsdiagramm"), QStringLiteral("Verlauf"),
+                                        QStringLiteral("Tastatur")}));
         // The figures of the typing so far.
         CDataLessonResults results;
         Data().GetLessonResults(results);

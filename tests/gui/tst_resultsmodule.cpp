@@ -135,7 +135,7 @@ private slots:
         ShowResultsSheet(&parent, input);
         QCOMPARE(m_host.m_arrDialogs, QStringList{kSheet});
         QVERIFY(m_host.m_arrMessages.isEmpty());
-        QCOMPARE(nTabs, 6);
+        QCOMPARE(nTabs, 7);
         QVERIFY(nCharts >= 1); // the speed chart (the progress chart needs a student)
         QVERIFY(ChartsLoaded());
         QVERIFY(!LogText().contains(QStringLiteral("cannot be loaded")));

@@ -156,6 +156,21 @@ QChartView* CPropPageProgress::CreateChart()
     addLine(405, errorColor.lighter(140), Qt::DashLine, pAxisError,
             [](const SProgressPoint& p) { return p.m_fErrorLimitPercent; }, false);
 
+    // Practice tries ("Schwächen üben") are marked on the speed line: they never meet limits.
+    if (std::any_of(m_arrPoints.begin(), m_arrPoints.end(), [](const SProgressPoint& p) { return p.m_bPractice; })) {
+        auto* pPractice = new QScatterSeries(pChart);
+        pPractice->setName(QStringLiteral("Schwächen üben"));
+        pPractice->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+        pPractice->setMarkerSize(9);
+        pPractice->setColor(QColor(250, 170, 0));
+        for (int i = 0; i < nCount; ++i)
+            if (m_arrPoints[static_cast<size_t>(i)].m_bPractice)
+                pPractice->append(i + 1, m_arrPoints[static_cast<size_t>(i)].m_fSpeed);
+        pChart->addSeries(pPractice);
+        pPractice->attachAxis(pAxisX);
+        pPractice->attachAxis(pAxisSpeed);
+    }
+
     auto* pView = new QChartView(pChart, Body());
     pView->setObjectName(QStringLiteral("chartViewProgress"));
     pView->setRenderHint(QPainter::Antialiasing);

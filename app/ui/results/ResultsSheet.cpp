@@ -1,6 +1,7 @@
 #include "app/ui/results/ResultsSheet.h"
 
 #include "app/ui/results/PropPageGraphSpeed.h"
+#include "app/ui/results/PropPageKeyboard.h"
 #include "app/ui/results/PropPageMainResults.h"
 #include "app/ui/results/PropPageProgress.h"
 #include "app/ui/results/PropPageResultLists.h"
@@ -26,6 +27,7 @@ void RunResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
     sheet.AddPage(new CPropPageListFingers(data, pPicture));
     sheet.AddPage(new CPropPageGraphSpeed(data, input.m_pParams, input.m_pResults, pPicture));
     sheet.AddPage(new CPropPageProgress(input.m_pUser, pPicture));
+    sheet.AddPage(new CPropPageKeyboard(input.m_pUser, input.m_pResults, input.m_pKeyboard, input.m_bNumeric, pPicture));
     sheet.Prepare();
     // Wide enough to show every tab (the captions are long), as far as the screen allows.
     if (auto* pTabs = sheet.findChild<QTabWidget*>()) {

@@ -11,6 +11,7 @@ class CDataLessonResults;
 class CDataMainFrame;
 class CDataUserInfo;
 class QWidget;
+struct SKeyboardInfo;
 
 // What the result sheet shows. The pointers belong to the caller and must live while the
 // sheet is open; pParams, pResults and pUser may be null (the pages then stay empty).
@@ -22,10 +23,13 @@ struct SResultsSheetInput
     const CDataUserInfo* m_pUser = nullptr; // the student: name line, progress and export
     bool m_bTextFile = false;               // a text file's typing (no lesson number, no series)
     bool m_bTimeLimit = false;              // the typing has a time limit ("Zeitlimit:" is shown)
+    const SKeyboardInfo* m_pKeyboard = nullptr; // the typing's keyboard (the "Tastatur" page)
+    bool m_bNumeric = false;                // a numeric-keypad typing: the page shows the keypad
 };
 
 // Shows the tabbed sheet "ttwizResults" modally: the summary, the character speeds, the
-// error characters, the fingers, the speed chart and the progress over the stored tries.
+// error characters, the fingers, the speed chart, the progress over the stored tries and the
+// keyboard coloured by the weakness of every key.
 // Loads the module on the first call; when it is missing or cannot be loaded, logs why and
 // tells the student in a message box (kResultsModuleMissingText) instead.
 void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input);
