@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -93,6 +94,15 @@ bool CData_tvkCoding::GetNextLine(std::string& strLine)
     return true;
 }
 
+const std::string* CData_tvkCoding::NextLine()
+{
+    if (m_nReadCursor < 0 || m_nReadCursor >= GetSize()) {
+        m_nReadCursor = 0;
+        return nullptr;
+    }
+    return &m_arrLines[m_nReadCursor++];
+}
+
 std::string CData_tvkCoding::JoinedText() const
 {
     size_t total = 0;
@@ -109,39 +119,72 @@ std::string CData_tvkCoding::JoinedText() const
 
 void CData_tvkCoding::SetFromText(std::string strText)
 {
+    SplitLines(strText.data(), strText.size());
+}
+
+void CData_tvkCoding::SplitLines(char* pText, size_t n)
+{
     m_arrLines.clear();
     m_nReadCursor = 0;
-    if (strText.size() >= 4 && static_cast<unsigned char>(strText[0]) == 0xEF &&
-        static_cast<unsigned char>(strText[1]) == 0xBB &&
-        static_cast<unsigned char>(strText[2]) == 0xBF) {
-        strText[0] = strText[1] = strText[2] = ' ';
+    if (n >= 4 && static_cast<unsigned char>(pText[0]) == 0xEF && static_cast<unsigned char>(pText[1]) == 0xBB &&
+        static_cast<unsigned char>(pText[2]) == 0xBF) {
+        pText[0] = pText[1] = pText[2] = ' ';
     }
-    const size_t n = strText.size();
     size_t start = 0;
     while (start < n) {
-        const void* hit = std::memchr(strText.data() + start, '\r', n - start);
+        const void* hit = std::memchr(pText + start, '\r', n - start);
         if (!hit)
             break;
-        size_t cr = static_cast<const char*>(hit) - strText.data();
-        m_arrLines.emplace_back(strText, start, cr - start);
+        size_t cr = static_cast<const char*>(hit) - pText;
+        m_arrLines.emplace_back(pText + start, cr - start);
         start = cr + 1;
-        if (start < n && strText[start] == '\n')
+        if (start < n && pText[start] == '\n')
             ++start;
     }
     if (start < n)
-        m_arrLines.emplace_back(strText, start, n - start);
+        m_arrLines.emplace_back(pText + start, n - start);
 }
 
 bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
 {
-    const std::string text = JoinedText();
-    const size_t n = text.size();
-    uLongf nOut = static_cast<uLongf>((n * 12) / 10 + 200);
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[nOut]);
-    int rc = Z_MEM_ERROR;
-    if (buffer)
-        rc = compress2(buffer.get(), &nOut, reinterpret_cast<const Bytef*>(text.data()),
-                       static_cast<uLong>(n), 1);
+    // The lines and their CR LF go to the compressor one after the other, as compress2 would
+    // take their joined text (the same stream), without a joined copy.
+    size_t n = 0;
+    for (const auto& line : m_arrLines)
+        n += line.size() + 2;
+    z_stream z{};
+    int rc = n <= static_cast<size_t>(~uLong(0)) ? deflateInit(&z, 1) : Z_STREAM_ERROR;
+    std::unique_ptr<unsigned char[]> buffer;
+    uLong nBound = 0;
+    if (rc == Z_OK) {
+        nBound = deflateBound(&z, static_cast<uLong>(n));
+        buffer.reset(new (std::nothrow) unsigned char[nBound]);
+        if (!buffer)
+            rc = Z_MEM_ERROR;
+    }
+    if (rc == Z_OK) {
+        static const char kLineEnd[] = "\r\n";
+        z.next_out = buffer.get();
+        z.avail_out = static_cast<uInt>(std::min<uLong>(nBound, ~uInt(0)));
+        auto feed = [&](const char* p, size_t len, int flush) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p));
+            z.avail_in = static_cast<uInt>(len);
+            int r = deflate(&z, flush);
+            return flush == Z_FINISH ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
+        };
+        bool ok = true;
+        for (size_t i = 0; ok && i < m_arrLines.size(); ++i) {
+            const std::string& line = m_arrLines[i];
+            ok = (line.empty() || feed(line.data(), line.size(), Z_NO_FLUSH)) &&
+                 feed(kLineEnd, 2, i + 1 == m_arrLines.size() ? Z_FINISH : Z_NO_FLUSH);
+        }
+        if (m_arrLines.empty())
+            ok = feed(kLineEnd, 0, Z_FINISH);
+        if (!ok || z.avail_in != 0)
+            rc = Z_BUF_ERROR;
+    }
+    const uLong nOut = z.total_out;
+    deflateEnd(&z);
     if (rc != Z_OK) {
         LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
         return false;
@@ -181,7 +224,7 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
     if (rc != Z_OK)
         return false;
     try {
-        SetFromText(std::string(reinterpret_cast<const char*>(text.get()), nText));
+        SplitLines(reinterpret_cast<char*>(text.get()), nText);
     } catch (const std::bad_alloc&) {
         m_arrLines.clear();
         return false;
