@@ -19,6 +19,9 @@ namespace {
 
 long long g_nWriteLimitForTests = -1;
 
+// The pieces a stored text is uncompressed in.
+constexpr uInt kPieceSize = 64 * 1024;
+
 // Each whole block is permuted by one of two fixed involutions, chosen by the block's parity.
 const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
 const unsigned char kPermOdd[5] = {4, 2, 1, 3, 0};
@@ -213,19 +216,77 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
     std::vector<unsigned char> stored(pData + 8, pData + nSize);
     Scramble(stored.data(), stored.size());
 
-    // The text may be at most 100 times the stored size.
-    if (nStored > static_cast<size_t>(~uLongf(0)) / 100)
+    // The text may be at most 100 times the stored size. It is uncompressed in pieces and cut
+    // into lines as it comes, so that it is never held twice.
+    if (nStored > static_cast<size_t>(~uLong(0)) / 100 || nStored > static_cast<size_t>(~uInt(0)))
         return false;
-    uLongf nText = static_cast<uLongf>(nStored * 100);
-    std::unique_ptr<unsigned char[]> text(new (std::nothrow) unsigned char[nText + 1]);
-    if (!text)
+    const size_t nLimit = nStored * 100;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
         return false;
-    int rc = uncompress(text.get(), &nText, stored.data(), static_cast<uLong>(nStored));
-    if (rc != Z_OK)
-        return false;
+    z.next_in = stored.data();
+    z.avail_in = static_cast<uInt>(nStored);
+    std::unique_ptr<unsigned char[]> piece(new (std::nothrow) unsigned char[kPieceSize]);
+    std::string pending; // the start of a line whose CR has not come yet
+    bool bSkipLf = false; // the piece before ended with CR
+    bool bFirst = true;
+    int rc = piece ? Z_OK : Z_MEM_ERROR;
     try {
-        SplitLines(reinterpret_cast<char*>(text.get()), nText);
+        while (rc == Z_OK) {
+            z.next_out = piece.get();
+            z.avail_out = kPieceSize;
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                break;
+            if (z.total_out > nLimit) {
+                rc = Z_BUF_ERROR;
+                break;
+            }
+            char* p = reinterpret_cast<char*>(piece.get());
+            size_t n = kPieceSize - z.avail_out;
+            if (bFirst && n > 0) {
+                bFirst = false;
+                if (n >= 4 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+                    static_cast<unsigned char>(p[2]) == 0xBF)
+                    p[0] = p[1] = p[2] = ' ';
+            }
+            if (bSkipLf && n > 0) {
+                bSkipLf = false;
+                if (*p == '\n') {
+                    ++p;
+                    --n;
+                }
+            }
+            for (;;) {
+                const void* hit = std::memchr(p, '\r', n);
+                if (!hit)
+                    break;
+                const size_t len = static_cast<size_t>(static_cast<const char*>(hit) - p);
+                if (pending.empty()) {
+                    m_arrLines.emplace_back(p, len);
+                } else {
+                    pending.append(p, len);
+                    m_arrLines.push_back(std::move(pending));
+                    pending.clear();
+                }
+                p += len + 1;
+                n -= len + 1;
+                if (n == 0)
+                    bSkipLf = true;
+                else if (*p == '\n') {
+                    ++p;
+                    --n;
+                }
+            }
+            pending.append(p, n);
+        }
+        if (rc == Z_STREAM_END && !pending.empty())
+            m_arrLines.push_back(std::move(pending));
     } catch (const std::bad_alloc&) {
+        rc = Z_MEM_ERROR;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
         m_arrLines.clear();
         return false;
     }
