@@ -1,6 +1,7 @@
 // The editor view on a 1200-character lesson: the time from a key event to the end of
 // the editor's repaint, for a keystroke inside a line and one at a line end, beside the
-// repaint of a plain widget of the same size. The closing lines print both ratios.
+// repaint of a plain widget of the same size. The closing lines print the ratios (real time, and
+// CPU time, which a busy machine's preemptions do not inflate).
 
 #include "app/ui/ViewEditorTT.h"
 #include "data/DataKey.h"
@@ -177,6 +178,8 @@ void BM_KeystrokeAtALineEnd(benchmark::State& state)
         }
         while (rig.data.m_nPosition < nEnd)
             rig.TypeNext();
+        // The moment between two keys, in which the application's event loop runs.
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         rig.TypeNext();
     }
@@ -187,11 +190,14 @@ class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> m_mapNs;
+    std::map<std::string, double> m_mapCpuNs;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.iterations > 0)
+            if (run.iterations > 0) {
                 m_mapNs[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_mapCpuNs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -211,7 +217,8 @@ int main(int argc, char** argv)
     if (plain != reporter.m_mapNs.end() && plain->second > 0)
         for (const auto& [name, ns] : reporter.m_mapNs)
             if (name != plain->first)
-                std::printf("%s / plain widget repaint = %.3f\n", name.c_str(), ns / plain->second);
+                std::printf("%s / plain widget repaint = %.3f (CPU time %.3f)\n", name.c_str(), ns / plain->second,
+                            reporter.m_mapCpuNs[name] / reporter.m_mapCpuNs[plain->first]);
     std::fflush(stdout);
     benchmark::Shutdown();
     return 0;

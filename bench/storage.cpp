@@ -8,6 +8,8 @@
 #include <expat.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -66,6 +68,12 @@ struct SFixture
         c.SaveToBytes(m_arrFile);
         m_arrCompressed.assign(m_arrFile.begin() + 8, m_arrFile.end());
         CData_tvkCoding::Scramble(m_arrCompressed.data(), m_arrCompressed.size());
+        // The container's stream is the one compress2 makes of the joined text.
+        std::vector<unsigned char> plain(compressBound(m_strText.size()));
+        uLongf n = plain.size();
+        compress2(plain.data(), &n, reinterpret_cast<const Bytef*>(m_strText.data()), m_strText.size(), 1);
+        if (n != m_arrCompressed.size() || std::memcmp(plain.data(), m_arrCompressed.data(), n) != 0)
+            std::fprintf(stderr, "bench_storage: the saved stream differs from compress2's\n");
     }
 };
 

@@ -39,15 +39,21 @@ struct STables
     uint32_t m_arrPacked[128] = {};
     std::unordered_map<uint32_t, unsigned char> m_mapFromPacked; // 127 entries, no 0xA0
     std::unordered_map<uint32_t, unsigned char> m_mapFromCodePoint;
+    int16_t m_arrFromTwoByte[0x800]; // code points U+0080...U+07FF -> byte, or -1
 
     STables()
     {
+        for (int16_t& b : m_arrFromTwoByte)
+            b = -1;
         for (int i = 0; i < 128; ++i) {
             unsigned char ch = static_cast<unsigned char>(0x80 + i);
             m_arrPacked[i] = PackUtf8(kHighHalf[i]);
             m_mapFromCodePoint[kHighHalf[i]] = ch;
-            if (ch != 0xA0)
+            if (ch != 0xA0) {
                 m_mapFromPacked[m_arrPacked[i]] = ch;
+                if (kHighHalf[i] < 0x800)
+                    m_arrFromTwoByte[kHighHalf[i]] = ch;
+            }
         }
     }
 };
@@ -146,6 +152,9 @@ uint32_t Cp1250PackedUtf8(unsigned char ch)
 
 int Cp1250FromPackedUtf8(uint32_t nPacked)
 {
+    const uint32_t lead = nPacked >> 8, trail = nPacked & 0xFF;
+    if (lead >= 0xC2 && lead <= 0xDF && (trail & 0xC0) == 0x80)
+        return Tables().m_arrFromTwoByte[((lead & 0x1F) << 6) | (trail & 0x3F)];
     const auto& map = Tables().m_mapFromPacked;
     auto it = map.find(nPacked);
     return it == map.end() ? -1 : it->second;

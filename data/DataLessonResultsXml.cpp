@@ -130,9 +130,9 @@ void OnCharacterData(CDataLessonResults& r, const char* pszText, int nLength)
     if (nLength <= 0)
         return;
     if (r.m_nTextState == 1)
-        r.m_strOriginalText += DecodeXmlText(pszText, static_cast<size_t>(nLength));
+        AppendDecodedXmlText(r.m_strOriginalText, pszText, static_cast<size_t>(nLength));
     else if (r.m_nTextState == 2)
-        r.m_strUserText += DecodeXmlText(pszText, static_cast<size_t>(nLength));
+        AppendDecodedXmlText(r.m_strUserText, pszText, static_cast<size_t>(nLength));
 }
 
 void WriteXml(const CDataOneLessonResults& s, std::string& out)

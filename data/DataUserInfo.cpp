@@ -31,8 +31,28 @@ void LogLessonData(const std::string& strMessage)
 
 } // namespace
 
+namespace {
+
+// About what the XML of a record takes, so that its text is not copied over and over while it
+// grows: the two texts of every try with room for their escapes, and the rest per element.
+size_t EstimatedXmlSize(const CDataUserInfo& u)
+{
+    size_t n = 4096;
+    for (const CDataLessons& series : u.m_arrDataLessons) {
+        n += 1024 + 256 * series.m_arrDataLessonParameters.size();
+        for (const CDataOneLessonResults& summary : series.m_arrDataOneLessonResults)
+            for (const CDataLessonResults& r : summary.m_arrLessonResults)
+                n += 512 + (r.m_strOriginalText.size() + r.m_strUserText.size()) * 5 / 4 +
+                     96 * (r.m_mapErrorCharacters.size() + r.m_mapAverageCharacterSpeed.size());
+    }
+    return n;
+}
+
+} // namespace
+
 void WriteXml(const CDataUserInfo& u, std::string& out)
 {
+    out.reserve(out.size() + EstimatedXmlSize(u));
     out += "<";
     out += kUserElement;
     out += " ";

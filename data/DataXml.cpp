@@ -21,6 +21,24 @@ const char kBackspaceRef[] = "&#x8;";
 const char kBackspaceStandIn[] = "&#xE008;";
 const uint32_t kBackspacePacked = 0xEE8088; // U+E008 in UTF-8
 
+// The bytes written as they are in text and attribute values: printable ASCII but the markup
+// characters.
+struct SPlainBytes
+{
+    bool m_arrPlain[256] = {};
+    constexpr SPlainBytes()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            m_arrPlain[c] = c != '<' && c != '>' && c != '&' && c != '\'' && c != '"';
+    }
+};
+constexpr SPlainBytes kPlainBytes;
+
+inline bool IsPlainXmlByte(unsigned char c)
+{
+    return kPlainBytes.m_arrPlain[c];
+}
+
 void AppendEscaped(std::string& out, unsigned char c, bool bAttribute)
 {
     switch (c) {
@@ -51,11 +69,13 @@ void AppendEscaped(std::string& out, unsigned char c, bool bAttribute)
     } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else {
-        uint32_t packed = Cp1250PackedUtf8(c);
+        const uint32_t packed = Cp1250PackedUtf8(c);
+        char bytes[3] = {static_cast<char>((packed >> 16) & 0xFF), static_cast<char>((packed >> 8) & 0xFF),
+                         static_cast<char>(packed & 0xFF)};
         if (packed > 0xFFFF)
-            out += static_cast<char>((packed >> 16) & 0xFF);
-        out += static_cast<char>((packed >> 8) & 0xFF);
-        out += static_cast<char>(packed & 0xFF);
+            out.append(bytes, 3);
+        else
+            out.append(bytes + 1, 2);
     }
 }
 
@@ -63,8 +83,7 @@ std::string Escape(const std::string& str, bool bAttribute)
 {
     std::string out;
     out.reserve(str.size() + str.size() / 8 + 8);
-    for (char c : str)
-        AppendEscaped(out, static_cast<unsigned char>(c), bAttribute);
+    AppendXmlEscaped(out, str, bAttribute);
     return out;
 }
 
@@ -103,13 +122,38 @@ void XMLCALL ExpatCharacters(void* pUser, const XML_Char* pszText, int nLength)
 
 void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribute)
 {
-    for (char c : str) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F && u != '<' && u != '>' && u != '&' && u != '\'' && u != '"')
-            strOut += c;
-        else
-            AppendEscaped(strOut, u, bAttribute);
+    // Every byte's written form from a table made once; the output is sized for the longest
+    // form and cut back.
+    struct SForms
+    {
+        char m_arrForm[2][256][7];
+        unsigned char m_arrLength[2][256];
+        SForms()
+        {
+            for (int mode = 0; mode < 2; ++mode)
+                for (int c = 0; c < 256; ++c) {
+                    std::string form;
+                    AppendEscaped(form, static_cast<unsigned char>(c), mode == 1);
+                    std::memcpy(m_arrForm[mode][c], form.data(), form.size());
+                    m_arrLength[mode][c] = static_cast<unsigned char>(form.size());
+                }
+        }
+    };
+    static const SForms forms;
+    const int mode = bAttribute ? 1 : 0;
+    const size_t nOld = strOut.size();
+    strOut.resize(nOld + str.size() * 6);
+    char* pOut = strOut.data() + nOld;
+    for (const char* p = str.data(), *end = p + str.size(); p < end; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (IsPlainXmlByte(c)) {
+            *pOut++ = static_cast<char>(c);
+        } else {
+            std::memcpy(pOut, forms.m_arrForm[mode][c], 6);
+            pOut += forms.m_arrLength[mode][c];
+        }
     }
+    strOut.resize(static_cast<size_t>(pOut - strOut.data()));
 }
 
 std::string EscapeXml(const std::string& str)
@@ -129,36 +173,41 @@ std::string EscapeXmlText(const std::string& str)
     return Escape(str, false);
 }
 
-std::string DecodeXmlText(const char* p, size_t n)
+void AppendDecodedXmlText(std::string& strOut, const char* p, size_t n)
 {
     size_t plain = 0;
     while (plain < n && static_cast<unsigned char>(p[plain]) < 0x80)
         ++plain;
+    strOut.append(p, plain);
     if (plain == n)
-        return std::string(p, n);
-    std::string out;
-    out.reserve(n);
+        return;
     std::vector<uint32_t> notAllowed;
-    size_t i = 0;
+    size_t i = plain;
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(p[i]);
-        if ((c == 0xE2 || c == 0xEE) && i + 2 < n) {
+        if (c < 0x80) {
+            size_t run = i + 1;
+            while (run < n && static_cast<unsigned char>(p[run]) < 0x80)
+                ++run;
+            strOut.append(p + i, run - i);
+            i = run;
+        } else if ((c == 0xE2 || c == 0xEE) && i + 2 < n) {
             uint32_t packed = (uint32_t(c) << 16) | (uint32_t(static_cast<unsigned char>(p[i + 1])) << 8) |
                               static_cast<unsigned char>(p[i + 2]);
             if (c == 0xEE) {
                 // Only the stand-in of a backspace is taken from this range.
                 if (packed == kBackspacePacked) {
-                    out += '\b';
+                    strOut += '\b';
                     i += 3;
                 } else {
-                    out += static_cast<char>(c);
+                    strOut += static_cast<char>(c);
                     ++i;
                 }
                 continue;
             }
             int b = Cp1250FromPackedUtf8(packed);
             if (b >= 0)
-                out += static_cast<char>(b);
+                strOut += static_cast<char>(b);
             else
                 notAllowed.push_back(packed);
             i += 3;
@@ -166,12 +215,12 @@ std::string DecodeXmlText(const char* p, size_t n)
             uint32_t packed = (uint32_t(c) << 8) | static_cast<unsigned char>(p[i + 1]);
             int b = Cp1250FromPackedUtf8(packed);
             if (b >= 0)
-                out += static_cast<char>(b);
+                strOut += static_cast<char>(b);
             else
                 notAllowed.push_back(packed);
             i += 2;
         } else {
-            out += static_cast<char>(c);
+            strOut += static_cast<char>(c);
             ++i;
         }
     }
@@ -181,6 +230,13 @@ std::string DecodeXmlText(const char* p, size_t n)
             msg += std::to_string(static_cast<long>(v)) + "; ";
         WriteToAppLog(1, kLogLessonData, msg);
     }
+}
+
+std::string DecodeXmlText(const char* p, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    AppendDecodedXmlText(out, p, n);
     return out;
 }
 
@@ -298,15 +354,20 @@ bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& 
     XML_SetCharacterDataHandler(parser, ExpatCharacters);
 
     bool ok = true;
-    std::string line;
-    while (lines.GetNextLine(line)) {
-        if (bTrimLines)
-            line = TrimWhite(line);
-        size_t pos = 0;
-        while ((pos = line.find(kBackspaceRef, pos)) != std::string::npos) {
-            line.replace(pos, sizeof kBackspaceRef - 1, kBackspaceStandIn);
-            pos += sizeof kBackspaceStandIn - 1;
+    std::string copy;
+    while (const std::string* pStored = lines.NextLine()) {
+        // A line is copied only when it has to change.
+        const std::string* pLine = pStored;
+        if (bTrimLines || pStored->find(kBackspaceRef) != std::string::npos) {
+            copy = bTrimLines ? TrimWhite(*pStored) : *pStored;
+            size_t pos = 0;
+            while ((pos = copy.find(kBackspaceRef, pos)) != std::string::npos) {
+                copy.replace(pos, sizeof kBackspaceRef - 1, kBackspaceStandIn);
+                pos += sizeof kBackspaceStandIn - 1;
+            }
+            pLine = &copy;
         }
+        const std::string& line = *pLine;
         if (line.size() > static_cast<size_t>(INT32_MAX / 2)) {
             ok = false;
         } else if (XML_Parse(parser, line.data(), static_cast<int>(line.size()), 0) ==

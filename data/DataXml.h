@@ -28,6 +28,8 @@ void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribu
 // outside the table are dropped and logged as "Char Code not allowed: ".
 std::string DecodeXmlText(const std::string& strUtf8);
 std::string DecodeXmlText(const char* pszUtf8, size_t nLength);
+// The same, appended to strOut.
+void AppendDecodedXmlText(std::string& strOut, const char* pszUtf8, size_t nLength);
 
 // Removes the characters a file name cannot hold; an empty result becomes the local time.
 void MakeFileNameSafe(std::string& strName);

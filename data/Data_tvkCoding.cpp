@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -20,6 +21,9 @@ namespace {
 long long g_nWriteLimitForTests = -1;
 constexpr int kSaveAttempts = 3;
 constexpr useconds_t kSaveRetryMicroseconds = 1500000;
+
+// The pieces a stored text is uncompressed in.
+constexpr uInt kPieceSize = 64 * 1024;
 
 // Each whole block is permuted by one of two fixed involutions, chosen by the block's parity.
 const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
@@ -137,6 +141,15 @@ bool CData_tvkCoding::GetNextLine(std::string& strLine)
     return true;
 }
 
+const std::string* CData_tvkCoding::NextLine()
+{
+    if (m_nReadCursor < 0 || m_nReadCursor >= GetSize()) {
+        m_nReadCursor = 0;
+        return nullptr;
+    }
+    return &m_arrLines[m_nReadCursor++];
+}
+
 std::string CData_tvkCoding::JoinedText() const
 {
     size_t total = 0;
@@ -153,39 +166,72 @@ std::string CData_tvkCoding::JoinedText() const
 
 void CData_tvkCoding::SetFromText(std::string strText)
 {
+    SplitLines(strText.data(), strText.size());
+}
+
+void CData_tvkCoding::SplitLines(char* pText, size_t n)
+{
     m_arrLines.clear();
     m_nReadCursor = 0;
-    if (strText.size() >= 4 && static_cast<unsigned char>(strText[0]) == 0xEF &&
-        static_cast<unsigned char>(strText[1]) == 0xBB &&
-        static_cast<unsigned char>(strText[2]) == 0xBF) {
-        strText[0] = strText[1] = strText[2] = ' ';
+    if (n >= 4 && static_cast<unsigned char>(pText[0]) == 0xEF && static_cast<unsigned char>(pText[1]) == 0xBB &&
+        static_cast<unsigned char>(pText[2]) == 0xBF) {
+        pText[0] = pText[1] = pText[2] = ' ';
     }
-    const size_t n = strText.size();
     size_t start = 0;
     while (start < n) {
-        const void* hit = std::memchr(strText.data() + start, '\r', n - start);
+        const void* hit = std::memchr(pText + start, '\r', n - start);
         if (!hit)
             break;
-        size_t cr = static_cast<const char*>(hit) - strText.data();
-        m_arrLines.emplace_back(strText, start, cr - start);
+        size_t cr = static_cast<const char*>(hit) - pText;
+        m_arrLines.emplace_back(pText + start, cr - start);
         start = cr + 1;
-        if (start < n && strText[start] == '\n')
+        if (start < n && pText[start] == '\n')
             ++start;
     }
     if (start < n)
-        m_arrLines.emplace_back(strText, start, n - start);
+        m_arrLines.emplace_back(pText + start, n - start);
 }
 
 bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
 {
-    const std::string text = JoinedText();
-    const size_t n = text.size();
-    uLongf nOut = static_cast<uLongf>((n * 12) / 10 + 200);
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[nOut]);
-    int rc = Z_MEM_ERROR;
-    if (buffer)
-        rc = compress2(buffer.get(), &nOut, reinterpret_cast<const Bytef*>(text.data()),
-                       static_cast<uLong>(n), 1);
+    // The lines and their CR LF go to the compressor one after the other, as compress2 would
+    // take their joined text (the same stream), without a joined copy.
+    size_t n = 0;
+    for (const auto& line : m_arrLines)
+        n += line.size() + 2;
+    z_stream z{};
+    int rc = n <= static_cast<size_t>(~uLong(0)) ? deflateInit(&z, 1) : Z_STREAM_ERROR;
+    std::unique_ptr<unsigned char[]> buffer;
+    uLong nBound = 0;
+    if (rc == Z_OK) {
+        nBound = deflateBound(&z, static_cast<uLong>(n));
+        buffer.reset(new (std::nothrow) unsigned char[nBound]);
+        if (!buffer)
+            rc = Z_MEM_ERROR;
+    }
+    if (rc == Z_OK) {
+        static const char kLineEnd[] = "\r\n";
+        z.next_out = buffer.get();
+        z.avail_out = static_cast<uInt>(std::min<uLong>(nBound, ~uInt(0)));
+        auto feed = [&](const char* p, size_t len, int flush) {
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p));
+            z.avail_in = static_cast<uInt>(len);
+            int r = deflate(&z, flush);
+            return flush == Z_FINISH ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
+        };
+        bool ok = true;
+        for (size_t i = 0; ok && i < m_arrLines.size(); ++i) {
+            const std::string& line = m_arrLines[i];
+            ok = (line.empty() || feed(line.data(), line.size(), Z_NO_FLUSH)) &&
+                 feed(kLineEnd, 2, i + 1 == m_arrLines.size() ? Z_FINISH : Z_NO_FLUSH);
+        }
+        if (m_arrLines.empty())
+            ok = feed(kLineEnd, 0, Z_FINISH);
+        if (!ok || z.avail_in != 0)
+            rc = Z_BUF_ERROR;
+    }
+    const uLong nOut = z.total_out;
+    deflateEnd(&z);
     if (rc != Z_OK) {
         LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
         return false;
@@ -214,19 +260,77 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
     std::vector<unsigned char> stored(pData + 8, pData + nSize);
     Scramble(stored.data(), stored.size());
 
-    // The text may be at most 100 times the stored size.
-    if (nStored > static_cast<size_t>(~uLongf(0)) / 100)
+    // The text may be at most 100 times the stored size. It is uncompressed in pieces and cut
+    // into lines as it comes, so that it is never held twice.
+    if (nStored > static_cast<size_t>(~uLong(0)) / 100 || nStored > static_cast<size_t>(~uInt(0)))
         return false;
-    uLongf nText = static_cast<uLongf>(nStored * 100);
-    std::unique_ptr<unsigned char[]> text(new (std::nothrow) unsigned char[nText + 1]);
-    if (!text)
+    const size_t nLimit = nStored * 100;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
         return false;
-    int rc = uncompress(text.get(), &nText, stored.data(), static_cast<uLong>(nStored));
-    if (rc != Z_OK)
-        return false;
+    z.next_in = stored.data();
+    z.avail_in = static_cast<uInt>(nStored);
+    std::unique_ptr<unsigned char[]> piece(new (std::nothrow) unsigned char[kPieceSize]);
+    std::string pending; // the start of a line whose CR has not come yet
+    bool bSkipLf = false; // the piece before ended with CR
+    bool bFirst = true;
+    int rc = piece ? Z_OK : Z_MEM_ERROR;
     try {
-        SetFromText(std::string(reinterpret_cast<const char*>(text.get()), nText));
+        while (rc == Z_OK) {
+            z.next_out = piece.get();
+            z.avail_out = kPieceSize;
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END)
+                break;
+            if (z.total_out > nLimit) {
+                rc = Z_BUF_ERROR;
+                break;
+            }
+            char* p = reinterpret_cast<char*>(piece.get());
+            size_t n = kPieceSize - z.avail_out;
+            if (bFirst && n > 0) {
+                bFirst = false;
+                if (n >= 4 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+                    static_cast<unsigned char>(p[2]) == 0xBF)
+                    p[0] = p[1] = p[2] = ' ';
+            }
+            if (bSkipLf && n > 0) {
+                bSkipLf = false;
+                if (*p == '\n') {
+                    ++p;
+                    --n;
+                }
+            }
+            for (;;) {
+                const void* hit = std::memchr(p, '\r', n);
+                if (!hit)
+                    break;
+                const size_t len = static_cast<size_t>(static_cast<const char*>(hit) - p);
+                if (pending.empty()) {
+                    m_arrLines.emplace_back(p, len);
+                } else {
+                    pending.append(p, len);
+                    m_arrLines.push_back(std::move(pending));
+                    pending.clear();
+                }
+                p += len + 1;
+                n -= len + 1;
+                if (n == 0)
+                    bSkipLf = true;
+                else if (*p == '\n') {
+                    ++p;
+                    --n;
+                }
+            }
+            pending.append(p, n);
+        }
+        if (rc == Z_STREAM_END && !pending.empty())
+            m_arrLines.push_back(std::move(pending));
     } catch (const std::bad_alloc&) {
+        rc = Z_MEM_ERROR;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
         m_arrLines.clear();
         return false;
     }

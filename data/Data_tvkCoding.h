@@ -28,6 +28,9 @@ public:
     // Delivers the line at the read cursor and advances; past the last line delivers "",
     // rewinds the cursor and returns false.
     bool GetNextLine(std::string& strLine);
+    // The same without a copy: the line at the read cursor (valid until the list changes), or
+    // null past the last line (the cursor then rewinds).
+    const std::string* NextLine();
 
     int32_t GetSize() const { return static_cast<int32_t>(m_arrLines.size()); }
     const std::string& GetAt(int32_t nIndex) const { return m_arrLines.at(nIndex); }
@@ -65,6 +68,9 @@ public:
     static constexpr size_t kChunkSize = 500000;
 
 private:
+    // SetFromText on a text in place (its BOM is blanked where it lies).
+    void SplitLines(char* pText, size_t nSize);
+
     std::vector<std::string> m_arrLines;
     int32_t m_nReadCursor = 0;
 };

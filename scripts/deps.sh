@@ -6,7 +6,7 @@ set -euo pipefail
 TASTINO_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
-  libexpat1-dev zlib1g-dev libssl-dev libsdl2-mixer-dev
+  libexpat1-dev zlib1g-dev libssl-dev libasound2-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth x11-xkb-utils libx11-dev libxtst-dev qt6-translations-l10n
   debhelper dpkg-dev lintian desktop-file-utils appstream

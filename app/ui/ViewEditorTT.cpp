@@ -241,6 +241,24 @@ const QPixmap& CViewEditorTT::LinePicture(int nLine, bool bDone)
     return cache.insert(nLine, pix).value();
 }
 
+void CViewEditorTT::PrepareNextLine()
+{
+    m_timerPrepare.stop();
+    if (!m_engine.GetData() || !m_engine.IsPrepared() || m_bRebuild || m_nLayoutWidth != width() || m_nLines == 0)
+        return;
+    // After the next line end the line after the current one is typed and the current one is the
+    // first shown (or still the line typed in, when the cursor stays on the previous line); the
+    // rows below show the lines that follow (as paintEvent lays them out).
+    const int L = CurrentLine();
+    for (int nLine = std::max(0, L - 1); nLine <= std::min(L + 2, m_nLines - 1); ++nLine)
+        LinePicture(nLine, true);
+    for (int P = std::max(0, L - 1); P <= L; ++P)
+        for (int nRow = 0, nLine = P; RowY(nRow) < height() && nLine < m_nLines; ++nLine) {
+            LinePicture(nLine, false);
+            nRow += nLine < P + 2 ? 2 : 1;
+        }
+}
+
 // ---- painting ------------------------------------------------------------------------------
 
 int CViewEditorTT::CurrentLine() const
@@ -330,6 +348,8 @@ void CViewEditorTT::DrawTypingRow(QPainter& p, int nLine, int y)
 
 void CViewEditorTT::paintEvent(QPaintEvent* pEvent)
 {
+    if (!m_timerPrepare.isActive())
+        m_timerPrepare.start(0, this);
     QPainter p(this);
     p.fillRect(pEvent->rect(), m_draw.m_colorBackground);
     CDataMainFrame* pData = m_engine.GetData();
@@ -594,6 +614,8 @@ void CViewEditorTT::timerEvent(QTimerEvent* pEvent)
         OnBlinkTimer();
     else if (pEvent->timerId() == m_timer2.timerId())
         OnMetronomeTimer();
+    else if (pEvent->timerId() == m_timerPrepare.timerId())
+        PrepareNextLine();
     else
         QWidget::timerEvent(pEvent);
 }

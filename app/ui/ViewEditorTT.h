@@ -168,11 +168,15 @@ private:
     QRect m_rectLastUpdate;
     QBasicTimer m_timer1;
     QBasicTimer m_timer2;
+    QBasicTimer m_timerPrepare; // idle time after a paint: PrepareNextLine
 
     // Pictures: all lines in the text colours and in the done colour, symbols, cursor.
     // Lines are rendered when first shown and kept until the layout or the look changes.
     const QPixmap& LinePicture(int nLine, bool bDone);
     const QImage& Symbol(int nSymbol, const QColor& color);
+    // Renders, ahead of time, the pictures the next line end will show, so that the keystroke
+    // that ends a line costs no more than another.
+    void PrepareNextLine();
     QHash<int, QPixmap> m_mapLineText;
     QHash<int, QPixmap> m_mapLineDone;
     QHash<quint64, QImage> m_mapSymbols;

@@ -1,6 +1,8 @@
 // Start-up benchmark: how long the tutor takes from its start until the log-in wizard is mapped on
-// the X server, and how much memory is resident then, each against a yardstick (a bare Qt Widgets
-// window built with the project) started in turn on the same X server.
+// the X server, and how much memory is resident then and 3 s later (resident and proportional
+// set), each against a yardstick (a bare Qt Widgets window built with the project) started in turn
+// on the same X server. "lesson" goes on past the wizard with key presses through XTest into a
+// lesson with key sounds and the metronome on and reads the memory while it types.
 //
 // Every repetition copies the program folder, makes a fresh home folder and starts the yardstick
 // and the tutor one after the other; "first" starts with an empty student folder and a new home,
@@ -9,12 +11,12 @@
 // its first mapped top-level window. After the measurement the tutor gets SIGTERM, and the time
 // it takes to end is reported too.
 //
-//   bench_startup [--tastino=DIR] [--yardstick=FILE] [--display=:N] [--runs=N] [--sdl-audio=DRIVER]
-//                 [benchmark flags]
+//   bench_startup [--tastino=DIR] [--yardstick=FILE] [--display=:N] [--runs=N] [--sound-device=PCM]
+//                 [--steady-ms=N] [benchmark flags]
 //
-// The tutor runs without SDL_AUDIODRIVER (a machine without a sound server probes for a device),
-// unless --sdl-audio names a driver ("dummy"). --smaps=FILE keeps the tutor's /proc/PID/smaps of
-// the last measurement, to see what is resident at the wizard.
+// The tutor opens ALSA's default device unless --sound-device names another PCM ("null" plays
+// into nothing, for a machine without sound). --smaps=FILE keeps the tutor's /proc/PID/smaps of
+// the last steady measurement at the wizard, to see what is resident there.
 //
 // Without --display, $DISPLAY is used when set, else a private Xvfb is started.
 
@@ -23,6 +25,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,9 +56,10 @@ struct SOptions
     std::string strTastinoDir = TASTINO_BENCH_PROGRAM_DIR;
     std::string strYardstick = TASTINO_BENCH_YARDSTICK;
     std::string strDisplay;
-    std::string strAudioDriver; // SDL_AUDIODRIVER for the tutor; none by default
+    std::string strSoundDevice; // TASTINO_SOUND_DEVICE for the tutor; none by default
     std::string strSmapsFile;   // where to copy the tutor's /proc/PID/smaps at the measurement
     int nRuns = 5;
+    int nSteadyMs = 3000; // how long after the window the steady memory is read
 };
 SOptions g_options;
 
@@ -71,6 +76,17 @@ double ResidentMb(pid_t pid)
     while (std::getline(in, line))
         if (line.rfind("VmRSS:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// Proportional set size of a process in MB, 0 when it cannot be read.
+double ProportionalMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pss:", 0) == 0)
+            return std::atof(line.c_str() + 4) / 1024.0;
     return 0;
 }
 
@@ -176,6 +192,61 @@ public:
         return false;
     }
 
+    // Presses and releases the key of a key symbol (with Shift when bShift), in the topmost
+    // mapped window (there is no window manager to give it the focus).
+    void Press(KeySym sym, bool bShift = false)
+    {
+        if (Window top = TopMapped())
+            XSetInputFocus(m_pDisplay, top, RevertToParent, CurrentTime);
+        const KeyCode shift = XKeysymToKeycode(m_pDisplay, XK_Shift_L);
+        const KeyCode code = XKeysymToKeycode(m_pDisplay, sym);
+        if (bShift)
+            XTestFakeKeyEvent(m_pDisplay, shift, True, 0);
+        XTestFakeKeyEvent(m_pDisplay, code, True, 0);
+        XTestFakeKeyEvent(m_pDisplay, code, False, 0);
+        if (bShift)
+            XTestFakeKeyEvent(m_pDisplay, shift, False, 0);
+        XFlush(m_pDisplay);
+    }
+    Window TopMapped()
+    {
+        Window root = 0, parent = 0, top = 0;
+        Window* pChildren = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &pChildren, &n)) {
+            for (unsigned i = 0; i < n; ++i) { // bottom to top
+                XWindowAttributes a;
+                if (XGetWindowAttributes(m_pDisplay, pChildren[i], &a) && a.map_state == IsViewable)
+                    top = pChildren[i];
+            }
+            XFree(pChildren);
+        }
+        return top;
+    }
+    // The windows of the server that are mapped now (with bPrint, their names go to stderr).
+    int MappedTopLevels(bool bPrint = false)
+    {
+        Window root = 0, parent = 0;
+        Window* pChildren = nullptr;
+        unsigned n = 0;
+        int nMapped = 0;
+        if (XQueryTree(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &parent, &pChildren, &n)) {
+            for (unsigned i = 0; i < n; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(m_pDisplay, pChildren[i], &a) && a.map_state == IsViewable) {
+                    ++nMapped;
+                    char* pszName = nullptr;
+                    if (bPrint && XFetchName(m_pDisplay, pChildren[i], &pszName) && pszName) {
+                        std::fprintf(stderr, "  mapped: %s\n", pszName);
+                        XFree(pszName);
+                    }
+                }
+            }
+            XFree(pChildren);
+        }
+        return nMapped;
+    }
+
 private:
     Display* m_pDisplay = nullptr;
 };
@@ -189,6 +260,8 @@ struct SStart
     bool m_bOk = false;
     double m_fMs = 0;
     double m_fMb = 0;
+    double m_fSteadyMb = 0;  // resident, the steady time after the window
+    double m_fSteadyPss = 0; // proportional set then
     double m_fEndMs = -1; // SIGTERM until the process ended; -1 when it had to be killed
     bool m_bCleanEnd = false; // it ended with exit code 0, not by the signal
 };
@@ -203,11 +276,11 @@ pid_t Spawn(const std::string& strProgram, const fs::path& home)
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("DISPLAY", g_strDisplay.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "SDL_AUDIODRIVER",
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TASTINO_SOUND_DEVICE",
                              "TASTINO_REGISTRY_ROOT", "QT_LOGGING_RULES"})
         ::unsetenv(name);
-    if (!g_options.strAudioDriver.empty())
-        ::setenv("SDL_AUDIODRIVER", g_options.strAudioDriver.c_str(), 1);
+    if (!g_options.strSoundDevice.empty())
+        ::setenv("TASTINO_SOUND_DEVICE", g_options.strSoundDevice.c_str(), 1);
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) {
         ::dup2(null, STDOUT_FILENO);
@@ -217,8 +290,37 @@ pid_t Spawn(const std::string& strProgram, const fs::path& home)
     ::_exit(127);
 }
 
-// Starts a program, waits for its window, reads its memory and ends it with SIGTERM.
-SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransient)
+// Takes the tutor from its log-in wizard into a lesson with Return presses (the student exists
+// and the wizard's defaults lead to a lesson; the start page takes Return too), then types the
+// lesson's first keys for nTypeMs: a few strokes a second, as a student does.
+bool EnterLessonAndType(pid_t pid, int nTypeMs)
+{
+    // Return until only the main frame is left on the screen.
+    for (int i = 0; i < 20; ++i) {
+        g_pWatch->Press(XK_Return);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return false;
+        if (g_pWatch->MappedTopLevels() <= 1)
+            break;
+    }
+    if (g_pWatch->MappedTopLevels() > 1) {
+        std::fprintf(stderr, "bench_startup: the lesson did not start; windows still open:\n");
+        g_pWatch->MappedTopLevels(true);
+        return false;
+    }
+    const KeySym keys[] = {XK_f, XK_j, XK_space, XK_d, XK_k};
+    const auto tmEnd = Clock::now() + std::chrono::milliseconds(nTypeMs);
+    for (int i = 0; Clock::now() < tmEnd; ++i) {
+        g_pWatch->Press(keys[i % 5]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return true;
+}
+
+// Starts a program, waits for its window, reads its memory (at once, and again the steady time
+// later, or with bLesson while it types a lesson) and ends it with SIGTERM.
+SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransient, bool bLesson = false)
 {
     SStart result;
     g_pWatch->Drain();
@@ -227,12 +329,21 @@ SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransi
     Clock::time_point tmMapped;
     if (g_pWatch->WaitForMap(pid, bTransient, tmMapped)) {
         result.m_fMb = ResidentMb(pid);
-        if (bTransient && !g_options.strSmapsFile.empty()) {
+        result.m_fMs = Ms(tmMapped - tmStart);
+        bool bSteady = true;
+        if (bLesson)
+            bSteady = EnterLessonAndType(pid, g_options.nSteadyMs);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(g_options.nSteadyMs));
+        if (bSteady) {
+            result.m_fSteadyMb = ResidentMb(pid);
+            result.m_fSteadyPss = ProportionalMb(pid);
+        }
+        if (bTransient && !bLesson && !g_options.strSmapsFile.empty()) {
             std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
             std::ofstream(g_options.strSmapsFile) << in.rdbuf();
         }
-        result.m_fMs = Ms(tmMapped - tmStart);
-        result.m_bOk = result.m_fMb > 0;
+        result.m_bOk = result.m_fMb > 0 && result.m_fSteadyMb > 0;
     }
     const auto tmTerm = Clock::now();
     ::kill(pid, SIGTERM);
@@ -275,13 +386,17 @@ struct SWorkplace
         fs::remove_all(m_root, ec);
     }
     std::string Tutor() const { return (m_program / "Tastino").string(); }
-    bool AddStudent() const
+    bool AddStudent(bool bSoundAndMetronome = false) const
     {
         SetProgramFolder(m_program.string() + "/");
         CDataUserInfo student;
         student.m_strUserName = "bench";
         student.m_strFirstName = "Anna";
         student.m_strLastName = "Muster";
+        if (bSoundAndMetronome) {
+            student.m_dataSettings.m_bSilent = 0;
+            student.m_dataSettings.m_bUseSoundMetronome = 1;
+        }
         const bool ok = student.SaveData();
         SetProgramFolder("");
         return ok;
@@ -308,6 +423,9 @@ void Report(benchmark::State& state, const std::string& strName, const SPair& pa
     state.counters["tutor_MB"] = pair.m_tutor.m_fMb;
     state.counters["yard_MB"] = pair.m_yard.m_fMb;
     state.counters["MB_ratio"] = pair.m_tutor.m_fMb / pair.m_yard.m_fMb;
+    state.counters["steady_MB"] = pair.m_tutor.m_fSteadyMb;
+    state.counters["steady_ratio"] = pair.m_tutor.m_fSteadyMb / pair.m_yard.m_fSteadyMb;
+    state.counters["pss_ratio"] = pair.m_tutor.m_fSteadyPss / pair.m_yard.m_fSteadyPss;
     state.counters["sigterm_ms"] = pair.m_tutor.m_fEndMs;
     state.counters["clean_end"] = pair.m_tutor.m_bCleanEnd ? 1 : 0;
     g_results[strName].push_back(pair);
@@ -321,6 +439,21 @@ void BM_FirstStart(benchmark::State& state)
         pair.m_yard = Measure(g_options.strYardstick, place.m_home / "yard", false);
         pair.m_tutor = Measure(place.Tutor(), place.m_home / "tutor", true);
         Report(state, "first", pair);
+    }
+}
+
+// The second start again, on into a lesson with key sounds and the metronome on.
+void BM_Lesson(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SWorkplace place;
+        place.AddStudent(true);
+        Measure(g_options.strYardstick, place.m_home / "yard", false);
+        Measure(place.Tutor(), place.m_home / "tutor", true);
+        SPair pair;
+        pair.m_yard = Measure(g_options.strYardstick, place.m_home / "yard", false);
+        pair.m_tutor = Measure(place.Tutor(), place.m_home / "tutor", true, true);
+        Report(state, "lesson", pair);
     }
 }
 
@@ -354,6 +487,8 @@ void PrintSummary()
     std::printf("%-7s %5s %9s %9s %7s %9s %9s %7s %11s %6s\n", "start", "runs", "tutor ms", "yard ms",
                 "ratio", "tutor MB", "yard MB", "ratio", "SIGTERM ms", "clean");
     for (const auto& [name, pairs] : g_results) {
+        if (name == "lesson")
+            continue;
         std::vector<double> tms, yms, rms, tmb, ymb, rmb, end;
         int nClean = 0;
         for (const SPair& p : pairs) {
@@ -370,7 +505,26 @@ void PrintSummary()
                     pairs.size(), Median(tms), Median(yms), Median(rms), Median(tmb), Median(ymb),
                     Median(rmb), Median(end), nClean, pairs.size());
     }
-    std::printf("(goal: time ratio <= 2.0, memory ratio <= 1.4; SIGTERM ms: until the tutor ended, -1 killed;\n clean: ended with exit code 0)\n");
+    std::printf("(SIGTERM ms: until the tutor ended, -1 killed; clean: ended with exit code 0)\n");
+    std::printf("\nSteady memory, medians (%d ms after the window; lesson: typing with key sounds and metronome)\n",
+                g_options.nSteadyMs);
+    std::printf("%-14s %9s %9s %7s %9s %9s %7s\n", "state", "tutor MB", "yard MB", "ratio", "tutor PSS",
+                "yard PSS", "ratio");
+    for (const auto& [name, pairs] : g_results) {
+        std::vector<double> tmb, ymb, rmb, tps, yps, rps;
+        for (const SPair& p : pairs) {
+            tmb.push_back(p.m_tutor.m_fSteadyMb);
+            ymb.push_back(p.m_yard.m_fSteadyMb);
+            rmb.push_back(p.m_tutor.m_fSteadyMb / p.m_yard.m_fSteadyMb);
+            tps.push_back(p.m_tutor.m_fSteadyPss);
+            yps.push_back(p.m_yard.m_fSteadyPss);
+            rps.push_back(p.m_tutor.m_fSteadyPss / p.m_yard.m_fSteadyPss);
+        }
+        const std::string label = name == "lesson" ? name : "wizard/" + name;
+        std::printf("%-14s %9.1f %9.1f %7.2f %9.1f %9.1f %7.2f\n", label.c_str(), Median(tmb), Median(ymb),
+                    Median(rmb), Median(tps), Median(yps), Median(rps));
+    }
+    std::printf("(goals: wizard time ratio <= 1.8; steady memory ratio at the wizard <= 1.3, in a lesson <= 1.5)\n");
 }
 
 bool ParseOption(const char* pszArg)
@@ -385,8 +539,10 @@ bool ParseOption(const char* pszArg)
         g_options.strYardstick = v;
     else if (const char* v = value("--display="))
         g_options.strDisplay = v;
-    else if (const char* v = value("--sdl-audio="))
-        g_options.strAudioDriver = v;
+    else if (const char* v = value("--sound-device="))
+        g_options.strSoundDevice = v;
+    else if (const char* v = value("--steady-ms="))
+        g_options.nSteadyMs = std::max(0, std::atoi(v));
     else if (const char* v = value("--smaps="))
         g_options.strSmapsFile = v;
     else if (const char* v = value("--runs="))
@@ -430,6 +586,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Startup/first", BM_FirstStart)
         ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/second", BM_SecondStart)
+        ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/lesson", BM_Lesson)
         ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

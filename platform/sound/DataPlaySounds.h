@@ -28,7 +28,7 @@ public:
     };
 
     // Starts the sound library; a failure is kept as the initialisation error and makes every
-    // later load fail with it. Without a layer the SDL2_mixer module is loaded (CModuleSoundLayer).
+    // later load fail with it. Without a layer the sound module is loaded (CModuleSoundLayer).
     // With EStart::kLater nothing is started yet: StartInBackground starts it on a worker thread,
     // and the first load waits for it (or starts it itself when nobody did).
     explicit CDataPlaySounds(std::unique_ptr<ISoundLayer> pLayer = nullptr, EStart eStart = EStart::kNow);

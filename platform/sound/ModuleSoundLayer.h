@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-// The sound layer of a module loaded at run time (the layer over SDL2_mixer), so that the sound
+// The sound layer of a module loaded at run time (the layer over ALSA), so that the sound
 // libraries are only loaded when the sound starts. The module is looked for beside the
 // executable, then in the folder the build put it in. A module that cannot be loaded fails Init
 // like a missing output device; SystemMessage then says why. The module stays loaded to the end

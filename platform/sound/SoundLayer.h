@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 
 // The few operations the sound player needs from a sound library: samples loaded from WAV
@@ -43,14 +43,18 @@ enum ESoundError : int32_t
     kSoundNoChannel = 16,
 };
 
-// The layer over SDL2_mixer. The channel volume 0...255 is mapped to SDL's 0...128. The tutor
-// loads it at run time as a module (CModuleSoundLayer), so that the mixer and the many libraries
-// behind it cost nothing before the first window.
-class CSdlSoundLayer : public ISoundLayer
+// The layer over ALSA: one output stream (16-bit mono at the mixing rate, about 20 ms of
+// buffer) fed by a playback thread that adds up the playing channels, each at its own volume
+// (0...255 of the sample's level). It runs only while something plays. WAV files are read as
+// PCM, 8 or 16 bits, mono or stereo, and made 16-bit mono at the mixing rate when loaded.
+// The device is ALSA's "default", or the PCM that TASTINO_SOUND_DEVICE names ("null" plays into
+// nothing, for machines without sound). The tutor loads it at run time as a module
+// (CModuleSoundLayer), so that the sound library costs nothing before the first window.
+class CAlsaSoundLayer : public ISoundLayer
 {
 public:
-    CSdlSoundLayer() = default;
-    ~CSdlSoundLayer() override;
+    CAlsaSoundLayer();
+    ~CAlsaSoundLayer() override;
 
     bool Init(int32_t nMixRate, int32_t nChannels) override;
     int32_t GetError() const override { return m_nError; }
@@ -61,14 +65,24 @@ public:
     void Close() override;
     std::string SystemMessage() const override { return m_strSystemMessage; }
 
-    // The SDL volume a channel volume maps to.
-    static int32_t MixerVolume(int32_t nVolume);
+    // The ALSA PCM the layer opens.
+    static std::string DeviceName();
+
+    // What a test or a measurement looks at: the volume a channel was last given (-1 when it
+    // never played), the frames handed to the device so far, the sample frames a loaded sample
+    // holds, and the delay from the last PlaySample until its first frame will be heard (the
+    // wait for the playback thread plus the audio queued before it), -1 before any play.
+    int32_t ChannelVolume(int32_t nChannel) const;
+    long long FramesWritten() const;
+    long long SampleFrames(int32_t nSample) const;
+    double LastStartDelayMs() const;
+    // The device's buffer and period in frames (0 while closed).
+    long BufferFrames() const;
+    long PeriodFrames() const;
 
 private:
-    bool m_bOpen = false;
-    bool m_bSdlAudio = false;
+    struct SState;
+    std::unique_ptr<SState> m_pState;
     int32_t m_nError = kSoundOk;
-    int32_t m_nNextSample = 1;
     std::string m_strSystemMessage;
-    std::map<int32_t, void*> m_mapSamples; // handle -> Mix_Chunk
 };

@@ -83,6 +83,15 @@ TEST_F(TvkCodingTest, SavedTextIsLinesWithCrLfAndReadsBack)
 
 TEST_F(TvkCodingTest, LineSplittingTable)
 {
+    const auto Letters = [](size_t n) {
+        std::string text(n, 'a');
+        unsigned seed = 1;
+        for (char& c : text) {
+            seed = seed * 1103515245u + 12345u;
+            c = static_cast<char>('a' + (seed >> 16) % 26);
+        }
+        return text;
+    };
     struct Case
     {
         std::string text;
@@ -96,10 +105,15 @@ TEST_F(TvkCodingTest, LineSplittingTable)
         {"\xEF\xBB\xBFxy", {"   xy"}},
         {"\xEF\xBB\xBF", {"\xEF\xBB\xBF"}}, // shorter than 4 bytes: kept
         {"\xEFxyz", {"\xEFxyz"}},
+        // A line end on the boundary of the 64 KiB pieces the text is uncompressed in (lines of
+        // letters that do not compress below a hundredth).
+        {Letters(65535) + "\r\nb", {Letters(65535), "b"}},
+        {Letters(65536) + "\r\nb\r", {Letters(65536), "b"}},
+        {"x\r" + Letters(65534) + "\r\r\nc", {"x", Letters(65534), "", "c"}},
     };
     for (const auto& c : cases) {
         bool ok = false;
-        EXPECT_EQ(ReadLines(Container(c.text), &ok), c.lines) << c.text;
+        EXPECT_EQ(ReadLines(Container(c.text), &ok), c.lines) << c.text.substr(0, 20);
         EXPECT_TRUE(ok);
     }
 }

@@ -1,6 +1,6 @@
 // Ending on SIGTERM, SIGINT and SIGHUP: the handler only wakes the GUI thread, which runs the end
 // once and leaves every event loop, a modal dialog's too; the real tutor, its sound running on
-// SDL's dummy driver and its log-in wizard open, ends normally on SIGTERM.
+// the layer's null device and its log-in wizard open, ends normally on SIGTERM.
 
 #include "app/ui/EndOnSignal.h"
 
@@ -112,12 +112,12 @@ private slots:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        env.insert(QStringLiteral("TASTINO_SOUND_DEVICE"), QStringLiteral("null"));
         tutor.setProcessEnvironment(env);
         tutor.start(program + QStringLiteral("/Tastino"), {});
         QVERIFY(tutor.waitForStarted());
-        // The sound device is open once SDL's playback thread runs; the wizard is up before.
-        QTRY_VERIFY_WITH_TIMEOUT(HasThread(tutor.processId(), "SDLAudio"), 60000);
+        // The sound device is open once the layer's playback thread runs; the wizard is up before.
+        QTRY_VERIFY_WITH_TIMEOUT(HasThread(tutor.processId(), "TastinoSound"), 60000);
         ::kill(static_cast<pid_t>(tutor.processId()), SIGTERM);
         const bool bEnded = tutor.waitForFinished(30000);
         if (!bEnded)

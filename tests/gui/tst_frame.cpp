@@ -755,10 +755,10 @@ private slots:
 
     void noSoundDeviceShowsMessage246OnceAndTheLessonGoesOn()
     {
-        qputenv("SDL_AUDIODRIVER", "no_such_driver");
+        qputenv("TASTINO_SOUND_DEVICE", "no_such_device");
         m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
         const bool bStarted = StartApp();
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        qputenv("TASTINO_SOUND_DEVICE", "null");
         QVERIFY(bStarted);
         int n246 = 0;
         for (const auto& message : m_pHost->m_arrMessages)

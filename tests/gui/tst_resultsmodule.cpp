@@ -85,7 +85,7 @@ private slots:
                                  << QStringLiteral("No such file");
         QTest::newRow("not a library") << text.fileName() << QStringLiteral("cannot be loaded: ");
         // A library of the tutor that is not the sheet: loads, but has no entry.
-        QTest::newRow("no entry") << QStringLiteral(TASTINO_PROGRAM_DIR "/libtastino_sound_sdl.so")
+        QTest::newRow("no entry") << QStringLiteral(TASTINO_PROGRAM_DIR "/libtastino_sound_alsa.so")
                                   << QStringLiteral("the file has no entry");
     }
     void unloadableModuleGivesAMessage()

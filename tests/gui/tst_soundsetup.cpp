@@ -49,7 +49,7 @@ private slots:
         viewtest::CTempProgramFolder folder;
         CRecordingModalHost host;
         SetModalHost(&host);
-        qputenv("SDL_AUDIODRIVER", "no_such_driver");
+        qputenv("TASTINO_SOUND_DEVICE", "no_such_device");
         {
             CDataPlaySounds player;
             QVERIFY(!player.m_strInitError.empty());
@@ -65,7 +65,7 @@ private slots:
         std::stringstream log;
         log << in.rdbuf();
         QVERIFY(log.str().find("FSOUND_Init Error!") != std::string::npos);
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        qputenv("TASTINO_SOUND_DEVICE", "null");
         {
             CDataPlaySounds player;
             QCOMPARE(LoadStudentSounds(nullptr, player, 0, "standard", "standard", 60, 60), 1);

@@ -1,11 +1,10 @@
-// The sound player over a recording layer (what is played, at which volume) and over
-// SDL2_mixer on the dummy audio driver.
+// The sound player over a recording layer (what is played, at which volume) and over the ALSA
+// layer on ALSA's null device.
 
 #include "../shared/ViewTestFolder.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "platform/sound/ModuleSoundLayer.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -246,59 +245,146 @@ TEST(SoundErrorText, KnownAndUnknownCodes)
     EXPECT_STREQ(SoundErrorText(-1), "Unknown error");
 }
 
-// SDL2_mixer on the dummy driver (the test environment sets SDL_AUDIODRIVER=dummy).
-TEST(SdlSoundLayer, PlaysTheShippedSetsAtTheMappedVolume)
+// The ALSA layer on the null device (the test environment sets TASTINO_SOUND_DEVICE=null).
+class CDeviceEnv
+{
+public:
+    explicit CDeviceEnv(const char* pszDevice)
+    {
+        const char* previous = std::getenv("TASTINO_SOUND_DEVICE");
+        m_bHad = previous != nullptr;
+        m_strSaved = previous ? previous : "";
+        setenv("TASTINO_SOUND_DEVICE", pszDevice, 1);
+    }
+    ~CDeviceEnv()
+    {
+        if (m_bHad)
+            setenv("TASTINO_SOUND_DEVICE", m_strSaved.c_str(), 1);
+        else
+            unsetenv("TASTINO_SOUND_DEVICE");
+    }
+
+private:
+    bool m_bHad = false;
+    std::string m_strSaved;
+};
+
+// Waits until the layer has handed at least nFrames to the device.
+bool WaitForFrames(const CAlsaSoundLayer& layer, long long nFrames)
+{
+    for (int i = 0; i < 2000 && layer.FramesWritten() < nFrames; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return layer.FramesWritten() >= nFrames;
+}
+
+TEST(AlsaSoundLayer, PlaysTheShippedSetsAtTheGivenVolume)
 {
     viewtest::CTempProgramFolder folder;
-    CDataPlaySounds player;
-    ASSERT_EQ(player.m_strInitError, "") << "needs SDL_AUDIODRIVER=dummy without a sound device";
+    CDeviceEnv device("null");
+    auto layer = std::make_unique<CAlsaSoundLayer>();
+    CAlsaSoundLayer* pLayer = layer.get();
+    CDataPlaySounds player(std::move(layer));
+    ASSERT_EQ(player.m_strInitError, "");
     std::string error;
     ASSERT_EQ(player.SetSoundAndMetronomeTypes(0, "standard", "standard", error, 100, 60), 1) << error;
     EXPECT_EQ(player.m_arrMetronomeSamples.size(), 2u);
+    const long long nStroke = pLayer->SampleFrames(player.m_arrSamples[CDataPlaySounds::kStroke]);
+    ASSERT_GT(nStroke, 0);
     player.PlayStroke();
-    int strokeChannel = -1;
-    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
-        if (Mix_Playing(c))
-            strokeChannel = c;
-    ASSERT_GE(strokeChannel, 0);
-    EXPECT_EQ(Mix_Volume(strokeChannel, -1), CSdlSoundLayer::MixerVolume(100));
-    player.PlayError(); // another free channel, at the default volume
-    int errorChannel = -1;
-    for (int c = 0; c < Mix_AllocateChannels(-1); ++c)
-        if (Mix_Playing(c) && c != strokeChannel)
-            errorChannel = c;
-    ASSERT_GE(errorChannel, 0);
-    EXPECT_EQ(Mix_Volume(errorChannel, -1), MIX_MAX_VOLUME);
+    player.PlayError();
+    // Both play at once on two channels: the stroke at the sound volume, the error at full.
+    EXPECT_EQ(pLayer->ChannelVolume(0), 100);
+    EXPECT_EQ(pLayer->ChannelVolume(1), 255);
+    const long long nError = pLayer->SampleFrames(player.m_arrSamples[CDataPlaySounds::kError]);
+    EXPECT_TRUE(WaitForFrames(*pLayer, std::max(nStroke, nError))) << pLayer->FramesWritten();
+    EXPECT_GE(pLayer->LastStartDelayMs(), 0.0);
     player.PlayMetronome();
+    EXPECT_EQ(pLayer->ChannelVolume(0), 60) << "a free channel again, at the metronome volume";
     player.PlayCorrection();
 }
 
-TEST(SdlSoundLayer, VolumeMapping)
+// Samples of other forms than the shipped 16-bit mono at the mixing rate are converted when
+// loaded; what is no PCM WAV fails with the library's codes.
+TEST(AlsaSoundLayer, LoadsPcmWavFilesOfEveryCommonForm)
 {
-    EXPECT_EQ(CSdlSoundLayer::MixerVolume(0), 0);
-    EXPECT_EQ(CSdlSoundLayer::MixerVolume(100), 50);
-    EXPECT_EQ(CSdlSoundLayer::MixerVolume(255), MIX_MAX_VOLUME);
-    EXPECT_EQ(CSdlSoundLayer::MixerVolume(300), MIX_MAX_VOLUME);
-    EXPECT_EQ(CSdlSoundLayer::MixerVolume(-4), 0);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tastino_wav_forms";
+    std::filesystem::create_directories(dir);
+    auto wav = [&](const char* name, uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                   uint32_t frames) {
+        std::string data(frames * channels * bits / 8, '\x10');
+        auto le = [](uint32_t v, int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s += static_cast<char>((v >> (8 * i)) & 0xFF);
+            return s;
+        };
+        std::string fmt = le(format, 2) + le(channels, 2) + le(rate, 4) + le(rate * channels * bits / 8, 4) +
+                          le(channels * bits / 8, 2) + le(bits, 2);
+        std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "LIST" + le(3, 4) + "abc" +
+                           std::string(1, '\0') + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
+        std::ofstream(dir / name, std::ios::binary) << "RIFF" << le(static_cast<uint32_t>(body.size()), 4) << body;
+        return (dir / name).string();
+    };
+    struct SCase
+    {
+        std::string path;
+        long long frames;  // -1: does not load
+        int32_t error;
+    } cases[] = {
+        {wav("mono16.wav", 1, 1, 44100, 16, 441), 441, kSoundOk},
+        {wav("stereo8.wav", 1, 2, 44100, 8, 441), 441, kSoundOk},
+        {wav("mono16_22k.wav", 1, 1, 22050, 16, 441), 882, kSoundOk},
+        {wav("float.wav", 3, 1, 44100, 32, 441), -1, kSoundUnknownFormat},
+        {(dir / "missing.wav").string(), -1, kSoundFileNotFound},
+    };
+    std::ofstream(dir / "text.wav") << "no sound";
+    CDeviceEnv device("null");
+    CAlsaSoundLayer layer;
+    ASSERT_TRUE(layer.Init(44100, 32)) << layer.SystemMessage();
+    for (const SCase& c : cases) {
+        const int32_t sample = layer.LoadSample(c.path);
+        EXPECT_EQ(layer.GetError(), c.error) << c.path;
+        EXPECT_EQ(sample != 0 ? layer.SampleFrames(sample) : -1, c.frames) << c.path;
+    }
+    EXPECT_EQ(layer.LoadSample((dir / "text.wav").string()), 0);
+    EXPECT_EQ(layer.GetError(), kSoundUnknownFormat);
+    EXPECT_EQ(layer.PlaySample(999), -1);
+    EXPECT_EQ(layer.GetError(), kSoundInvalidParameter);
+    layer.Close();
+    std::filesystem::remove_all(dir);
 }
 
-TEST(SdlSoundLayer, NoOutputDeviceGivesTheInitialisationError)
+TEST(AlsaSoundLayer, AFreedSampleOrAClosedLayerPlaysNothing)
 {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    {
-        CDataPlaySounds player;
-        EXPECT_EQ(player.m_strInitError, "FSOUND_Init Error!\nError initializing output device.\n");
-        std::string error;
-        EXPECT_EQ(player.SetSoundType("standard", error, 0, 50), 0);
-        EXPECT_EQ(error, player.m_strInitError);
-        player.PlayStroke();
-    }
-    if (previous)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+    viewtest::CTempProgramFolder folder;
+    CDeviceEnv device("null");
+    CAlsaSoundLayer layer;
+    ASSERT_TRUE(layer.Init(44100, 2));
+    const int32_t sample = layer.LoadSample(folder.File("sound/standard/typingend_yes.wav"));
+    ASSERT_NE(sample, 0);
+    // The null device takes the frames as fast as they come: the sample is freed while its
+    // channels may still play it.
+    int32_t nPlayed = 0;
+    for (int i = 0; i < 3; ++i)
+        nPlayed += layer.PlaySample(sample) >= 0 ? 1 : 0;
+    EXPECT_GE(nPlayed, 2);
+    layer.FreeSample(sample);
+    EXPECT_EQ(layer.PlaySample(sample), -1);
+    EXPECT_EQ(layer.GetError(), kSoundInvalidParameter);
+    layer.Close();
+    EXPECT_EQ(layer.PlaySample(sample), -1);
+    EXPECT_EQ(layer.GetError(), kSoundUninitialised);
+}
+
+TEST(AlsaSoundLayer, NoOutputDeviceGivesTheInitialisationError)
+{
+    CDeviceEnv device("no_such_device");
+    CDataPlaySounds player;
+    EXPECT_EQ(player.m_strInitError, "FSOUND_Init Error!\nError initializing output device.\n");
+    std::string error;
+    EXPECT_EQ(player.SetSoundType("standard", error, 0, 50), 0);
+    EXPECT_EQ(error, player.m_strInitError);
+    player.PlayStroke();
 }
 
 } // namespace
@@ -447,7 +533,7 @@ TEST(ModuleSoundLayer, AMissingModuleFailsLikeAMissingDevice)
     layer.Close();
 }
 
-TEST(ModuleSoundLayer, TheBuiltModuleIsFoundAndPlaysOnTheDummyDriver)
+TEST(ModuleSoundLayer, TheBuiltModuleIsFoundAndOpensTheNullDevice)
 {
     CModuleSoundLayer layer;
     ASSERT_TRUE(layer.Init(44100, 32)) << layer.SystemMessage();
@@ -456,24 +542,17 @@ TEST(ModuleSoundLayer, TheBuiltModuleIsFoundAndPlaysOnTheDummyDriver)
 }
 
 // ALSA's own lines stay off the terminal; the layer keeps the last one for the log.
-TEST(SdlSoundLayer, AlsaErrorLinesAreKeptOffTheTerminal)
+TEST(AlsaSoundLayer, AlsaErrorLinesAreKeptOffTheTerminal)
 {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    CDeviceEnv device("no_such_device");
     testing::internal::CaptureStderr();
-    CSdlSoundLayer layer;
+    CAlsaSoundLayer layer;
     const bool bOpened = layer.Init(44100, 32);
     const std::string printed = testing::internal::GetCapturedStderr();
     layer.Close();
-    if (previous)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
-    if (bOpened)
-        GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_FALSE(bOpened);
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
-    EXPECT_FALSE(layer.SystemMessage().empty());
+    EXPECT_NE(layer.SystemMessage().find("no_such_device"), std::string::npos) << layer.SystemMessage();
 }
 
 } // namespace
