@@ -1,6 +1,6 @@
 #include "app/PracticeLesson.h"
 
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "app/DataMainFrame.h"
 #include "data/DataUserInfo.h"
 #include "data/PracticeText.h"

@@ -1,6 +1,6 @@
 #include "app/WeaknessFigures.h"
 
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
 #include "data/LessonText.h"

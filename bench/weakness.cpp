@@ -5,7 +5,7 @@
 //            text into a table of 256 and walks its two maps (milliseconds and wrong keystrokes,
 //            kept as ordered maps by the record); "ratio_texts" is the ratio to the text part alone;
 //   practice text: the German lesson text as shipped; the yardstick counts its blanks.
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "app/WeaknessFigures.h"
 #include "data/ConfigSetSource.h"
 #include "data/LessonGenerator.h"

@@ -2,7 +2,7 @@
 
 #include "app/ResultProgress.h"
 #include "common/Log.h"
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 #include "data/DataFiles.h"
 #include "data/DataUserInfo.h"
 

@@ -3,7 +3,7 @@
 #include "app/ResultFigures.h"
 #include "app/ui/results/PropPageProgress.h"
 #include "classroom/StudentFigures.h"
-#include "data/Cp1250.h"
+#include "common/Cp1250.h"
 #include "data/UserLoginRules.h"
 #include "resources/tastino/TastinoImages.h"
 

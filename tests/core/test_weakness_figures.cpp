@@ -1,4 +1,4 @@
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "app/WeaknessFigures.h"
 #include "data/DataKey.h"
 #include "data/DataLessons.h"

@@ -1,6 +1,6 @@
 #include "app/ui/results/PropPageKeyboard.h"
 
-#include "app/DataLessonResults.h"
+#include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "views/ui/ViewKeyboardHands.h"

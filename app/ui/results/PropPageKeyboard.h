@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/WeaknessFigures.h"
-#include "views/ViewTypes.h"
+#include "data/ViewTypes.h"
 #include "wizard/tvkFramePage.h"
 
 #include <QImage>
