@@ -1,6 +1,7 @@
 #include "app/ui/FrameTT.h"
 
 #include "app/DataLessonResults.h"
+#include "app/FrameLayout.h"
 #include "app/LessonFlow.h"
 #include "app/ui/DlgInfo.h"
 #include "app/ui/EditorSettings.h"
@@ -10,6 +11,7 @@
 #include "app/ui/TastinoApp.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/ScreenFit.h"
 #include "data/DataUserInfo.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "resources/tastino/TastinoImages.h"
@@ -30,13 +32,21 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QSettings>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr unsigned kCaptionProgramName = 57344;
 constexpr int kIndicatorHeight = 54;
 constexpr int kMetronomeWidth = 80;
 constexpr int kGraphTimerMs = 400;
+constexpr int kMinimumWidth = 630;
+constexpr int kMinimumHeight = 430;
+constexpr double kKeyboardMaxScale = 2.0;
+constexpr int kKeyboardMaxShare = 55;
 
 void Log(const std::string& strMessage)
 {
@@ -63,7 +73,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
 {
     setObjectName(QStringLiteral("CFrameTT"));
     setWindowTitle(TvkString(128));
-    setMinimumSize(630, 430);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(900, 680);
     setMenuBar(CreateTastinoMenuBar(this, this));
 
@@ -85,6 +95,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
     m_pViewMetronom->setMaximumWidth(kMetronomeWidth);
     m_pViewGraph = new CViewGraphMonitoring(m_pSplitterD);
     m_pViewKeyboard = new CViewKeyboardHands(m_pSplitterA);
+    m_pViewKeyboard->SetScaleToFit(true);
     if (m_pApp) {
         Ctest_formApp* pAppForLookup = m_pApp;
         m_pViewKeyboard->SetKeyboardLookup([pAppForLookup](const std::string& strName, SKeyboardInfo& out) {
@@ -131,6 +142,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
     }
     UpdateCommands();
     RestoreWindowPosition();
+    FitIntoScreen(this);
 }
 
 CFrameTT::~CFrameTT()
@@ -162,6 +174,13 @@ void CFrameTT::closeEvent(QCloseEvent* pEvent)
     EndOfTyping(false, true);
     SaveWindowPosition();
     QMainWindow::closeEvent(pEvent);
+}
+
+void CFrameTT::showEvent(QShowEvent* pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    // Once shown, the window knows its frame: the last correction uses it.
+    QTimer::singleShot(0, this, [this] { FitIntoScreen(this); });
 }
 
 void CFrameTT::changeEvent(QEvent* pEvent)
@@ -234,8 +253,12 @@ void CFrameTT::ShowPanes()
 void CFrameTT::LayoutPanes()
 {
     const CDataSettings& s = m_pcUserInfo->m_dataSettings;
-    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+    // The indicators need their width (the counters beside the gauges), within the screen.
+    const int nIndicators = s.m_bShowStatistics ? m_pViewIndicator->PreferredWidth() : 0;
+    const int nAvailable = screen() ? screen()->availableGeometry().width() - 16 : nIndicators;
+    setMinimumWidth(std::max(kMinimumWidth, std::min(nIndicators, nAvailable)));
     m_pSplitterA->SetMinimumFirst(m_pViewEditor->GetPreferredHeight() + (s.m_bShowStatistics ? 56 : 0));
+    UpdateKeyboardPane();
     m_pSplitterC->RecalcLayout();
 }
 
@@ -257,7 +280,23 @@ void CFrameTT::SetUpViews(bool bStart, const std::string& strConfigSetName, bool
     else
         m_pViewGraph->SetViewParameters(s.m_strGraphicType);
     m_pViewGraph->update();
-    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+    UpdateKeyboardPane();
+}
+
+void CFrameTT::UpdateKeyboardPane()
+{
+    // The keyboard and the hands grow with a large window; the view scales its pictures to the
+    // pane it gets.
+    m_pSplitterA->SetReserved(GrownPaneHeight(m_pViewKeyboard->GetPreferredHeight(),
+                                              m_pViewKeyboard->GetPreferredWidth(), m_pSplitterA->width(),
+                                              m_pSplitterA->height(), kKeyboardMaxScale, kKeyboardMaxShare));
+}
+
+void CFrameTT::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    if (m_pcUserInfo && !m_pViewKeyboard->isHidden())
+        UpdateKeyboardPane();
 }
 
 void CFrameTT::ShowNextCharacter()
@@ -361,8 +400,9 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         Log("StartWithText pWinApp is NULL");
     } else {
         CtvkFrameSheet sheet(QStringLiteral("ttwizStartTyping"), kCaptionProgramName, this);
-        if (info.m_bLesson)
-            m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
+        // A text file counts its strokes and allowed errors as a lesson does (the indicators
+        // show them); only a lesson's start page names them.
+        m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
         auto* pStart = new CPropPageLessonStart(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
         connect(pStart, &CPropPageLessonStart::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
         sheet.AddPage(pStart);

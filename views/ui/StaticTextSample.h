@@ -33,6 +33,8 @@ public:
     QImage Render() const;
     // The font made from the logical font (the widget's font without one).
     QFont SampleFont() const;
+    // The height that shows both lines of the sample in the current font.
+    int RequiredHeight() const;
 
     QSize sizeHint() const override { return QSize(300, 90); }
 
