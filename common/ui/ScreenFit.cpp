@@ -44,7 +44,11 @@ void FitIntoScreen(QWidget* pWindow)
     const SPlacementRect fitted =
         FitWindowIntoArea(ToPlacement(client), ToPlacement(area), nLeft, nTop, nRight, nBottom);
     const QSize size(fitted.m_nWidth, fitted.m_nHeight);
-    pWindow->setMinimumSize(pWindow->minimumSize().boundedTo(size));
+    // Only a minimum that does not fit is lowered: setting one fixes it, and a window whose
+    // layout keeps its minimum up to date (a dialog) must go on doing so.
+    const QSize minimum = pWindow->minimumSize();
+    if (minimum.width() > size.width() || minimum.height() > size.height())
+        pWindow->setMinimumSize(minimum.boundedTo(size));
     if (size != client.size())
         pWindow->resize(size);
     // A window that nobody has placed yet is placed by the window system (dialogs centred on
