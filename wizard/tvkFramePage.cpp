@@ -7,6 +7,7 @@
 #include "wizard/tvkFrameSheet.h"
 #include "common/ui/ModalHost.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -45,6 +46,24 @@ public:
         viewport()->setAutoFillBackground(false);
     }
     QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+
+protected:
+    // The controls' minimum changed (a larger font in a preview): the page lays itself out
+    // again, so that the sheet grows before a scroll bar is needed.
+    bool viewportEvent(QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(pEvent);
+    }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == widget() && pEvent->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(pObject, pEvent);
+    }
+
+public:
     // As small as the controls allow, but never more than the screen leaves for the body
     // beside the header band, the button row and the window frame.
     QSize minimumSizeHint() const override
