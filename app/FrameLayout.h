@@ -28,3 +28,22 @@ inline SPaneSizes FixedPaneSizes(int32_t nTotal, int32_t nReserved, int32_t nMin
     sizes.m_nSecond = nTotal - sizes.m_nFirst;
     return sizes;
 }
+
+// The height reserved for the keyboard-and-hands pane: its preferred height, grown in
+// proportion when the pane is wider than the pictures need (at most fMaxScale times), but
+// never beyond nMaxSharePercent per cent of the height both rows share, so that the text
+// keeps its room. A pane narrower than the pictures keeps the preferred height.
+inline int32_t GrownPaneHeight(int32_t nPreferredHeight, int32_t nPreferredWidth, int32_t nPaneWidth,
+                               int32_t nTotalHeight, double fMaxScale, int32_t nMaxSharePercent)
+{
+    if (nPreferredHeight <= 0 || nPreferredWidth <= 0 || nPaneWidth <= nPreferredWidth)
+        return nPreferredHeight;
+    double fScale = static_cast<double>(nPaneWidth) / nPreferredWidth;
+    if (fScale > fMaxScale)
+        fScale = fMaxScale;
+    const int32_t nGrown = static_cast<int32_t>(nPreferredHeight * fScale);
+    const int32_t nCap = nTotalHeight * nMaxSharePercent / 100;
+    if (nGrown <= nCap)
+        return nGrown;
+    return nCap > nPreferredHeight ? nCap : nPreferredHeight;
+}

@@ -176,8 +176,9 @@ std::string DescribeKeyGroup(const CDataTextTranslation& texts, const SKeyGroup&
             const int32_t nPosition = (nFinger == 5 && bNumeric) ? 16 : kFingerText[nFinger];
             if (has(nPosition)) {
                 std::string what = i < group.m_arrSteps.size() ? group.m_arrSteps[i] : group.m_strText;
-                // A space step of a key sequence is named by text 17 (the space bar) when the set has it.
-                if (what == " " && has(kSpaceBarText))
+                // The space bar, as a step of a key sequence or as a key of its own, is named by
+                // text 17 when the set has it (not by the key's internal name "Space").
+                if ((what == " " || what == "Space") && has(kSpaceBarText))
                     what = texts.GetText(kSpaceBarText);
                 out += FormatText(texts.GetText(nPosition), what);
             }

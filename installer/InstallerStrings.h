@@ -29,8 +29,8 @@ inline constexpr const char* kMsgSourceMissing = "Following file dosn't exist!\r
 inline constexpr const char* kMsgSystemSourceMissing = "!!!!!!!\r\nFollowing file dosn't exist!\r\n";
 inline constexpr const char* kMsgCopyFailedFormat = "CopyFileEx95 ERROR %ld\r\nfrom: %s\r\nto: %s";
 inline constexpr const char* kMsgExecutionFailedFormat = "Execution failed, error number: %ld\r\n\r\n%s";
-inline constexpr const char* kLogCreateFolder = "Lege das Verzeichnis an:";
-inline constexpr const char* kLogCopyFile = "Kopiere die Datei:";
+inline constexpr const char* kLogCreateFolder = "Lege das Verzeichnis an: ";
+inline constexpr const char* kLogCopyFile = "Kopiere die Datei: ";
 // "Das Programm ermittelt die Größe der Dateien." in UTF-8.
 inline constexpr const char* kLogSizeScan = "Das Programm ermittelt die Gr\xC3\xB6\xC3\x9F" "e der Dateien.";
 

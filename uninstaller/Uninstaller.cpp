@@ -201,8 +201,21 @@ void CUninstaller::SweepFolder(const std::string& folder, size_t nNameStart, siz
         m_arrKeptDataFolders.push_back(folder);
         return;
     }
+    m_arrRemainingFolders.push_back(folder);
     m_host.ShowMessage(IDS_UNINST_CANNOT_REMOVE_FOLDER,
                        FormatText(UninstallerText(IDS_UNINST_CANNOT_REMOVE_FOLDER), folder));
+}
+
+void CUninstaller::NoteRemainingFolder(const std::string& strFolder)
+{
+    const std::string folder = WithTrailingSeparator(TrimRight(strFolder));
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    for (const auto* pList : {&m_arrKeptDataFolders, &m_arrRemainingFolders})
+        if (std::find(pList->begin(), pList->end(), folder) != pList->end())
+            return;
+    (HoldsOnlyStudentData(folder) ? m_arrKeptDataFolders : m_arrRemainingFolders).push_back(folder);
 }
 
 bool CUninstaller::HoldsOnlyStudentData(const std::string& strFolder) const
@@ -239,12 +252,22 @@ std::string CUninstaller::FinishedText() const
     const std::string name = m_config.m_strProgramName.empty() ? std::string("Tastino")
                                                                : AnsiToUtf8(m_config.m_strProgramName);
     std::string text = FormatText(UninstallerText(IDS_UNINST_FINISHED), name);
-    if (!m_arrKeptDataFolders.empty()) {
+    // Only what is still there when the removal ends is named.
+    auto existing = [](const std::vector<std::string>& arrFolders) {
         std::string folders;
-        for (const std::string& folder : m_arrKeptDataFolders)
-            folders += (folders.empty() ? "" : "\r\n") + folder;
-        text += "\r\n\r\n" + FormatText(UninstallerText(IDS_UNINST_DATA_KEPT), folders);
-    }
+        for (const std::string& folder : arrFolders) {
+            struct stat st {};
+            if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                folders += (folders.empty() ? "" : "\r\n") + folder;
+        }
+        return folders;
+    };
+    const std::string kept = existing(m_arrKeptDataFolders);
+    if (!kept.empty())
+        text += "\r\n\r\n" + FormatText(UninstallerText(IDS_UNINST_DATA_KEPT), kept);
+    const std::string remaining = existing(m_arrRemainingFolders);
+    if (!remaining.empty())
+        text += "\r\n\r\n" + FormatText(UninstallerText(IDS_UNINST_FOLDERS_REMAIN), remaining);
     return text;
 }
 
@@ -273,6 +296,7 @@ void CUninstaller::Remove()
                 m_host.ShowMessage(0, kMsgCannotOpenDirs);
             if (SweepableFolder(installFolder)) {
                 Sweep(installFolder);
+                NoteRemainingFolder(installFolder);
                 // The installer's own record, then the folder itself when nothing is left.
                 std::remove((installFolder + kBasicFileName).c_str());
                 ::rmdir(installFolder.c_str());

@@ -34,8 +34,9 @@ public:
     // The answer to NEIN (string 2).
     static std::string NotRemovedText();
 
-    // Runs the removal and ends with the message that it has finished (string 5, and string 6
-    // with the folders that stay because they hold the students' records and the log).
+    // Runs the removal and ends with the message that it has finished (string 5, string 6
+    // with the folders that stay because they hold the students' records and the log, and
+    // string 7 with the other folders that could not be removed; only folders still there).
     void Remove();
     // That message.
     std::string FinishedText() const;
@@ -51,6 +52,8 @@ public:
     std::vector<std::string> m_arrFolders; // lower-cased entries, this system's separators
     // Listed folders that stay because they hold only the students' records and the log.
     std::vector<std::string> m_arrKeptDataFolders;
+    // Listed folders that could not be removed for other reasons (files the lists do not name).
+    std::vector<std::string> m_arrRemainingFolders;
 
     // Whether a file's path (lower-cased) is named by an entry of the file list: the path
     // ends with the entry, or with the entry followed by the menu link extension.
@@ -70,6 +73,8 @@ private:
     // Whether what is left in a folder is the students' data only: records, the log and
     // folders kept for the same reason.
     bool HoldsOnlyStudentData(const std::string& strFolder) const;
+    // A swept folder that is still there goes into the list it belongs to (once).
+    void NoteRemainingFolder(const std::string& strFolder);
     // The tutor's window positions (its settings file) and the folder above it when empty.
     void RemoveWindowSettings();
 

@@ -21,6 +21,8 @@ SStringModule MakeModule()
          "Installation befindet sich im Ordner: %s"},
         {IDS_UNINST_FINISHED, "Die Deinstallation von \"%s\" ist abgeschlossen."},
         {IDS_UNINST_DATA_KEPT, "Die Benutzerdaten und das Protokoll bleiben erhalten in:\r\n%s"},
+        {IDS_UNINST_FOLDERS_REMAIN,
+         "Diese Ordner bleiben bestehen, weil sie noch andere Dateien enthalten:\r\n%s"},
         {IDS_UNINST_REGISTRY_FAILED,
          "Die Programminformationen konnten nicht aus der Registrierungsdatei gelöscht werden!"},
         {IDS_UNINST_CANNOT_DELETE_FILE, "Das Programm kann folgende Datei nicht löschen: %s"},

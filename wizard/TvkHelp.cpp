@@ -1,6 +1,7 @@
 #include "wizard/TvkHelp.h"
 
 #include "common/ProgramPath.h"
+#include "common/ui/ScreenFit.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ public:
         m_pBrowser->setSource(url);
         if (!topic.m_strAnchor.isEmpty())
             m_pBrowser->scrollToAnchor(topic.m_strAnchor);
+        FitIntoScreen(this);
         show();
         raise();
         activateWindow();

@@ -7,22 +7,76 @@
 #include "wizard/tvkFrameSheet.h"
 #include "common/ui/ModalHost.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kButtonHeight = 60;
 constexpr int kHeaderHeightWithoutPicture = 60;
+// What a page needs around its body on the screen: the window frame and margins beside it;
+// the frame, the header band and the button row above and below it.
+constexpr int kScreenMarginX = 40;
+constexpr int kScreenMarginY = 260;
 // Images of bitmap 4009.
 constexpr int kImageBack = 0;
 constexpr int kImageNext = 1;
 constexpr int kImageCancel = 2;
 constexpr int kImageFinish = 3; // green arrow, also OK
 constexpr int kImageHelp = 9;
+// The frame around a page's own controls: as large as they want to be, but able to shrink
+// below that on a small screen (a scroll bar appears), so that the header and the button row
+// always stay on the screen.
+class CPageBodyArea : public QScrollArea
+{
+public:
+    explicit CPageBodyArea(QWidget* pParent)
+        : QScrollArea(pParent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->setAutoFillBackground(false);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+
+protected:
+    // The controls' minimum changed (a larger font in a preview): the page lays itself out
+    // again, so that the sheet grows before a scroll bar is needed.
+    bool viewportEvent(QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::viewportEvent(pEvent);
+    }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == widget() && pEvent->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(pObject, pEvent);
+    }
+
+public:
+    // As small as the controls allow, but never more than the screen leaves for the body
+    // beside the header band, the button row and the window frame.
+    QSize minimumSizeHint() const override
+    {
+        const QSize wanted = widget() ? widget()->minimumSizeHint() : QSize(120, 60);
+        const QScreen* pScreen = screen();
+        if (!pScreen)
+            return wanted;
+        const QSize room = pScreen->availableGeometry().size() - QSize(kScreenMarginX, kScreenMarginY);
+        return wanted.boundedTo(room.expandedTo(QSize(120, 60)));
+    }
+};
+
 } // namespace
 
 QToolButton* CreateTvkButton(QWidget* pParent, const QString& strObjectName, const QString& strText,
@@ -68,9 +122,12 @@ CtvkFramePage::CtvkFramePage(const QString& strCaption, const QImage* pHeaderPic
     pHeaderLayout->addWidget(m_pPicture, 0);
     pLayout->addLayout(pHeaderLayout);
 
-    m_pBody = new QWidget(this);
+    auto* pBodyArea = new CPageBodyArea(this);
+    pBodyArea->setObjectName(QStringLiteral("pageBodyArea"));
+    m_pBody = new QWidget(pBodyArea);
     m_pBody->setObjectName(QStringLiteral("pageBody"));
-    pLayout->addWidget(m_pBody, 1);
+    pBodyArea->setWidget(m_pBody);
+    pLayout->addWidget(pBodyArea, 1);
 
     auto* pButtons = new QHBoxLayout();
     pButtons->setContentsMargins(20, 6, 10, 10);

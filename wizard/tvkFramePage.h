@@ -16,7 +16,7 @@ class QToolButton;
 // activates the page for the first time (OnInitDialog):
 //   wizard:  Back (not on a page initialised as index 0), Next ("&Weiter", or "&Nächste
 //            Ebene" with a green arrow on the last page or when m_bFinalStep is set),
-//            Cancel "&Wizzard beenden";
+//            Cancel "&Assistent beenden";
 //   tabbed:  OK "&OK", Cancel "&Zurück".
 // Derived pages put their controls into Body(), override OnInitDialog (calling the base
 // first; set m_bFinalStep before that), OnSetActive, UpdateData and the button handlers.

@@ -1,6 +1,7 @@
 #include "wizard/tvkFrameSheet.h"
 
 #include "common/ui/ModalHost.h"
+#include "common/ui/ScreenFit.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFramePage.h"
 
@@ -198,6 +199,7 @@ void CtvkFrameSheet::showEvent(QShowEvent* pEvent)
         layout()->activate();
         resize(sizeHint().expandedTo(QSize(560, 420)));
         RestoreWindowPosition();
+        FitIntoScreen(this);
     }
     qApp->installEventFilter(this);
     QDialog::showEvent(pEvent);

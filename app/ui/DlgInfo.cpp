@@ -70,7 +70,7 @@ CDlgInfo::CDlgInfo(bool bHasResults, const QImage* pHeaderPicture, QWidget* pPar
     m_pStopAfter5->setObjectName(QStringLiteral("checkStopAfter5"));
 
     m_pContinue = CreateTvkButton(this, QStringLiteral("buttonContinue"), QStringLiteral("Fortfahren"));
-    m_pEnd = CreateTvkButton(this, QStringLiteral("buttonEndTyping"), QStringLiteral("Abschrift be&enden"), 130);
+    m_pEnd = CreateTvkButton(this, QStringLiteral("buttonEndTyping"), QStringLiteral("Abschrift &beenden"), 130);
     m_pHelp = CreateTvkButton(this, QStringLiteral("buttonHelp"), QStringLiteral("&Hilfe"));
     m_pSettings = CreateTvkButton(this, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 100);
     m_pResults = CreateTvkButton(this, QStringLiteral("buttonResults"), QStringLiteral("&Auswertung"));

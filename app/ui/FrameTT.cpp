@@ -1,5 +1,6 @@
 #include "app/ui/FrameTT.h"
 
+#include "app/FrameLayout.h"
 #include "app/LessonFlow.h"
 #include "app/PracticeLesson.h"
 #include "app/ui/DlgInfo.h"
@@ -11,6 +12,7 @@
 #include "app/ui/TypingKeyCatcher.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
+#include "common/ui/ScreenFit.h"
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "data/MetronomePattern.h"
@@ -34,13 +36,21 @@
 #include <QMenu>
 #include <QLabel>
 #include <QSettings>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 constexpr unsigned kCaptionProgramName = 57344;
 constexpr int kIndicatorHeight = 54;
 constexpr int kMetronomeWidth = 80;
 constexpr int kGraphTimerMs = 400;
+constexpr int kMinimumWidth = 630;
+constexpr int kMinimumHeight = 430;
+constexpr double kKeyboardMaxScale = 2.0;
+constexpr int kKeyboardMaxShare = 55;
 
 void Log(const std::string& strMessage)
 {
@@ -67,7 +77,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
 {
     setObjectName(QStringLiteral("CFrameTT"));
     setWindowTitle(TvkString(128));
-    setMinimumSize(630, 430);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(900, 680);
     setMenuBar(CreateTastinoMenuBar(this, this));
 
@@ -89,6 +99,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
     m_pViewMetronom->setMaximumWidth(kMetronomeWidth);
     m_pViewGraph = new CViewGraphMonitoring(m_pSplitterD);
     m_pViewKeyboard = new CViewKeyboardHands(m_pSplitterA);
+    m_pViewKeyboard->SetScaleToFit(true);
     if (m_pApp) {
         Ctest_formApp* pAppForLookup = m_pApp;
         m_pViewKeyboard->SetKeyboardLookup([pAppForLookup](const std::string& strName, SKeyboardInfo& out) {
@@ -142,6 +153,7 @@ CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pPa
     }
     UpdateCommands();
     RestoreWindowPosition();
+    FitIntoScreen(this);
 }
 
 CFrameTT::~CFrameTT()
@@ -173,6 +185,13 @@ void CFrameTT::closeEvent(QCloseEvent* pEvent)
     EndOfTyping(false, true);
     SaveWindowPosition();
     QMainWindow::closeEvent(pEvent);
+}
+
+void CFrameTT::showEvent(QShowEvent* pEvent)
+{
+    QMainWindow::showEvent(pEvent);
+    // Once shown, the window knows its frame: the last correction uses it.
+    QTimer::singleShot(0, this, [this] { FitIntoScreen(this); });
 }
 
 void CFrameTT::changeEvent(QEvent* pEvent)
@@ -252,8 +271,12 @@ void CFrameTT::ShowPanes()
 void CFrameTT::LayoutPanes()
 {
     const CDataSettings& s = m_pcUserInfo->m_dataSettings;
-    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+    // The indicators need their width (the counters beside the gauges), within the screen.
+    const int nIndicators = s.m_bShowStatistics ? m_pViewIndicator->PreferredWidth() : 0;
+    const int nAvailable = screen() ? screen()->availableGeometry().width() - 16 : nIndicators;
+    setMinimumWidth(std::max(kMinimumWidth, std::min(nIndicators, nAvailable)));
     m_pSplitterA->SetMinimumFirst(m_pViewEditor->GetPreferredHeight() + (s.m_bShowStatistics ? 56 : 0));
+    UpdateKeyboardPane();
     m_pSplitterC->RecalcLayout();
 }
 
@@ -275,7 +298,23 @@ void CFrameTT::SetUpViews(bool bStart, const std::string& strConfigSetName, bool
     else
         m_pViewGraph->SetViewParameters(s.m_strGraphicType);
     m_pViewGraph->update();
-    m_pSplitterA->SetReserved(m_pViewKeyboard->GetPreferredHeight());
+    UpdateKeyboardPane();
+}
+
+void CFrameTT::UpdateKeyboardPane()
+{
+    // The keyboard and the hands grow with a large window; the view scales its pictures to the
+    // pane it gets.
+    m_pSplitterA->SetReserved(GrownPaneHeight(m_pViewKeyboard->GetPreferredHeight(),
+                                              m_pViewKeyboard->GetPreferredWidth(), m_pSplitterA->width(),
+                                              m_pSplitterA->height(), kKeyboardMaxScale, kKeyboardMaxShare));
+}
+
+void CFrameTT::resizeEvent(QResizeEvent* pEvent)
+{
+    QMainWindow::resizeEvent(pEvent);
+    if (m_pcUserInfo && !m_pViewKeyboard->isHidden())
+        UpdateKeyboardPane();
 }
 
 void CFrameTT::ShowNextCharacter()
@@ -389,8 +428,9 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         Log("StartWithText pWinApp is NULL");
     } else {
         CtvkFrameSheet sheet(QStringLiteral("ttwizStartTyping"), kCaptionProgramName, this);
-        if (info.m_bLesson)
-            m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
+        // A text file counts its strokes and allowed errors as a lesson does (the indicators
+        // show them); only a lesson's start page names them.
+        m_cDataMainFrame.SetTotals(fErrorLimit, info.m_nTotalStrokes, info.m_nAllowedErrorStrokes);
         auto* pStart = new CPropPageLessonStart(&info, TvkHeaderPicture(QStringLiteral("Results.jpg")));
         connect(pStart, &CPropPageLessonStart::SettingsRequested, this, [this] { m_pApp->OnSettingsSettings(); });
         m_bPracticeRequested = false;

@@ -106,11 +106,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
 
 private:
     void SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric);
     void LayoutPanes();
+    void UpdateKeyboardPane();
     void ShowNextCharacter();
     void ShowEnded();
     void ShowLiveValues();

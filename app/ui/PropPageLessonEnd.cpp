@@ -23,13 +23,13 @@ CPropPageLessonEnd::CPropPageLessonEnd(bool bLimitsMet, const QImage* pHeaderPic
     m_pMessage = new QLabel(pBody);
     m_pMessage->setObjectName(QStringLiteral("labelMessage"));
     m_pMessage->setWordWrap(true);
-    m_pNextLesson = new QRadioButton(QStringLiteral("&Nächste Lektion abschreiben"), pBody);
+    m_pNextLesson = new QRadioButton(QStringLiteral("Nä&chste Lektion abschreiben"), pBody);
     m_pNextLesson->setObjectName(QStringLiteral("radioNextLesson"));
     m_pSameLesson = new QRadioButton(QStringLiteral("Letzte &Lektion abschreiben"), pBody);
     m_pSameLesson->setObjectName(QStringLiteral("radioSameLesson"));
-    m_pOtherLesson = new QRadioButton(QStringLiteral("Andere &Lektion wählen"), pBody);
+    m_pOtherLesson = new QRadioButton(QStringLiteral("An&dere Lektion wählen"), pBody);
     m_pOtherLesson->setObjectName(QStringLiteral("radioOtherLesson"));
-    m_pPractice = new QRadioButton(QStringLiteral("Sch&wächen üben"), pBody);
+    m_pPractice = new QRadioButton(QStringLiteral("&Schwächen üben"), pBody);
     m_pPractice->setObjectName(QStringLiteral("radioPractice"));
     m_pPracticeNote = new QLabel(pBody);
     m_pPracticeNote->setObjectName(QStringLiteral("labelPracticeNote"));
@@ -41,7 +41,7 @@ CPropPageLessonEnd::CPropPageLessonEnd(bool bLimitsMet, const QImage* pHeaderPic
     pGroup->addButton(m_pSameLesson, 1);
     pGroup->addButton(m_pOtherLesson, 2);
     pGroup->addButton(m_pPractice, kChoicePractice);
-    m_pResults = CreateTvkButton(pBody, QStringLiteral("buttonResults"), QStringLiteral("&Auswertung anzeigen"), 130);
+    m_pResults = CreateTvkButton(pBody, QStringLiteral("buttonResults"), QStringLiteral("Aus&wertung anzeigen"), 130);
 
     auto* pLayout = new QVBoxLayout(pBody);
     pLayout->setContentsMargins(30, 16, 20, 4);

@@ -23,7 +23,7 @@ public:
     void OnInitDialog() override;
     bool UpdateData(bool bSave = true) override;
 
-    // Choice 3: a practice lesson of the weakest characters ("Sch&wächen üben"), enabled when
+    // Choice 3: a practice lesson of the weakest characters ("&Schwächen üben"), enabled when
     // strNote is empty, else disabled with the note below it. After a practice lesson
     // (bPracticeEnded) the page says so and "next lesson" stays off: practice never moves on.
     static constexpr int kChoicePractice = 3;

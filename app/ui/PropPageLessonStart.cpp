@@ -94,7 +94,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     practisedFont.setBold(true);
     practisedFont.setPointSizeF(practisedFont.pointSizeF() * 1.25);
     m_pPractised->setFont(practisedFont);
-    m_pPractice = CreateTvkButton(pBody, QStringLiteral("buttonPractice"), QStringLiteral("Sch&wächen üben"), 110);
+    m_pPractice = CreateTvkButton(pBody, QStringLiteral("buttonPractice"), QStringLiteral("&Schwächen üben"), 110);
     m_pPractice->setVisible(false);
     m_pPracticeNote = Label(pBody, QString());
     m_pPracticeNote->setObjectName(QStringLiteral("labelPracticeNote"));

@@ -47,7 +47,7 @@ public:
     QToolButton* m_pSettings = nullptr;     // 1032
     QToolButton* m_pTheory = nullptr;       // 1033
     QLabel* m_pPractised = nullptr;         // "Geübt werden: ..." of a practice lesson
-    QToolButton* m_pPractice = nullptr;     // "Sch&wächen üben"
+    QToolButton* m_pPractice = nullptr;     // "&Schwächen üben"
     QLabel* m_pPracticeNote = nullptr;      // why it is disabled
 
 signals:

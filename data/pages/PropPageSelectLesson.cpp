@@ -57,7 +57,7 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     FitPageToTitle(this, nTitleId, pHeaderPicture);
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(12, 10, 12, 4);
-    pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Lektion mit der Sie fortfahren möchten:"), Body()));
+    pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Lektion, mit der Sie fortfahren möchten:"), Body()));
     m_pListLessons = new QTableWidget(0, 9, Body());
     m_pListLessons->setObjectName(QStringLiteral("listLessons"));
     m_pListLessons->setSelectionBehavior(QAbstractItemView::SelectRows);

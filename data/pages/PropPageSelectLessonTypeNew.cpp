@@ -93,7 +93,7 @@ CPropPageSelectLessonTypeNew::CPropPageSelectLessonTypeNew(CDataUserInfo& record
     auto* pOrderLayout = new QVBoxLayout(pOrder);
     m_pRadioFrequency = new QRadioButton(QStringLiteral("Unterricht mit den häufigsten Zeichen beginnen"), pOrder);
     m_pRadioFrequency->setObjectName(QStringLiteral("radioByFrequency"));
-    m_pRadioMiddle = new QRadioButton(QStringLiteral("Symmetrisches Lernen neuer Zeichen von Mitte der Tastatur aus"), pOrder);
+    m_pRadioMiddle = new QRadioButton(QStringLiteral("Symmetrisches Lernen neuer Zeichen von der Mitte der Tastatur aus"), pOrder);
     m_pRadioMiddle->setObjectName(QStringLiteral("radioFromMiddle"));
     auto* pGroup = new QButtonGroup(this);
     pGroup->addButton(m_pRadioFrequency, 0);

@@ -53,7 +53,38 @@ bool IsRegion(QLocale::Territory territory)
     }
 }
 
+struct SCountryName
+{
+    const char* pszCode;
+    const char* pszGerman;
+};
+
+constexpr SCountryName kGermanCountryNames[] = {
+#include "data/pages/CountryNamesGerman.inc"
+};
+
+// The German name of a territory (its English name where the table lacks it).
+QString GermanTerritoryName(QLocale::Territory territory)
+{
+    const QByteArray code = QLocale::territoryToCode(territory).toLatin1();
+    for (const SCountryName& entry : kGermanCountryNames)
+        if (code == entry.pszCode)
+            return QString::fromUtf8(entry.pszGerman);
+    return QLocale::territoryToString(territory);
+}
+
 } // namespace
+
+QString CPropPageUserLoginNew::GermanCountryName(const QString& strName)
+{
+    for (int n = QLocale::AnyTerritory + 1; n <= QLocale::LastTerritory; ++n) {
+        const auto territory = static_cast<QLocale::Territory>(n);
+        if (!IsRegion(territory) &&
+            ToRecordForm(QLocale::territoryToString(territory)).compare(strName, Qt::CaseInsensitive) == 0)
+            return ToRecordForm(GermanTerritoryName(territory));
+    }
+    return strName;
+}
 
 QStringList CPropPageUserLoginNew::CountryNames()
 {
@@ -66,7 +97,7 @@ QStringList CPropPageUserLoginNew::CountryNames()
     for (const QLocale& locale : arrLocales) {
         if (IsRegion(locale.territory()))
             continue;
-        const QString strName = ToRecordForm(QLocale::territoryToString(locale.territory()));
+        const QString strName = ToRecordForm(GermanTerritoryName(locale.territory()));
         if (strName.isEmpty())
             continue;
         // Each name once. (A name that only begins another one, "Niger" and "Nigeria", is a
@@ -74,8 +105,17 @@ QStringList CPropPageUserLoginNew::CountryNames()
         if (!arrNames.contains(strName, Qt::CaseInsensitive))
             arrNames.append(strName);
     }
-    std::sort(arrNames.begin(), arrNames.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+    // In German alphabetical order: Ä with A, Ö with O (accents count only between equal letters).
+    auto sortKey = [](const QString& strName) {
+        QString strKey;
+        for (const QChar ch : strName.normalized(QString::NormalizationForm_D))
+            if (ch.category() != QChar::Mark_NonSpacing)
+                strKey += ch;
+        return strKey;
+    };
+    std::sort(arrNames.begin(), arrNames.end(), [&](const QString& a, const QString& b) {
+        const int n = sortKey(a).compare(sortKey(b), Qt::CaseInsensitive);
+        return n != 0 ? n < 0 : a < b;
     });
     s_arrNames = arrNames;
     return s_arrNames;
@@ -134,9 +174,9 @@ CPropPageUserLoginNew::CPropPageUserLoginNew(CDataUserInfo& record, std::vector<
     m_pComboCountry->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pComboCountry->setMinimumContentsLength(16);
     pOptionalForm->addRow(QStringLiteral("Name:"), m_pEditFirstName);
-    pOptionalForm->addRow(QStringLiteral("Mittlerer Name:"), m_pEditMiddleName);
+    pOptionalForm->addRow(QStringLiteral("Zweiter Vorname:"), m_pEditMiddleName);
     pOptionalForm->addRow(QStringLiteral("Nachname:"), m_pEditLastName);
-    pOptionalForm->addRow(QStringLiteral("Email:"), m_pEditEMail);
+    pOptionalForm->addRow(QStringLiteral("E-Mail:"), m_pEditEMail);
     pOptionalForm->addRow(QStringLiteral("Geburtsdatum:"), m_pEditDateOfBirth);
     pOptionalForm->addRow(QStringLiteral("Stadt:"), m_pEditCity);
     pOptionalForm->addRow(QStringLiteral("Staat:"), m_pComboCountry);
@@ -160,7 +200,8 @@ void CPropPageUserLoginNew::SelectCountry()
 {
     // The stored country itself, else the first item that begins with it. A student who has
     // not given a country gets none (not the first of the list).
-    const QString strCountry = QStringFromCp1250(m_record.m_strCountry);
+    // A record from the time the list was in English names its country in English.
+    const QString strCountry = GermanCountryName(QStringFromCp1250(m_record.m_strCountry));
     if (strCountry.isEmpty()) {
         m_pComboCountry->setCurrentIndex(-1);
         return;

@@ -49,6 +49,9 @@ public:
     // The English names of the territories of every locale Qt knows, each once, sorted, in
     // the 8-bit form the record stores.
     static QStringList CountryNames();
+    // The list's name for a country stored under its English name (older records); other
+    // names come back unchanged.
+    static QString GermanCountryName(const QString& strName);
 
 private:
     void OnChangeUserName(const QString& strText);

@@ -290,9 +290,9 @@ TEST_F(CInstallerTest, FullInstallCopiesEverythingAndWritesBasicFile)
     EXPECT_FALSE(m_host.m_bCancel);
     EXPECT_TRUE(m_host.m_arrMessages.empty());
     // The log: the folders, the size scan, one line per file; the empty file noted twice.
-    EXPECT_EQ(m_host.m_arrLog.front(), "Lege das Verzeichnis an:" + Install().string() + "/");
+    EXPECT_EQ(m_host.m_arrLog.front(), "Lege das Verzeichnis an: " + Install().string() + "/");
     EXPECT_NE(std::find(m_host.m_arrLog.begin(), m_host.m_arrLog.end(),
-                        "Kopiere die Datei:" + (Install() / "Tastino").string()),
+                        "Kopiere die Datei: " + (Install() / "Tastino").string()),
               m_host.m_arrLog.end());
     EXPECT_NE(std::find(m_host.m_arrLog.begin(), m_host.m_arrLog.end(),
                         "Gr\xC3\xB6\xC3\x9F" "e 2: -> 0 " + (Install() / "help/empty.html").string()),

@@ -197,6 +197,29 @@ TEST(FrameLayout, FixedPaneSizes)
     EXPECT_EQ(s.m_nSecond, 0);
 }
 
+TEST(FrameLayout, KeyboardPaneGrowsWithAWideWindow)
+{
+    // Pictures 760 x 320 (preferred), at most twice as large, at most 55 % of the height.
+    struct SCase
+    {
+        int32_t m_nPaneWidth;
+        int32_t m_nTotalHeight;
+        int32_t m_nExpected;
+    };
+    const SCase cases[] = {
+        {600, 700, 320},   // narrower than the pictures: the preferred height (the view scales down)
+        {760, 700, 320},   // exactly as wide
+        {1140, 1000, 480}, // one and a half times as wide
+        {3000, 2000, 640}, // no more than twice
+        {1520, 900, 495},  // twice as wide, but the text keeps 45 % of the height
+        {1520, 500, 320},  // a low window never goes below the preferred height
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(GrownPaneHeight(320, 760, c.m_nPaneWidth, c.m_nTotalHeight, 2.0, 55), c.m_nExpected)
+            << c.m_nPaneWidth << " x " << c.m_nTotalHeight;
+    EXPECT_EQ(GrownPaneHeight(0, 760, 1500, 900, 2.0, 55), 0); // nothing shown
+}
+
 TEST(LessonFlow, IdleValuesKeepTheBookedTime)
 {
     // Ten keystrokes of one second each: 10 s booked.

@@ -142,6 +142,8 @@ TEST(BuildKeyGroups, DeadKeyCharacterIsTaughtByItsSequence)
     EXPECT_EQ(DescribeKeyGroup(set.m_dataTextTranslation, dead, series), "Seq ^: ^ LK.   D. End.\r\n");
     set.m_dataTextTranslation.SetText(17, "Leertaste");
     EXPECT_EQ(DescribeKeyGroup(set.m_dataTextTranslation, dead, series), "Seq ^: ^ LK. Leertaste D. End.\r\n");
+    // The space key's own group is named the same way.
+    EXPECT_EQ(DescribeKeyGroup(set.m_dataTextTranslation, list1[2], series), "Leertaste D. \r\n");
 }
 
 TEST(DescribeKeyGroup, FingersModifiersAndTheKeypadThumb)

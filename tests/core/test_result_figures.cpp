@@ -20,7 +20,7 @@ protected:
         static SStringModule module;
         module.m_pszName = "results-test";
         module.m_mapStrings = {{175, "Leertaste"}, {176, "Enter"}, {177, "Tab"}, {178, "Backspace"},
-                               {193, "Der abgeschrieben Text wurde aus der gewählten Textdatei benutzt."}};
+                               {193, "Der abgeschriebene Text wurde aus der gewählten Textdatei benutzt."}};
         for (uint32_t i = 0; i < 10; ++i)
             module.m_mapStrings[235 + i] = "Finger" + std::to_string(i);
         RegisterStringModule(&module);
@@ -161,7 +161,7 @@ TEST_F(ResultFigures, TextFileShowsString193AndAnEmptyLabel)
         const CDataLessonParameters params = Lesson(bFlag ? 4 : -100, 100, 30, 75);
         const SMainResultsFields f = MainResultsFields(data, &params, &results, nullptr, bFlag, true);
         EXPECT_TRUE(f.m_bTextFile);
-        EXPECT_EQ(f.m_strLessonNumber, "Der abgeschrieben Text wurde aus der gewählten Textdatei benutzt.");
+        EXPECT_EQ(f.m_strLessonNumber, "Der abgeschriebene Text wurde aus der gewählten Textdatei benutzt.");
         EXPECT_EQ(f.m_strTimeLimit, "75:00");
     }
 }

@@ -253,6 +253,12 @@ TEST_F(CUninstallerTest, FoldersTheListsDoNotNameAreLeftAlone)
     EXPECT_FALSE(fs::exists(Install() / "config" / "text"));
     EXPECT_FALSE(fs::exists(Install() / "Tastino"));
     EXPECT_FALSE(fs::exists(Install() / "config.txt"));
+    // The last word names every folder that stays: the students' data and the folders the
+    // user's own files keep.
+    ASSERT_EQ(m_host.m_arrMessages.back().first, IDS_UNINST_FINISHED);
+    const std::string last = m_host.m_arrMessages.back().second + "\r\n";
+    for (const fs::path& stays : {Install() / "students", Install() / "log", Install() / "config", Install()})
+        EXPECT_NE(last.find(stays.string() + "/\r\n"), std::string::npos) << stays << "\n" << last;
 }
 
 TEST_F(CUninstallerTest, WithoutConfigNothingIsRemoved)

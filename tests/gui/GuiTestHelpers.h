@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 // Copies every file below strFrom to the same place below strTo, making the folders.
@@ -43,4 +47,33 @@ inline void SaveScreenshot(QWidget* pWidget, const QString& strName)
     QDir().mkpath(dir);
     QCoreApplication::processEvents(); // pending layouts first
     pWidget->grab().save(QDir(dir).filePath(strName + QStringLiteral(".png")));
+}
+
+// The mnemonic letters that more than one visible button or buddy label below pWidget claims
+// ("&Weiter" and "&Wochen" would both claim W), each with the texts that claim it.
+inline QStringList SharedMnemonics(const QWidget* pWidget)
+{
+    QMap<QChar, QStringList> claims;
+    auto claim = [&](const QString& strText) {
+        for (qsizetype i = 0; i + 1 < strText.size(); ++i) {
+            if (strText[i] != QLatin1Char('&'))
+                continue;
+            if (strText[i + 1] != QLatin1Char('&')) {
+                claims[strText[i + 1].toUpper()] << strText;
+                return;
+            }
+            ++i; // "&&" is a plain ampersand
+        }
+    };
+    for (const QAbstractButton* p : pWidget->findChildren<QAbstractButton*>())
+        if (p->isVisibleTo(pWidget))
+            claim(p->text());
+    for (const QLabel* p : pWidget->findChildren<QLabel*>())
+        if (p->buddy() && p->isVisibleTo(pWidget))
+            claim(p->text());
+    QStringList shared;
+    for (auto it = claims.cbegin(); it != claims.cend(); ++it)
+        if (it.value().size() > 1)
+            shared << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(" / "));
+    return shared;
 }

@@ -3,6 +3,7 @@
 
 #include "app/LessonFlow.h"
 #include "app/ui/EndOnSignal.h"
+#include "app/FrameLayout.h"
 #include "app/ui/FrameTT.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/SplitterWndTT.h"
@@ -676,7 +677,14 @@ private slots:
         QCOMPARE(m_pApp->m_cUserInfo.m_nTextErrorRateLimit, 25);
         QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
         QVERIFY(Frame()->IsTyping());
-        QVERIFY(Frame()->m_pViewIndicator->CountersHidden());
+        // The indicators count the text's strokes and the errors its limit allows.
+        int nStrokes = 0;
+        for (const STextChar& c : Data().m_arrTextChars)
+            nStrokes += c.m_nStrokes;
+        QVERIFY(nStrokes > 40);
+        QCOMPARE(Data().m_nTotalStrokes, nStrokes);
+        QCOMPARE(Data().m_nAllowedErrorStrokes, int(2.5 * 0.01 * Data().m_nTotalStrokes));
+        QCOMPARE(Frame()->m_pViewIndicator->ValueTexts().size(), 3);
         // 0.3 s for the first keystroke, then 10 s each: the seventh reaches 60.3 s.
         for (int i = 0; i < 6; ++i) {
             m_clock.Advance(10000);
@@ -802,12 +810,17 @@ private slots:
         QVERIFY(Frame()->m_pViewKeyboard->isHidden());
         QVERIFY(Frame()->m_pSplitterD->isHidden());
         QVERIFY(Frame()->IsTyping()); // the typing goes on
-        // The keyboard comes back with its preferred height.
+        // The keyboard comes back with its preferred height, grown as the window is wider than
+        // the keyboard picture.
         FindTastinoAction(Frame(), ID_VIEW_HELPING_KEYBOARD)->trigger();
         QVERIFY(!Frame()->m_pViewKeyboard->isHidden());
         QCoreApplication::processEvents();
-        QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), Frame()->m_pViewKeyboard->GetPreferredHeight());
-        QCOMPARE(Frame()->m_pSplitterA->Reserved(), Frame()->m_pViewKeyboard->GetPreferredHeight());
+        CViewKeyboardHands* pKeyboard = Frame()->m_pViewKeyboard;
+        const int nGrown = GrownPaneHeight(pKeyboard->GetPreferredHeight(), pKeyboard->GetPreferredWidth(),
+                                           Frame()->m_pSplitterA->width(), Frame()->m_pSplitterA->height(), 2.0, 55);
+        QVERIFY(nGrown >= pKeyboard->GetPreferredHeight());
+        QCOMPARE(Frame()->m_pSplitterA->sizes().value(1), nGrown);
+        QCOMPARE(Frame()->m_pSplitterA->Reserved(), nGrown);
 
         // F10 opens the result sheet and F8 the settings sheet, both during the typing.
         m_pHost->m_arrMessages.clear();
@@ -1080,6 +1093,42 @@ private slots:
         m_onPause = nullptr;
         m_onStartTyping = nullptr;
         QVERIFY(!Frame()->IsTyping());
+    }
+
+    // At the smallest size the window allows the views keep apart and show all of their
+    // pictures; in a large window the keyboard and the hands grow.
+    void viewsAtTheSmallestAndALargeSize()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_bShowSpeedGraph = 1;
+        user.m_dataSettings.m_bShowStatistics = 1;
+        user.m_dataSettings.m_bShowHelpingHands = 1;
+        user.m_dataSettings.m_bShowHelpingKeyboard = 1;
+        Frame()->RefreshViews(&user);
+        CViewKeyboardHands* pKeyboard = Frame()->m_pViewKeyboard;
+        CViewValuesIndicator* pIndicator = Frame()->m_pViewIndicator;
+
+        Frame()->resize(Frame()->minimumSize());
+        QCoreApplication::processEvents();
+        SaveScreenshot(Frame(), QStringLiteral("frame_smallest"));
+        // The counters' labels stand clear of the speed gauge, and the keyboard with the hands
+        // is drawn whole (scaled to the pane).
+        QVERIFY(pIndicator->width() >= pIndicator->PreferredWidth());
+        QVERIFY(pIndicator->LabelsShown());
+        const QSizeF drawn(pKeyboard->GetPreferredWidth() * pKeyboard->Scale(),
+                           pKeyboard->GetPreferredHeight() * pKeyboard->Scale());
+        QVERIFY(drawn.width() <= pKeyboard->width() + 1 && drawn.height() <= pKeyboard->height() + 1);
+        QVERIFY(Frame()->m_pViewEditor->height() > 0);
+
+        // A large window: the keyboard pane is higher than its pictures need, and they grow.
+        Frame()->resize(1700, 1100);
+        QCoreApplication::processEvents();
+        SaveScreenshot(Frame(), QStringLiteral("frame_large"));
+        QVERIFY(pKeyboard->height() > pKeyboard->GetPreferredHeight());
+        QVERIFY(pKeyboard->Scale() > 1.2);
+        QVERIFY(Frame()->m_pViewEditor->height() >= Frame()->m_pViewEditor->GetPreferredHeight());
     }
 
     // A student who deletes their own account from the log-in wizard and then cancels it is

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -115,7 +116,7 @@ private slots:
         QVERIFY(a->OkButton()->isHidden());
         QVERIFY(!a->NextButton()->isHidden());
         QCOMPARE(a->NextButton()->text(), QStringLiteral("&Weiter"));
-        QCOMPARE(a->CancelButton()->text(), QStringLiteral("&Wizzard beenden"));
+        QCOMPARE(a->CancelButton()->text(), QStringLiteral("&Assistent beenden"));
         QCOMPARE(a->HelpButton()->text(), QStringLiteral("&Hilfe"));
         QCOMPARE(a->TitleLabel()->text(), QStringLiteral("\n   Anmeldeangaben"));
         QCOMPARE(w.sheet.windowTitle(), QStringLiteral("Tastino"));
@@ -294,6 +295,56 @@ private slots:
         QVERIFY(!settings.value(QStringLiteral("Settings/ttwizTest")).toByteArray().isEmpty());
         SWizard again(true);
         QCOMPARE(again.sheet.size(), geometry.size());
+    }
+
+    // A position stored on a larger screen (or at another scale) comes back inside this
+    // screen's available area, and the buttons with it.
+    void restoredPositionStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::newRow("larger than the screen") << QRect(200, 150, 1800, 1360);
+        QTest::newRow("below and right of the screen") << QRect(5000, 4000, 500, 400);
+        QTest::newRow("above and left of the screen") << QRect(-900, -700, 500, 400);
+    }
+    void restoredPositionStaysOnTheScreen()
+    {
+        QFETCH(QRect, stored);
+        {
+            SWizard w(true);
+            w.sheet.setMinimumSize(0, 0);
+            w.sheet.setGeometry(stored);
+            w.sheet.SaveWindowPosition();
+            w.sheet.hide();
+        }
+        SWizard again(true);
+        const QRect area = again.sheet.screen()->availableGeometry();
+        QVERIFY2(area.contains(again.sheet.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(again.sheet.frameGeometry().x())
+                                .arg(again.sheet.frameGeometry().y())
+                                .arg(again.sheet.frameGeometry().width())
+                                .arg(again.sheet.frameGeometry().height())));
+        for (QWidget* pButton : {static_cast<QWidget*>(again.pages[0]->NextButton()),
+                                 static_cast<QWidget*>(again.pages[0]->CancelButton())}) {
+            const QRect onScreen(pButton->mapToGlobal(QPoint(0, 0)), pButton->size());
+            QVERIFY(area.contains(onScreen));
+        }
+    }
+
+    void helpWindowOpensInsideTheScreen()
+    {
+        QFile page(m_dir.filePath(QStringLiteral("program/help/users.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>x</p></body></html>");
+        page.close();
+        SWizard w(true);
+        w.sheet.move(w.sheet.screen()->availableGeometry().bottomRight() - QPoint(100, 100));
+        QTest::keyClick(w.pages[0]->m_pEdit, Qt::Key_F1);
+        QWidget* pHelp = TvkHelpWindow();
+        QVERIFY(pHelp);
+        QVERIFY(pHelp->screen()->availableGeometry().contains(pHelp->frameGeometry()));
+        pHelp->close();
+        QVERIFY(page.remove());
     }
 
     void modalRunGoesThroughTheHost()

@@ -194,6 +194,39 @@ private slots:
         QCOMPARE(pEmpty->m_pSelectLesson->m_pListLessons->rowCount(), 0);
     }
 
+    // Alt plus a letter reaches one button only: no two buttons or labelled fields of a wizard
+    // page share a mnemonic.
+    void everyPageHasItsOwnMnemonics_data()
+    {
+        QTest::addColumn<int>("wizard");
+        QTest::newRow("start") << 0;
+        QTest::newRow("lesson change") << 1;
+        QTest::newRow("lesson") << 2;
+        QTest::newRow("text file") << 3;
+    }
+    void everyPageHasItsOwnMnemonics()
+    {
+        QFETCH(int, wizard);
+        CDataUserInfo record;
+        record.m_arrDataLessons = {MakeSeries(2, 0)};
+        record.m_nSelectedDataLessonsIndex = 0;
+        std::vector<CDataUserInfo> heads(1);
+        std::unique_ptr<CLessonWizard> pWizard;
+        switch (wizard) {
+        case 0: pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets); break;
+        case 1: pWizard = CLessonWizard::CreateWizardLessonChange(record, m_pFolder->m_arrSets); break;
+        case 2: pWizard = CLessonWizard::CreateWizardLesson(record); break;
+        default: pWizard = CLessonWizard::CreateFileOpenText(m_pFolder->m_arrSets); break;
+        }
+        ShowWizard(*pWizard);
+        CtvkFrameSheet& sheet = pWizard->Sheet();
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            sheet.SetActivePage(i);
+            const QStringList shared = SharedMnemonics(sheet.GetPage(i));
+            QVERIFY2(shared.isEmpty(), qPrintable(QStringLiteral("page %1: ").arg(i) + shared.join(QStringLiteral("; "))));
+        }
+    }
+
     void startWizardLessonChoiceEndsTheWizard()
     {
         CDataUserInfo record;
@@ -270,7 +303,7 @@ private slots:
         });
         QTest::mouseClick(pFile->m_pButtonChoose, Qt::LeftButton);
         QCOMPARE(strDialogFolder, QDir(m_pFolder->Program() + QStringLiteral("/text")).absolutePath());
-        QCOMPARE(arrFilters, (QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("Textdateien (*.rtf)"),
+        QCOMPARE(arrFilters, (QStringList{QStringLiteral("Textdateien (*.txt)"), QStringLiteral("RTF-Dateien (*.rtf)"),
                                           QStringLiteral("Alle Dateien (*)")}));
         QCOMPARE(pFile->m_pEditPath->text(), strText);
 

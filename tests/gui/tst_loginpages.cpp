@@ -87,9 +87,16 @@ private slots:
         QVERIFY(!pData->m_pEditUserName->isReadOnly());
         QVERIFY(!pData->m_pButtonDelete->isEnabled());
         QVERIFY(pData->m_pComboCountry->count() > 100);
-        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Germany")) >= 0);
-        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Niger")) >= 0);
-        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Nigeria")) >= 0);
+        // German names in German order; a record's English name finds its German entry.
+        for (const char* pszName : {"Deutschland", "Österreich", "Schweiz", "Vereinigtes Königreich", "Niger", "Nigeria"})
+            QVERIFY2(pData->m_pComboCountry->findText(QString::fromUtf8(pszName)) >= 0, pszName);
+        QCOMPARE(pData->m_pComboCountry->findText(QStringLiteral("Germany")), -1);
+        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Oman")) <
+                pData->m_pComboCountry->findText(QStringLiteral("Österreich")));
+        QVERIFY(pData->m_pComboCountry->findText(QStringLiteral("Österreich")) <
+                pData->m_pComboCountry->findText(QStringLiteral("Pakistan")));
+        QCOMPARE(CPropPageUserLoginNew::GermanCountryName(QStringLiteral("Germany")), QStringLiteral("Deutschland"));
+        QCOMPARE(CPropPageUserLoginNew::GermanCountryName(QStringLiteral("Atlantis")), QStringLiteral("Atlantis"));
 
         // Forbidden characters are announced and removed while typing.
         pData->m_pEditUserName->setFocus();
@@ -109,7 +116,7 @@ private slots:
         pData->m_pEditConfirmation->setText(QStringLiteral("geheiM"));
         pData->m_pEditFirstName->setText(QStringLiteral("Anna"));
         pData->m_pEditLastName->setText(QStringLiteral("Läng"));
-        pData->m_pComboCountry->setCurrentIndex(pData->m_pComboCountry->findText(QStringLiteral("Germany")));
+        pData->m_pComboCountry->setCurrentIndex(pData->m_pComboCountry->findText(QStringLiteral("Deutschland")));
         SaveScreenshot(&sheet, QStringLiteral("login_userdata"));
         QTest::mouseClick(pData->NextButton(), Qt::LeftButton);
         QVERIFY(m_pFolder->m_host.HasMessage(206));
@@ -120,7 +127,7 @@ private slots:
         // A new student goes straight to the new series.
         QCOMPARE(sheet.GetActiveIndex(), 3);
         QCOMPARE(record.m_bNewLessonSeries, 1);
-        QCOMPARE(record.m_strCountry, std::string("Germany"));
+        QCOMPARE(record.m_strCountry, std::string("Deutschland"));
         QCOMPARE(record.m_strLastName, std::string("L\xE4ng"));
         CPropPageSelectLessonTypeNew* pNew = pWizard->m_pLessonTypeNew;
         const int nGerman = m_pFolder->SetIndexByName("Deutsch (Deutschland)");

@@ -28,6 +28,7 @@
 #include "TestPaths.h"
 #include "TutorTestFixture.h"
 
+#include <QApplication>
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -141,13 +142,20 @@ private slots:
         QList<unsigned> titles;
         SMainResultsFields shown;
         int nTabs = 0;
+        QList<QSize> sizes;
         m_onResults = [&](CtvkFrameSheet* pSheet) {
             auto* pTabs = pSheet->findChild<QTabWidget*>();
             nTabs = pTabs ? pTabs->count() : 0;
+            QApplication::processEvents();
+            const QSize opened = pSheet->size();
             for (int i = 0; i < pSheet->GetPageCount(); ++i) {
                 captions << pSheet->GetPage(i)->Caption();
                 pSheet->SetActivePage(i);
+                QApplication::processEvents();
+                // No page makes the sheet grow when it is shown ("Verlauf" did).
+                sizes << pSheet->size();
             }
+            sizes.removeAll(opened);
             shown = PageOf<CPropPageMainResults>(pSheet, 0)->Fields();
             m_clock.Advance(30000); // the student reads for half a minute
             QTest::keyClick(pSheet, Qt::Key_Escape);
@@ -156,6 +164,7 @@ private slots:
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
         QCOMPARE(ResultSheets(), 1);
         QCOMPARE(nTabs, 7);
+        QCOMPARE(sizes, QList<QSize>());
         QCOMPARE(captions, (QStringList{QStringLiteral("Übersicht"), QStringLiteral("Geschwindigkeit der Zeichen"),
                                         QStringLiteral("Fehlerzeichen"),
                                         QStringLiteral("Geschwindigkeit und Fehlerrate der Finger"),

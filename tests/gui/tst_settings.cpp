@@ -35,8 +35,10 @@
 #include "TutorTestFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,6 +47,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -198,7 +201,10 @@ private slots:
             QVERIFY(!pPage->OkButton()->isHidden());
             // Every title fits beside the picture without the sheet growing.
             QCoreApplication::processEvents();
-            QVERIFY2(pPage->TitleLabel()->sizeHint().width() <= pPage->TitleLabel()->width(),
+            // (On a screen too narrow for a title the sheet takes the screen's width instead.)
+            const bool bScreenWide =
+                sheet.frameGeometry().width() >= sheet.screen()->availableGeometry().width() - 8;
+            QVERIFY2(pPage->TitleLabel()->sizeHint().width() <= pPage->TitleLabel()->width() || bScreenWide,
                      qPrintable(s.Tabs()->tabText(i)));
             QCOMPARE(sheet.width(), nWidth);
         }
@@ -272,8 +278,16 @@ private slots:
             pFont->m_pCheckColored->click();
         QCOMPARE(s.settings.m_bUseColoredChars, colored ? 1 : 0);
         for (CColorPicker* p : {pFont->m_pPickerText, pFont->m_pPickerGray, pFont->m_pPickerBackground,
-                                pFont->m_pPickerSign, pFont->m_pPickerErrors})
+                                pFont->m_pPickerSign, pFont->m_pPickerErrors}) {
             QCOMPARE(p->isEnabled(), !colored);
+            // Enabled or not, the swatch shows the picker's colour (faded when disabled), not
+            // the blank button colour.
+            const QImage swatch = p->icon().pixmap(p->iconSize()).toImage();
+            const QColor centre = swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+            const QColor blank = p->palette().color(QPalette::Disabled, QPalette::Button);
+            if (p->GetColor() != blank)
+                QVERIFY(centre != blank);
+        }
         const CStaticTextSample& sample = *pFont->m_pSample;
         QCOMPARE(sample.m_bUseColoredChars, colored);
         if (colored) {
@@ -295,6 +309,41 @@ private slots:
         pFont->StoreStep();
         QCOMPARE(s.settings.m_nColorErrors == ColorRefFromQColor(QColor(9, 9, 9)), !colored);
         SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_%1_%2").arg(colored ? "coloured" : "plain", set));
+    }
+
+    // At any font size the preview is high enough for the typing line under the text.
+    void fontPreviewShowsBothLines_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("24 pt") << 24;
+        QTest::newRow("36 pt") << 36;
+    }
+    void fontPreviewShowsBothLines()
+    {
+        QFETCH(int, points);
+        SSheet s;
+        auto* pFont = s.Show<CPropPageEditorFontColor>(kPageFont);
+        const int nIndex = pFont->m_pComboSize->findText(QString::number(points));
+        QVERIFY(nIndex >= 0);
+        pFont->m_pComboSize->setCurrentIndex(nIndex);
+        QApplication::processEvents();
+        const CStaticTextSample& sample = *pFont->m_pSample;
+        const QFontMetrics fm(sample.SampleFont());
+        QVERIFY2(sample.height() >= 2 * (fm.height() + 2) + 10,
+                 qPrintable(QStringLiteral("%1 < %2").arg(sample.height()).arg(2 * (fm.height() + 2) + 10)));
+        // The error character of the typing line is inside the picture.
+        const QImage picture = sample.Render();
+        const QColor error = sample.m_colorError;
+        int nError = 0;
+        for (int y = fm.height() + 12; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                nError += std::abs(c.red() - error.red()) + std::abs(c.green() - error.green()) +
+                              std::abs(c.blue() - error.blue()) < 90;
+            }
+        QVERIFY(nError > 5);
+        SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_%1pt").arg(points));
     }
 
     // The sample draws the cursor under the fifth character and the line-break symbol after
@@ -476,6 +525,42 @@ private slots:
         QCOMPARE(pPage->m_pEditSpeed->text(), QStringLiteral("150"));
         SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_metronome_%1_%2")
                                            .arg(metronome ? "on" : "off", at120 ? "120" : "own"));
+    }
+
+    // Digits typed into the speed field count like the slider: in range the slider follows and the page
+    // stores the speed; anything but digits is refused by the field itself.
+    void metronomeSpeedTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("slider");
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("in range") << "95" << "95" << 95 << true;
+        QTest::newRow("letters refused") << "1x2y0" << "120" << 120 << true;
+        QTest::newRow("three digits at most") << "2405" << "240" << 240 << true;
+        QTest::newRow("below range") << "15" << "15" << 80 << false;
+    }
+    void metronomeSpeedTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, slider);
+        QFETCH(bool, leaves);
+        CDataSettings start;
+        start.m_nMetronomeSpeed = 80;
+        start.m_bSetMetronome120 = 0;
+        SSheet s(start);
+        auto* pPage = s.Show<CPropPageEditorMetronom>(kPageMetronome);
+        QVERIFY(!pPage->m_pEditSpeed->isReadOnly());
+        pPage->m_pEditSpeed->setFocus();
+        pPage->m_pEditSpeed->selectAll();
+        QTest::keyClicks(pPage->m_pEditSpeed, typed);
+        QCOMPARE(pPage->m_pEditSpeed->text(), shown);
+        QCOMPARE(pPage->m_pSliderSpeed->value(), slider);
+        s.Tabs()->setCurrentIndex(kPageErrorMode);
+        QCOMPARE(s.pSheet->GetActiveIndex(), int(leaves ? kPageErrorMode : kPageMetronome));
+        if (leaves)
+            QCOMPARE(s.settings.m_nMetronomeSpeed, slider);
     }
 
     // A stored speed outside 20..240 keeps the student on the page until the slider is moved.

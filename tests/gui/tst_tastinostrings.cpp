@@ -22,9 +22,9 @@ private slots:
         QTest::newRow("222") << 222u
                              << QStringLiteral("Die Abschrift wurde beendet. Wählen Sie eine neue Lektion aus dem Menü "
                                                "\"Abschreiben\".");
-        QTest::newRow("4003") << 4003u << QStringLiteral("&Wizzard beenden");
+        QTest::newRow("4003") << 4003u << QStringLiteral("&Assistent beenden");
         QTest::newRow("4004") << 4004u << QStringLiteral("&Nächste Ebene");
-        QTest::newRow("244") << 244u << QStringLiteral("Rechter kleine Finger");
+        QTest::newRow("244") << 244u << QStringLiteral("Rechter kleiner Finger");
         QTest::newRow("169") << 169u << QStringLiteral("Fehlerzeichen");
         QTest::newRow("260") << 260u << QStringLiteral("Zeitmessung:");
         QTest::newRow("missing") << 9999u << QString();

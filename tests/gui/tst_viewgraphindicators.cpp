@@ -2,6 +2,7 @@
 
 #include "../shared/SampleKeyboard.h"
 #include "../shared/ViewTestFolder.h"
+#include "GuiTestHelpers.h"
 #include "views/ui/ViewGraphMonitoring.h"
 #include "views/ui/ViewKeyboardHands.h"
 #include "views/ui/ViewMetronom.h"
@@ -131,14 +132,38 @@ private slots:
         view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         QVERIFY(view.IsActive());
         QCOMPARE(view.ValueTexts(), QStringList({" 00:00:00", " -/-", " -/-"}));
-        view.StartView(10, 120, 2.5, "standard", STvkLogFont()); // a text file with a time limit
-        QVERIFY(view.CountersHidden());
-        QCOMPARE(view.ValueTexts(), QStringList({" 00:00:00"}));
+        // A text file with a time limit counts errors and strokes as a lesson does.
+        view.StartView(10, 120, 2.5, "standard", STvkLogFont());
+        QCOMPARE(view.ValueTexts(), QStringList({" 00:00:00", " -/-", " -/-"}));
         view.PaintIndicatorChange(60, 20, 75, 4, 1, 300, 12);
-        QCOMPARE(view.ValueTexts(), QStringList({" 00:01:15"}));
+        QCOMPARE(view.ValueTexts(), QStringList({" 00:01:15", " 1/4", " 12/300"}));
+        // A long text: the value column widens for the larger numbers.
+        view.RenderFull();
+        const int nNarrow = view.ValueColumnRect().width();
+        view.PaintIndicatorChange(60, 20, 75, 4000, 1, 1234567, 12);
+        view.RenderFull();
+        QVERIFY(view.ValueColumnRect().width() > nNarrow);
         view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
         view.PaintIndicatorChange(60, 20, 75, 4, 1, 300, 12);
         QCOMPARE(view.ValueTexts(), QStringList({" 00:01:15", " 1/4", " 12/300"}));
+    }
+
+    // The labels of the value column never cover the speed gauge: a strip narrower than the
+    // preferred width shows the values alone.
+    void indicatorLabelsGiveWayToTheGauge()
+    {
+        CViewValuesIndicator view;
+        view.StartView(-1, 120, 2.5, "standard", STvkLogFont());
+        const int nPreferred = view.PreferredWidth();
+        QVERIFY(nPreferred > 0);
+        view.resize(nPreferred, 54);
+        view.RenderFull();
+        QVERIFY(view.LabelsShown());
+        SaveScreenshot(&view, QStringLiteral("indicators_preferred_width"));
+        view.resize(nPreferred - 40, 54);
+        view.RenderFull();
+        QVERIFY(!view.LabelsShown());
+        SaveScreenshot(&view, QStringLiteral("indicators_narrow"));
     }
 
     void indicatorBarsAtTheLimit()

@@ -34,7 +34,7 @@ public:
 CDlgUnInstallQuestion::CDlgUnInstallQuestion(const QString& strText, QWidget* pParent)
     : QDialog(pParent)
 {
-    setWindowTitle(QStringLiteral("UnInstall"));
+    setWindowTitle(QStringLiteral("Deinstallation"));
     setWindowIcon(SetupIcon());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 12);
@@ -53,9 +53,9 @@ CDlgUnInstallQuestion::CDlgUnInstallQuestion(const QString& strText, QWidget* pP
     outer->addSpacing(10);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* yes = new QPushButton(QStringLiteral("JA"));
+    auto* yes = new QPushButton(QStringLiteral("&Ja"));
     yes->setObjectName(QStringLiteral("okButton"));
-    auto* no = new QPushButton(QStringLiteral("NEIN"));
+    auto* no = new QPushButton(QStringLiteral("&Nein"));
     no->setObjectName(QStringLiteral("cancelButton"));
     no->setDefault(true);
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
@@ -87,7 +87,7 @@ int RunUninstaller(int argc, char** argv)
     InstallQtGermanTranslations(app);
     QApplication::setApplicationName(QStringLiteral("tvkUnInstall"));
     QApplication::setWindowIcon(SetupIcon());
-    SetMessageBoxCaption(QStringLiteral("UnInstall"));
+    SetMessageBoxCaption(QStringLiteral("Deinstallation"));
     CDefaultSetupPlatform platform;
     SSetupPlatform services = platform.Services();
     return RunUninstallerSequence(services);

@@ -59,7 +59,14 @@ void CColorPicker::UpdateSwatch()
     swatch.fill(Qt::transparent);
     {
         QPainter p(&swatch);
-        const QColor fill = isEnabled() ? m_color : palette().color(QPalette::Disabled, QPalette::Button);
+        // A disabled picker still shows its colour (kept for when it is enabled again), faded
+        // half-way towards the button colour.
+        QColor fill = m_color;
+        if (!isEnabled()) {
+            const QColor base = palette().color(QPalette::Disabled, QPalette::Button);
+            fill = QColor((m_color.red() + base.red()) / 2, (m_color.green() + base.green()) / 2,
+                          (m_color.blue() + base.blue()) / 2);
+        }
         p.fillRect(swatch.rect(), fill);
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Dark));
         p.drawRect(swatch.rect().adjusted(0, 0, -1, -1));

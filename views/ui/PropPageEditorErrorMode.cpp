@@ -20,9 +20,9 @@ CPropPageEditorErrorMode::CPropPageEditorErrorMode(CDataSettings* pSettings, con
     pLayout->addWidget(m_pLabelErrors);
     m_pGroupMode = new QButtonGroup(this);
     const QString texts[] = {
-        QStringLiteral("Zwei aufeinander folgende Fehler nicht erlauben"),
-        QStringLiteral("Der Benutzer muss den letzen Fehler mit der Tastatur Backspace verbessern"),
-        QStringLiteral("Auf Fehler nicht reagieren. Der Benutzer kann einen Ansammlung von Fehlern machen."),
+        QStringLiteral("Zwei aufeinanderfolgende Fehler nicht erlauben"),
+        QStringLiteral("Der Benutzer muss den letzten Fehler mit der Backspace-Taste verbessern"),
+        QStringLiteral("Auf Fehler nicht reagieren. Der Benutzer kann eine Ansammlung von Fehlern machen."),
     };
     for (int i = 0; i < 3; ++i) {
         auto* pRadio = new QRadioButton(texts[i], Body());

@@ -58,7 +58,7 @@ CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, con
     m_pPickerErrors = picker("pickerErrors");
 
     label(QStringLiteral("Font:"), m_pComboFont, 0, 0);
-    label(QStringLiteral("Schriftgrösse:"), m_pComboSize, 1, 0);
+    label(QStringLiteral("Schriftgröße:"), m_pComboSize, 1, 0);
     label(QStringLiteral("Kursortyp:"), m_pComboCursor, 2, 0);
     pGrid->addWidget(m_pCheckColored, 0, 3, 1, 2, Qt::AlignLeft);
     label(QStringLiteral("Buchstabenfarbe:"), m_pPickerText, 1, 3);
@@ -205,6 +205,8 @@ void CPropPageEditorFontColor::UpdatePreview()
     if (m_pComboCursor->currentIndex() >= 0)
         sample.m_nCursorType = m_pComboCursor->currentData().toInt();
     sample.m_bUseColoredChars = m_pSettings->m_bUseColoredChars != 0;
+    // Room for both lines of the sample (the text and the typing line under it) at any size.
+    sample.setMinimumHeight(sample.RequiredHeight());
     sample.update();
     sample.repaint();
 }

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimerEvent>
@@ -63,7 +65,7 @@ CPropPageEditorMetronom::CPropPageEditorMetronom(CDataSettings* pSettings, ISett
     pLayout->addSpacing(12);
 
     m_pCheck120 =
-        new QCheckBox(QStringLiteral("Das Metronom immer auf 120% des Geschwindigkeitslimits einstellen"), Body());
+        new QCheckBox(QStringLiteral("Das Metronom immer auf 120 % des Geschwindigkeitslimits einstellen"), Body());
     m_pCheck120->setObjectName(QStringLiteral("check120"));
     pLayout->addWidget(m_pCheck120);
     auto* pSpeedRow = new QHBoxLayout();
@@ -71,7 +73,9 @@ CPropPageEditorMetronom::CPropPageEditorMetronom(CDataSettings* pSettings, ISett
         new QLabel(QStringLiteral("Wählen Sie eine beliebige Geschwindigkeit (Anschläge/Minute):"), Body());
     m_pEditSpeed = new QLineEdit(Body());
     m_pEditSpeed->setObjectName(QStringLiteral("editSpeed"));
-    m_pEditSpeed->setReadOnly(true);
+    m_pEditSpeed->setMaxLength(3);
+    m_pEditSpeed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_pEditSpeed));
     m_pEditSpeed->setMaximumWidth(60);
     pSpeedLabel->setBuddy(m_pEditSpeed);
     pSpeedRow->addWidget(pSpeedLabel);
@@ -94,6 +98,7 @@ CPropPageEditorMetronom::CPropPageEditorMetronom(CDataSettings* pSettings, ISett
     });
     connect(m_pSliderSpeed, &QSlider::valueChanged, this, [this] { OnSliderMoved(); });
     connect(m_pSliderVolume, &QSlider::valueChanged, this, [this] { OnSliderMoved(); });
+    connect(m_pEditSpeed, &QLineEdit::textEdited, this, [this] { OnSpeedTyped(); });
     connect(m_pButtonTest, &QPushButton::clicked, this, [this] { OnTest(); });
 }
 
@@ -165,6 +170,20 @@ void CPropPageEditorMetronom::OnSliderMoved()
         return;
     m_pSettings->m_nMetronomeSpeed = m_pSliderSpeed->value();
     m_pEditSpeed->setText(QString::asprintf("%d", m_pSettings->m_nMetronomeSpeed));
+}
+
+// A typed speed inside the slider's range moves the slider along; one outside it stays in the field
+// until the page's data transfer refuses it.
+void CPropPageEditorMetronom::OnSpeedTyped()
+{
+    bool bNumber = false;
+    const int nSpeed = m_pEditSpeed->text().toInt(&bNumber);
+    if (!bNumber || nSpeed < kMinSpeed || nSpeed > kMaxSpeed)
+        return;
+    m_pSettings->m_nMetronomeSpeed = nSpeed;
+    m_bSettingControls = true;
+    m_pSliderSpeed->setValue(nSpeed);
+    m_bSettingControls = false;
 }
 
 bool CPropPageEditorMetronom::StoreStep()

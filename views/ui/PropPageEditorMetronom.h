@@ -37,6 +37,7 @@ public:
     void EnableSpeedControls();
     // Any slider of the page moved: the speed slider's position becomes the speed.
     void OnSliderMoved();
+    void OnSpeedTyped();
     // The test button: a beat every 300 ms while message 254 is open.
     void OnTest();
     void OnTestTick();

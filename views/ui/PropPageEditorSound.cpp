@@ -47,7 +47,7 @@ CPropPageEditorSound::CPropPageEditorSound(CDataSettings* pSettings, ISettingsPl
     pRow->addStretch(1);
     pLayout->addLayout(pRow);
     pLayout->addSpacing(12);
-    pLayout->addWidget(new QLabel(QStringLiteral("Lautstärke für das fehlerfrei Drücken der Tastatur:"), Body()));
+    pLayout->addWidget(new QLabel(QStringLiteral("Lautstärke für das fehlerfreie Drücken der Tastatur:"), Body()));
     m_pSliderVolume = new QSlider(Qt::Horizontal, Body());
     m_pSliderVolume->setObjectName(QStringLiteral("sliderVolume"));
     m_pSliderVolume->setRange(0, 100);

@@ -39,7 +39,7 @@ CPropPageEditorWindows::CPropPageEditorWindows(CDataSettings* pSettings, const Q
     m_pCheckKeyboard = check("checkKeyboard", QStringLiteral("Hilfstastatur einblenden"));
     m_pCheckHands = check("checkHands", QStringLiteral("Hilfshände einblenden"));
     m_pCheckColorKeyboard =
-        check("checkColorKeyboard", QStringLiteral("Farbeinteilung der Tasten, nach den benutzen Fingern"));
+        check("checkColorKeyboard", QStringLiteral("Farbeinteilung der Tasten nach den benutzten Fingern"));
     pLayout->addStretch(1);
 }
 

@@ -22,7 +22,7 @@ int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSi
     WriteToAppLog(1, kLogTypingTutorial, error);
     const QString text = ViewResourceString(
         246, "Die Geräusche für dieses Programm können nicht geladen werden.\n"
-             "Schauen Sie in die LOG Datei und kontaktieren Sie unsere technische Unterstützung.");
+             "Schauen Sie in die Log-Datei und kontaktieren Sie unsere technische Unterstützung.");
     TvkMessageBox(pParent, 246, text, QMessageBox::Critical);
     return result;
 }

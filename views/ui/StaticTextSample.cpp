@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 // The editor's finger colours of fingers 0 to 3 and 6 to 9.
 const int kSampleFingers[8] = {0, 1, 2, 3, 6, 7, 8, 9};
@@ -59,6 +61,13 @@ QImage CStaticTextSample::Render() const
     if (!cursor.isNull())
         p.drawImage(10 + widthOf(4), h + 10, cursor);
     return img;
+}
+
+int CStaticTextSample::RequiredHeight() const
+{
+    // Two lines of h = font height + 2 from y = 10, and a margin below as above.
+    const QFontMetrics fm(SampleFont());
+    return std::max(60, 2 * (fm.height() + 2) + 20);
 }
 
 void CStaticTextSample::paintEvent(QPaintEvent*)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
+
 // The font sample of the settings' font page: the sample text (string 226) in the chosen
 // font and colours as the editor shows it: the first four characters typed, a wrong
 // keystroke under the fourth, the line-break symbol after the text and the cursor under
@@ -33,8 +35,10 @@ public:
     QImage Render() const;
     // The font made from the logical font (the widget's font without one).
     QFont SampleFont() const;
+    // The height that shows both lines of the sample in the current font.
+    int RequiredHeight() const;
 
-    QSize sizeHint() const override { return QSize(300, 90); }
+    QSize sizeHint() const override { return QSize(300, std::max(90, RequiredHeight())); }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

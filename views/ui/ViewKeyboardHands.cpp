@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kBlinkPeriodMs = 500;
 
@@ -132,6 +135,43 @@ int32_t CViewKeyboardHands::GetPreferredHeight()
     if (m_bShowHands)
         height += m_store.Size(m_hands.m_nRightPicture).height();
     return height;
+}
+
+int32_t CViewKeyboardHands::GetPreferredWidth()
+{
+    EnsurePictures();
+    int32_t width = 0;
+    if (KeyboardDrawn())
+        width = m_imgNormal.width();
+    if (m_bShowHands)
+        width = std::max(width, RightHandWidth());
+    return width;
+}
+
+void CViewKeyboardHands::SetScaleToFit(bool bScale)
+{
+    m_bScaleToFit = bScale;
+    m_bScreenDirty = true;
+    update();
+}
+
+void CViewKeyboardHands::UpdateScale()
+{
+    double fScale = 1.0;
+    if (m_bScaleToFit && m_bInitialised && !size().isEmpty()) {
+        const int32_t nWidth = GetPreferredWidth();
+        const int32_t nHeight = GetPreferredHeight();
+        if (nWidth > 0 && nHeight > 0)
+            fScale = std::clamp(std::min(double(width()) / nWidth, double(height()) / nHeight), 0.3, 3.0);
+    }
+    m_fScale = fScale;
+}
+
+QSize CViewKeyboardHands::ComposedSize() const
+{
+    if (m_fScale == 1.0)
+        return size();
+    return QSize(std::max(1, int(std::ceil(width() / m_fScale))), std::max(1, int(std::ceil(height() / m_fScale))));
 }
 
 bool CViewKeyboardHands::KeyboardDrawn() const
@@ -372,8 +412,10 @@ void CViewKeyboardHands::RenderFull()
 {
     if (size().isEmpty())
         return;
-    if (m_imgScreen.size() != size())
-        m_imgScreen = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    UpdateScale();
+    const QSize composed = ComposedSize();
+    if (m_imgScreen.size() != composed)
+        m_imgScreen = QImage(composed, QImage::Format_ARGB32_Premultiplied);
     m_bScreenDirty = false;
     const QColor paneColor = palette().color(QPalette::Window);
     if (!m_bInitialised) {
@@ -384,7 +426,7 @@ void CViewKeyboardHands::RenderFull()
     m_bScreenDirty = false;
     m_imgScreen.fill(TopLeftPixel(m_imgNormal, paneColor));
     const int32_t pictureWidth = std::max(m_imgNormal.width(), RightHandWidth());
-    m_nOffset = std::max(0, (width() - pictureWidth) / 2);
+    m_nOffset = std::max(0, (composed.width() - pictureWidth) / 2);
     QPainter painter(&m_imgScreen);
     if (KeyboardDrawn() && !m_imgNormal.isNull()) {
         if (m_bShowMainBlock)
@@ -394,7 +436,7 @@ void CViewKeyboardHands::RenderFull()
     }
     if (m_bShowHands && m_bHandsLoaded) {
         const int32_t top = HandsTop();
-        painter.fillRect(0, top, width(), height() - top,
+        painter.fillRect(0, top, composed.width(), composed.height() - top,
                          TopLeftPixel(m_store.Image(m_hands.m_nLeftPicture),
                                       TopLeftPixel(m_imgNormal, paneColor)));
         DrawHands(painter, nullptr);
@@ -407,7 +449,7 @@ void CViewKeyboardHands::BlinkStep()
     const SBlinkPlan plan = ::BlinkStep(m_selection, m_keyboard, keyboardDrawn, m_bShowHands);
     if (!plan.m_bPaint || !m_bInitialised)
         return;
-    if (m_bScreenDirty || m_imgScreen.size() != size()) {
+    if (m_bScreenDirty || m_imgScreen.size() != ComposedSize()) {
         // The next paint composes everything; the blink resumes from there.
         update();
         return;
@@ -435,17 +477,33 @@ void CViewKeyboardHands::BlinkStep()
     if (plan.m_bRedrawHands && m_bHandsLoaded)
         dirty += DrawHands(painter, &plan.m_arrFingerOverlays);
     painter.end();
-    if (!dirty.isEmpty())
+    if (dirty.isEmpty())
+        return;
+    if (m_fScale == 1.0) {
         update(dirty);
+        return;
+    }
+    QRegion scaled;
+    for (const QRect& r : dirty) {
+        const QRectF f(r.x() * m_fScale, r.y() * m_fScale, r.width() * m_fScale, r.height() * m_fScale);
+        scaled += f.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    update(scaled);
 }
 
 void CViewKeyboardHands::paintEvent(QPaintEvent* pEvent)
 {
-    if (m_bScreenDirty || m_imgScreen.size() != size())
+    if (m_bScreenDirty || m_imgScreen.size() != ComposedSize())
         RenderFull();
     QPainter painter(this);
-    for (const QRect& r : pEvent->region())
-        painter.drawImage(r.topLeft(), m_imgScreen, r);
+    if (m_fScale == 1.0) {
+        for (const QRect& r : pEvent->region())
+            painter.drawImage(r.topLeft(), m_imgScreen, r);
+        return;
+    }
+    painter.setClipRegion(pEvent->region());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(0, 0, m_imgScreen.width() * m_fScale, m_imgScreen.height() * m_fScale), m_imgScreen);
 }
 
 void CViewKeyboardHands::resizeEvent(QResizeEvent* pEvent)

@@ -40,6 +40,15 @@ public:
                    bool bShowKeypad, bool bShowMainBlock);
     void SetNextSelection(char ch);
     int32_t GetPreferredHeight();
+    // The width the pictures need at their own size.
+    int32_t GetPreferredWidth();
+
+    // With scaling on (the main window), the pictures are drawn as large as the pane allows:
+    // smaller than their own size in a small pane, larger in a large one (at most three times).
+    // Off (the default), they keep their size and a pane too small cuts them.
+    void SetScaleToFit(bool bScale);
+    // The factor from the composed picture to the pane (1 without scaling).
+    double Scale() const { return m_fScale; }
 
     // One step of the blink timer (also run by the timer itself).
     void BlinkStep();
@@ -96,7 +105,13 @@ private:
     int32_t m_nOffset = 0;
     CKeySelection m_selection;
 
+    // The size of the composed picture: the pane's size divided by the scale.
+    QSize ComposedSize() const;
+    void UpdateScale();
+
     QImage m_imgScreen;
+    bool m_bScaleToFit = false;
+    double m_fScale = 1.0;
     bool m_bScreenDirty = true;
     bool m_bInitialised = false;
     bool m_bPicturesDirty = false;

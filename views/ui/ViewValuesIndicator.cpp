@@ -7,11 +7,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 void LogView(const std::string& strMessage)
 {
     WriteToAppLog(1, kLogTypingTutorial, strMessage);
 }
+
+// The room between the speed gauge and the labels of the value column.
+constexpr int32_t kLabelGap = 12;
 
 QString CounterFormat(uint32_t nId)
 {
@@ -33,7 +38,7 @@ void CViewValuesIndicator::StartView(int32_t nTimeLimit, int32_t nSpeedLimit, do
     m_font = font;
     m_strSpeedLimit = ViewText(FormatSpeedLimit(nSpeedLimit));
     m_strErrorLimit = ViewText(FormatErrorLimit(fErrorLimit));
-    m_bCountersHidden = nTimeLimit != -1;
+    m_nCounterDigits = 5;
     m_nSpeedValue = m_nErrorValue = 0;
     m_nSeconds = 0;
     m_nErrorStrokes = m_nAllowedErrorStrokes = m_nStrokes = m_nTotalStrokes = -1;
@@ -173,33 +178,58 @@ void CViewValuesIndicator::InitWindowValues()
     drawTop(m_nErrorX - m_nGaugeY - metrics.horizontalAdvance(errorLabel), labelY, errorLabel);
     drawTop(m_nSpeedX - m_nGaugeY - metrics.horizontalAdvance(speedLabel), labelY, speedLabel);
 
-    // 7: the value column and its labels.
-    m_nColumnX = W - metrics.horizontalAdvance(QStringLiteral(" 00000/00000 "));
+    // 7: the value column and its labels. The labels give way to the speed gauge when the
+    // strip is too narrow for both.
+    m_nColumnX = W - ValueColumnWidth(metrics);
     m_nColumnY = 5;
-    QStringList labels{ViewResourceString(260, "Zeitmessung:")};
-    if (!m_bCountersHidden) {
-        labels << ViewResourceString(258, "Fehler - bisher/erlaubt:")
-               << ViewResourceString(259, "Anschläge - erreicht/insgesamt:");
-    }
+    const int32_t nLabelsWidth = LabelsWidth(metrics);
+    m_bLabelsShown = m_nColumnX - nLabelsWidth >= m_nSpeedX + gaugeWidth + kLabelGap;
     int32_t y = m_nColumnY;
-    int32_t lastWidth = 0;
-    for (const QString& label : labels) {
-        lastWidth = metrics.horizontalAdvance(label);
-        drawTop(m_nColumnX - lastWidth, y, label);
+    for (const QString& label : ColumnLabels()) {
+        if (m_bLabelsShown)
+            drawTop(m_nColumnX - metrics.horizontalAdvance(label), y, label);
         y += metrics.height();
     }
     painter.end();
 
     // 8: the strip and the part behind the values.
     m_imgBackground = background;
-    m_imgValueArea = background.copy(m_nColumnX, m_nColumnY, lastWidth, 3 * metrics.height());
+    m_imgValueArea = background.copy(m_nColumnX, m_nColumnY, W - m_nColumnX, 3 * metrics.height());
+}
+
+QStringList CViewValuesIndicator::ColumnLabels() const
+{
+    return {ViewResourceString(260, "Zeitmessung:"), ViewResourceString(258, "Fehler - bisher/erlaubt:"),
+            ViewResourceString(259, "Anschläge - erreicht/insgesamt:")};
+}
+
+int32_t CViewValuesIndicator::LabelsWidth(const QFontMetrics& metrics) const
+{
+    int32_t nWidth = 0;
+    for (const QString& label : ColumnLabels())
+        nWidth = std::max<int32_t>(nWidth, metrics.horizontalAdvance(label));
+    return nWidth;
+}
+
+int32_t CViewValuesIndicator::ValueColumnWidth(const QFontMetrics& metrics) const
+{
+    const QString digits(m_nCounterDigits, QLatin1Char('0'));
+    return metrics.horizontalAdvance(QStringLiteral(" %1/%1 ").arg(digits));
+}
+
+int32_t CViewValuesIndicator::PreferredWidth()
+{
+    if (!PrepareForPaint())
+        return 0;
+    FitViewFont(m_font, m_nTextHeight);
+    const QFontMetrics metrics(TextFont());
+    return m_nSpeedX + m_store.Size(m_nErrorGauge).width() + kLabelGap + LabelsWidth(metrics) +
+           ValueColumnWidth(metrics);
 }
 
 QStringList CViewValuesIndicator::ValueTexts() const
 {
     QStringList texts{ViewText(FormatElapsedTime(m_nSeconds))};
-    if (m_bCountersHidden)
-        return texts;
     if (m_nTotalStrokes == -1) {
         texts << QString::fromLatin1(kCounterUnknown) << QString::fromLatin1(kCounterUnknown);
     } else {
@@ -293,6 +323,13 @@ void CViewValuesIndicator::PaintIndicatorChange(int32_t nSpeedValue, int32_t nEr
     m_nErrorStrokes = nErrorStrokes;
     m_nTotalStrokes = nTotalStrokes;
     m_nStrokes = nStrokes;
+    // A long text file needs a wider value column.
+    const int32_t nDigits =
+        static_cast<int32_t>(QString::number(std::max(nTotalStrokes, nAllowedErrorStrokes)).size());
+    if (nDigits > m_nCounterDigits) {
+        m_nCounterDigits = nDigits;
+        m_bScreenDirty = true;
+    }
     if (m_bScreenDirty || m_bNeedsInit || m_imgScreen.size() != size()) {
         // Nothing composed yet: the next paint shows the new values in full.
         update();

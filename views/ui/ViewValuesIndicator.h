@@ -4,6 +4,7 @@
 #include "views/IndicatorValues.h"
 #include "views/ui/ViewExtension.h"
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <string>
@@ -19,8 +20,9 @@ class CViewValuesIndicator : public CViewExtension
 public:
     explicit CViewValuesIndicator(QWidget* pParent = nullptr);
 
-    // nTimeLimit: minutes for a text file, -1 for a lesson (the counters are shown only then).
-    void StartView(int32_t nTimeLimit, int32_t nSpeedLimit, double fErrorLimit,
+    // nTimeLimit: minutes for a text file, -1 for a lesson. Both show the time and the two
+    // counters.
+    void StartView([[maybe_unused]] int32_t nTimeLimit, int32_t nSpeedLimit, double fErrorLimit,
                    const std::string& strSetName, const STvkLogFont& font);
     void PaintIndicatorChange(int32_t nSpeedValue, int32_t nErrorValue, int32_t nSeconds,
                               int32_t nAllowedErrorStrokes, int32_t nErrorStrokes,
@@ -31,7 +33,10 @@ public:
     void RenderFull();
 
     bool IsActive() const { return m_bActive; }
-    bool CountersHidden() const { return m_bCountersHidden; }
+    // The width at which the labels of the value column end left of the speed gauge's right
+    // edge: below it the labels are left out and only the values show.
+    int32_t PreferredWidth();
+    bool LabelsShown() const { return m_bLabelsShown; }
     const QImage& Screen() const { return m_imgScreen; }
     QRect ValueColumnRect() const;
     QRect BarStripRect(EGaugeKind eKind) const;
@@ -39,8 +44,11 @@ public:
     int32_t ErrorValue() const { return m_nErrorValue; }
     // The texts the value column shows now (time, then the two counters unless hidden).
     QStringList ValueTexts() const;
+    QStringList ColumnLabels() const;
 
 protected:
+    int32_t LabelsWidth(const QFontMetrics& metrics) const;
+    int32_t ValueColumnWidth(const QFontMetrics& metrics) const;
     void paintEvent(QPaintEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
 
@@ -66,7 +74,9 @@ private:
     QFont m_fontText;
     QString m_strSpeedLimit;
     QString m_strErrorLimit;
-    bool m_bCountersHidden = false;
+    bool m_bLabelsShown = true;
+    // Digits the value column has room for (5, more for a long text file).
+    int32_t m_nCounterDigits = 5;
 
     STvkRgb m_rgbTransparent{255, 255, 255};
     STvkRgb m_rgbText{0, 0, 0};

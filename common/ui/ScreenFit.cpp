@@ -1,0 +1,59 @@
+#include "common/ui/ScreenFit.h"
+
+#include "common/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// Frame sizes the window manager adds, until the window has been shown and knows its own.
+constexpr int kGuessedFrameSide = 4;
+constexpr int kGuessedFrameTop = 30;
+
+SPlacementRect ToPlacement(const QRect& r)
+{
+    return SPlacementRect{r.x(), r.y(), r.width(), r.height()};
+}
+
+} // namespace
+
+void FitIntoScreen(QWidget* pWindow)
+{
+    if (!pWindow || !pWindow->isWindow())
+        return;
+    const QRect client = pWindow->geometry();
+    QScreen* pScreen = QGuiApplication::screenAt(client.center());
+    if (!pScreen)
+        pScreen = pWindow->screen();
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return;
+    const QRect area = pScreen->availableGeometry();
+    QRect outer = pWindow->frameGeometry();
+    int nLeft = client.left() - outer.left();
+    int nTop = client.top() - outer.top();
+    int nRight = outer.right() - client.right();
+    int nBottom = outer.bottom() - client.bottom();
+    if (!pWindow->isVisible() || (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0)) {
+        nLeft = nRight = nBottom = kGuessedFrameSide;
+        nTop = kGuessedFrameTop;
+    }
+    const SPlacementRect fitted =
+        FitWindowIntoArea(ToPlacement(client), ToPlacement(area), nLeft, nTop, nRight, nBottom);
+    const QSize size(fitted.m_nWidth, fitted.m_nHeight);
+    // Only a minimum that does not fit is lowered: setting one fixes it, and a window whose
+    // layout keeps its minimum up to date (a dialog) must go on doing so.
+    const QSize minimum = pWindow->minimumSize();
+    if (minimum.width() > size.width() || minimum.height() > size.height())
+        pWindow->setMinimumSize(minimum.boundedTo(size));
+    if (size != client.size())
+        pWindow->resize(size);
+    // A window that nobody has placed yet is placed by the window system (dialogs centred on
+    // their parent, inside the screen); only a placed or shown window is moved here.
+    const bool bPlaced = pWindow->isVisible() || pWindow->testAttribute(Qt::WA_Moved);
+    if (bPlaced && QPoint(fitted.m_nX, fitted.m_nY) != client.topLeft())
+        pWindow->move(fitted.m_nX - nLeft, fitted.m_nY - nTop); // move() places the frame
+}
