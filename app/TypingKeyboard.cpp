@@ -1,5 +1,7 @@
 #include "app/TypingKeyboard.h"
 
+#include "data/Cp1250.h"
+
 #include <algorithm>
 
 namespace {
@@ -132,18 +134,81 @@ void CTypingKeyboard::GetFingerAndStrokes(char ch, int32_t& nFinger, int32_t& nS
     nStrokes = std::max(nStrokes, 1);
 }
 
-std::string CTypingKeyboard::PrepareText(const std::string& strText) const
+namespace {
+
+// The nearest typeable form of a Windows-1250 character that a keyboard may lack.
+const char* NearestForm(unsigned char ch)
+{
+    switch (ch) {
+    case 0x96: // en dash
+    case 0x97: // em dash
+        return "-";
+    case 0x84: // low double quotation mark
+    case 0x93: // left double quotation mark
+    case 0x94: // right double quotation mark
+    case 0xAB: // double angle quotation marks
+    case 0xBB:
+        return "\"";
+    case 0x82: // low single quotation mark
+    case 0x91: // left single quotation mark
+    case 0x92: // right single quotation mark
+    case 0x8B: // single angle quotation marks
+    case 0x9B:
+        return "'";
+    case 0x85: // horizontal ellipsis
+        return "...";
+    case 0xA0: // no-break space
+        return " ";
+    case 0xAD: // soft hyphen: a hint for line breaking, nothing to type
+        return "";
+    default:
+        return nullptr;
+    }
+}
+
+bool IsLetter(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return Cp1250IsUpper(c) || Cp1250IsLower(c);
+}
+
+} // namespace
+
+std::string CTypingKeyboard::PrepareText(const std::string& strText, SLeftOutChars* pLeftOut) const
 {
     std::string text;
     text.reserve(strText.size());
-    for (char ch : strText)
-        if (IsAllowed(ch))
+    for (char ch : strText) {
+        if (IsAllowed(ch)) {
             text += ch;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (const char* pszForm = NearestForm(c)) {
+            const std::string form = pszForm;
+            if (std::all_of(form.begin(), form.end(), [this](char f) { return IsAllowed(f); })) {
+                text += form;
+                continue;
+            }
+        }
+        if (pLeftOut && c >= 0x20 && c != 0x7F)
+            pLeftOut->Add(static_cast<char32_t>(Cp1250ToUnicode(c)));
+    }
     std::replace(text.begin(), text.end(), '\r', '\n');
 
-    if (strText.find(' ') != std::string::npos) {
-        ReplaceOnce(text, ",", ", ");
-        ReplaceOnce(text, ".", ". ");
+    if (text.find(' ') != std::string::npos) { // blanks of the text or from no-break spaces
+        // A text that lacks the blank after a comma or a full stop gets it, but only where a
+        // word follows: "1,5", "2.49", "web.de" and "datei.txt" stay as written.
+        std::string spaced;
+        spaced.reserve(text.size() + text.size() / 8);
+        for (size_t i = 0; i < text.size(); ++i) {
+            spaced += text[i];
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if ((text[i] == ',' && IsLetter(next)) ||
+                (text[i] == '.' && Cp1250IsUpper(static_cast<unsigned char>(next))))
+                spaced += ' ';
+        }
+        text.swap(spaced);
     }
 
     static const char* const kCollapse[][2] = {

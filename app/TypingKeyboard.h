@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LeftOutChars.h"
 #include "data/DataKey.h"
 
 #include <array>
@@ -33,10 +34,14 @@ public:
     // Finger (-1 unknown) and strokes (at least 1) of a character of the text.
     void GetFingerAndStrokes(char ch, int32_t& nFinger, int32_t& nStrokes) const;
 
-    // The text made ready for typing: characters that cannot be typed removed, line
-    // ends as LF, a blank after every "," and "." when the text has blanks, doubled
-    // white space collapsed, white space trimmed at both ends.
-    std::string PrepareText(const std::string& strText) const;
+    // The text made ready for typing: a character that cannot be typed becomes its nearest
+    // typeable form where it has one (dashes "-", typographic quotes '"' and "'", the ellipsis
+    // "...", a no-break space " "), else it is removed and counted in pLeftOut (control
+    // characters such as CR are removed without a count); line ends as LF; when the text has
+    // blanks, a blank after a "," followed by a letter and after a "." followed by an upper-case
+    // letter (numbers, addresses and file names stay as written); doubled white space collapsed,
+    // white space trimmed at both ends.
+    std::string PrepareText(const std::string& strText, SLeftOutChars* pLeftOut = nullptr) const;
 
 private:
     struct SKeyHit

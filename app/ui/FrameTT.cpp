@@ -350,6 +350,8 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         m_cDataMainFrame.m_bNumericText = bNumeric ? 1 : 0;
         m_pViewEditor->Initialization(&m_cDataMainFrame, strText, strConfigSetName,
                                       DisplayParametersFromSettings(s, nMetronomeMs));
+        if (!info.m_bLesson) // a text file: the start page names what the keyboard cannot type
+            info.m_leftOut.Add(m_pViewEditor->Engine().GetLeftOut());
         m_pViewEditor->update();
         LayoutPanes();
         ShowNextCharacter();

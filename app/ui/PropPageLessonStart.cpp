@@ -60,6 +60,18 @@ QString FormatLessonErrorLimit(double fPercent)
     return QString::fromLatin1(buf);
 }
 
+QString LeftOutCharsText(const SLeftOutChars& leftOut)
+{
+    if (leftOut.IsEmpty())
+        return QString();
+    QStringList chars;
+    for (char32_t ch : leftOut.m_strChars)
+        chars << QString::fromUcs4(&ch, 1);
+    if (leftOut.m_bMore)
+        chars << QStringLiteral("…");
+    return TvkString(430).arg(leftOut.m_nCount).arg(chars.join(QLatin1Char(' ')));
+}
+
 // ---------------------------------------------------------------------------------------
 
 CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage* pHeaderPicture,
@@ -74,6 +86,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     m_strErrorLimit = FormatLessonErrorLimit(info.m_fErrorRateLimit);
     m_strTimeLimit = QString::fromStdString(FormatTimeSpan(int64_t(info.m_nMinuteLimit) * 60, "%H:%M:%S"));
     m_strDescription = QStringFromCp1250(info.m_strLessonDescription);
+    m_strLeftOut = LeftOutCharsText(info.m_leftOut);
 
     QWidget* pBody = Body();
     m_pLessonNumberLabel = Label(pBody, QStringLiteral("Lektionsnummer:"));
@@ -83,6 +96,10 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     m_pTimeLimitLabel = Label(pBody, QStringLiteral("Zeitlimit:"));
     m_pTimeLimit = ReadOnlyField(pBody, QStringLiteral("editTimeLimit"), m_strTimeLimit);
     m_pDescription = ReadOnlyText(pBody, QStringLiteral("editDescription"), m_strDescription);
+    m_pLeftOut = Label(pBody, m_strLeftOut);
+    m_pLeftOut->setObjectName(QStringLiteral("labelLeftOut"));
+    m_pLeftOut->setWordWrap(true);
+    m_pLeftOut->setVisible(!m_strLeftOut.isEmpty());
     m_pSettings = CreateTvkButton(pBody, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 110);
     m_pTheory = CreateTvkButton(pBody, QStringLiteral("buttonTypingTheory"),
                                 QStringLiteral("&Grundlagen des Tastaturschreibens"), 110);
@@ -106,6 +123,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     pLayout->addSpacing(6);
     pLayout->addWidget(Label(pBody, QStringLiteral("Beschreibung")));
     pLayout->addWidget(m_pDescription, 1);
+    pLayout->addWidget(m_pLeftOut);
     pLayout->addWidget(m_pSettings, 0, Qt::AlignLeft);
 
     connect(m_pSettings, &QToolButton::clicked, this, &CPropPageLessonStart::SettingsRequested);

@@ -195,7 +195,8 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
 {
     std::string strText;
     std::string strError;
-    if (!ReadTextFileForTyping(QFile::encodeName(strPath).toStdString(), strText, strError)) {
+    SLessonStartInfo info;
+    if (!ReadTextFileForTyping(QFile::encodeName(strPath).toStdString(), strText, strError, &info.m_leftOut)) {
         TvkMessageBox(m_pFrame.get(), 203, TvkString(203) + QString::fromLocal8Bit(strError.c_str()),
                       QMessageBox::Critical);
         return;
@@ -206,7 +207,6 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
     m_cUserInfo.m_nTextMinuteLength = nMinuteLimit;
     m_cUserInfo.m_bTextFileLesson = 1;
 
-    SLessonStartInfo info;
     info.m_bLesson = 0;
     info.m_strLessonDescription = Cp1250FromQString(strPath);
     info.m_fErrorRateLimit = fError;
