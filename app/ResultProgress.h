@@ -22,7 +22,7 @@ struct SProgressPoint
     double m_fErrorPercent = 0.0;    // per cent
     int32_t m_nSpeedLimit = 0;       // strokes per minute, 0 when the lesson is unknown
     double m_fErrorLimitPercent = 0; // per cent
-    bool m_bLimitsMet = false;       // error rate below and speed above the limits
+    bool m_bLimitsMet = false;       // typed to the end, error rate below and speed above the limits
     int64_t m_nSeconds = 0;          // typing time
     int32_t m_nCharacters = 0;       // characters typed
 };
