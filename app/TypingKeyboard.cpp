@@ -57,18 +57,33 @@ void CTypingKeyboard::Set(const std::vector<CDataKey>& arrKeys, const std::strin
         if (key.m_strMainChar.size() != 1)
             continue;
         const int8_t finger = static_cast<int8_t>(std::clamp<int32_t>(key.m_nFingerType, -1, 9));
-        auto hit = [&](char ch, int8_t strokes) {
+        auto hit = [&](char ch, int8_t strokes, bool bShift, bool bAltGr) {
             SKeyHit& h = m_arrKeyHits[Index(ch)];
             if (ch != 0 && h.nStrokes == 0) {
                 h.nFinger = finger;
                 h.nStrokes = strokes;
+                h.bShift = bShift;
+                h.bAltGr = bAltGr;
             }
         };
         // Within one key the main character comes first, then Shift and AltGr, then both.
-        hit(key.m_strMainChar[0], 1);
-        hit(key.m_chShiftChar, 2);
-        hit(key.m_chAltChar, 2);
-        hit(key.m_chAltShiftChar, 3);
+        hit(key.m_strMainChar[0], 1, false, false);
+        hit(key.m_chShiftChar, 2, true, false);
+        hit(key.m_chAltChar, 2, false, true);
+        hit(key.m_chAltShiftChar, 3, true, true);
+    }
+
+    // The modifier keys by their names, the hand by their finger (as the keyboard view takes them).
+    m_nLeftShiftFinger = m_nRightShiftFinger = m_nAltGrFinger = -1;
+    for (const CDataKey& key : m_arrKeys) {
+        std::string name = key.m_strMainChar;
+        for (char& c : name)
+            c = static_cast<char>(Cp1250ToLower(static_cast<unsigned char>(c)));
+        const bool bRight = key.m_nFingerType > 4;
+        if (name == "shift")
+            (bRight ? m_nRightShiftFinger : m_nLeftShiftFinger) = key.m_nFingerType;
+        else if ((name == "alt" && bRight) || name == "altgr")
+            m_nAltGrFinger = key.m_nFingerType;
     }
 
     m_arrSequenceIndex.fill(-1);
@@ -173,6 +188,34 @@ bool IsLetter(char ch)
 }
 
 } // namespace
+
+void CTypingKeyboard::AppendStrokeFingers(char ch, std::vector<int32_t>& arrFingers) const
+{
+    int32_t nFinger = -1, nStrokes = 1;
+    FingerAndStrokesOfKey(ch, nFinger, nStrokes);
+    arrFingers.push_back(nFinger);
+    const SKeyHit& h = m_arrKeyHits[Index(ch)];
+    if (h.nStrokes == 0 || ch == ' ' || ch == '\n' || ch == '\t')
+        return;
+    if (h.bShift) // the Shift key of the other hand
+        arrFingers.push_back(h.nFinger > 4 ? m_nLeftShiftFinger : m_nRightShiftFinger);
+    if (h.bAltGr)
+        arrFingers.push_back(m_nAltGrFinger);
+}
+
+std::vector<int32_t> CTypingKeyboard::GetStrokeFingers(char ch) const
+{
+    std::vector<int32_t> arrFingers;
+    if (const std::string* sequence = FindSequence(ch)) {
+        for (char key : *sequence)
+            AppendStrokeFingers(key, arrFingers);
+    } else {
+        AppendStrokeFingers(ch, arrFingers);
+    }
+    if (arrFingers.empty())
+        arrFingers.push_back(-1);
+    return arrFingers;
+}
 
 std::string CTypingKeyboard::PrepareText(const std::string& strText, SLeftOutChars* pLeftOut) const
 {

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -55,9 +55,10 @@ constexpr int kImageHelp = 8;     // of bitmap 138
 
 QString FormatLessonErrorLimit(double fPercent)
 {
+    // As "%.15g" would give it, but with a decimal point whatever the process locale says.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", fPercent);
-    return QString::fromLatin1(buf);
+    const auto result = std::to_chars(buf, buf + sizeof buf, fPercent, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, result.ec == std::errc() ? int(result.ptr - buf) : 0);
 }
 
 QString LeftOutCharsText(const SLeftOutChars& leftOut)

@@ -226,6 +226,8 @@ void Ctest_formApp::ShowResults(const CDataMainFrame& data, const CDataLessonPar
     input.m_pUser = &m_cUserInfo;
     input.m_bTextFile = m_cUserInfo.m_bTextFileLesson != 0;
     input.m_bTimeLimit = input.m_bTextFile;
+    if (m_pFrame && m_pFrame->m_pViewEditor)
+        input.m_pKeyboard = &m_pFrame->m_pViewEditor->Engine().GetKeyboard();
     ShowResultsSheet(m_pFrame.get(), input);
 }
 

@@ -10,6 +10,7 @@ class CDataLessonParameters;
 class CDataLessonResults;
 class CDataMainFrame;
 class CDataUserInfo;
+class CTypingKeyboard;
 class QWidget;
 
 // What the result sheet shows. The pointers belong to the caller and must live while the
@@ -22,6 +23,7 @@ struct SResultsSheetInput
     const CDataUserInfo* m_pUser = nullptr; // the student: name line, progress and export
     bool m_bTextFile = false;               // a text file's typing (no lesson number, no series)
     bool m_bTimeLimit = false;              // the typing has a time limit ("Zeitlimit:" is shown)
+    const CTypingKeyboard* m_pKeyboard = nullptr; // the keyboard of the typing: fingers of Shift and AltGr
 };
 
 // Shows the tabbed sheet "ttwizResults" modally: the summary, the character speeds, the
