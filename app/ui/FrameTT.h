@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataLessonResults.h"
 #include "app/DataMainFrame.h"
 #include "app/LessonStartInfo.h"
 #include "app/TypingClock.h"
@@ -105,6 +106,10 @@ private:
     bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
 
     Ctest_formApp* m_pApp;
+    // The results of the typing that ended last, made when it ended (F10 shows them, with
+    // their own date and time); reset by the next start.
+    CDataLessonResults m_cEndResults;
+    bool m_bHaveEndResults = false;
     bool m_bNumeric = false;
     bool m_bClosing = false;
 };

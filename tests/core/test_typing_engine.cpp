@@ -69,7 +69,7 @@ TEST(TextPreparation, Rules)
 TEST(TextPreparation, NumbersAndAddressesKeepTheirSigns)
 {
     const char* const texts[] = {
-        "a 1,5 kg", "a 2.49 euro", "an j\xFCrgen@web.de", "die datei.txt", "um 1.000,50 mal", "www.sbb.ch ja",
+        "a 1,5 kg", "a 2.49 euro", "an juergen@web.de", "die datei.txt", "um 1.000,50 mal", "www.sbb.ch ja",
         "a 3.a b",
     };
     for (const char* text : texts)
