@@ -838,6 +838,8 @@ private slots:
             if (auto* pLabel = p->findChild<QLabel*>(QStringLiteral("labelLeftOut"))) {
                 strShown = pLabel->text();
                 bVisible = !pLabel->isHidden();
+                if (bVisible)
+                    SaveScreenshot(p, QStringLiteral("frame_start_page_left_out"));
             }
             return int(QDialog::Accepted);
         };
