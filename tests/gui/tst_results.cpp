@@ -73,6 +73,7 @@ CDataLessonResults Try(const CTvkDateTime& tm, double fSpeed, double fErrorRate)
     r.m_fErrorRate = fErrorRate;
     r.m_tmspanDuration = 60;
     r.m_strOriginalText = "asdf";
+    r.m_nTypedToEnd = 1; // as the lesson flow stores a try typed to its end
     return r;
 }
 
