@@ -154,11 +154,45 @@ int Utf8SequenceLength(const unsigned char* p, size_t nLeft, uint32_t& nCode)
 }
 } // namespace
 
-std::string TextFileToTypingText(const std::string& strBytes, bool bCut)
+namespace {
+// The Windows-1250 form of a character the code page lacks: a string (maybe empty), or null when
+// there is none.
+const char* NearestCp1250Form(uint32_t nCode)
+{
+    switch (nCode) {
+    case 0x2010: // hyphen
+    case 0x2011: // non-breaking hyphen
+    case 0x2012: // figure dash
+    case 0x2015: // horizontal bar
+    case 0x2212: // minus sign
+        return "-";
+    case 0x201F: // double high-reversed-9 quotation mark
+    case 0x2033: // double prime
+        return "\"";
+    case 0x201B: // single high-reversed-9 quotation mark
+    case 0x2032: // prime
+        return "'";
+    case 0x200B: // zero-width space, joiners, word joiner, byte-order mark inside the text
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+        return "";
+    default:
+        break;
+    }
+    if ((nCode >= 0x2000 && nCode <= 0x200A) || nCode == 0x202F || nCode == 0x205F || nCode == 0x3000)
+        return " "; // the typographic blanks
+    return nullptr;
+}
+} // namespace
+
+std::string TextFileToTypingText(const std::string& strBytes, bool bCut, SLeftOutChars* pLeftOut)
 {
     size_t nStart = strBytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     std::string strOut;
     strOut.reserve(strBytes.size());
+    SLeftOutChars leftOut; // counted only for a text that turns out to be UTF-8
     const auto* p = reinterpret_cast<const unsigned char*>(strBytes.data());
     for (size_t i = nStart; i < strBytes.size();) {
         uint32_t nCode = 0;
@@ -170,12 +204,19 @@ std::string TextFileToTypingText(const std::string& strBytes, bool bCut)
         const int nByte = UnicodeToCp1250(nCode);
         if (nByte >= 0)
             strOut += static_cast<char>(nByte);
+        else if (const char* pszForm = NearestCp1250Form(nCode))
+            strOut += pszForm;
+        else
+            leftOut.Add(static_cast<char32_t>(nCode));
         i += static_cast<size_t>(n);
     }
+    if (pLeftOut)
+        pLeftOut->Add(leftOut);
     return strOut;
 }
 
-bool ReadTextFileForTyping(const std::string& strPath, std::string& strText, std::string& strError)
+bool ReadTextFileForTyping(const std::string& strPath, std::string& strText, std::string& strError,
+                           SLeftOutChars* pLeftOut)
 {
     errno = 0;
     std::ifstream file(strPath, std::ios::binary);
@@ -197,7 +238,7 @@ bool ReadTextFileForTyping(const std::string& strPath, std::string& strText, std
     const bool bCut = strBytes.size() > static_cast<size_t>(kMaxTextFileBytes);
     if (bCut)
         strBytes.resize(static_cast<size_t>(kMaxTextFileBytes));
-    strText = TextFileToTypingText(strBytes, bCut);
+    strText = TextFileToTypingText(strBytes, bCut, pLeftOut);
     return true;
 }
 

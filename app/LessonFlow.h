@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DataMainFrame.h"
+#include "app/LeftOutChars.h"
 #include "app/LessonStartInfo.h"
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
@@ -54,14 +55,17 @@ bool RecordLessonTry(CDataUserInfo& user, const CDataMainFrame& data, bool bComp
 inline constexpr int64_t kMaxTextFileBytes = 512000;
 
 // The bytes of a text file as the tutor's 8-bit text: valid UTF-8 (with or without a byte-order
-// mark) is converted, characters Windows-1250 lacks are dropped; anything else is taken as
+// mark) is converted; a character Windows-1250 lacks becomes its nearest form where it has one
+// (other dashes and the minus sign "-", other quotation marks, other blanks " ", zero-width
+// characters nothing), else it is dropped and counted in pLeftOut. Anything else is taken as
 // 8-bit text unchanged. bCut tells that the bytes were cut at the read limit, so an incomplete
 // UTF-8 sequence at the very end does not make the text 8-bit.
-std::string TextFileToTypingText(const std::string& strBytes, bool bCut);
+std::string TextFileToTypingText(const std::string& strBytes, bool bCut, SLeftOutChars* pLeftOut = nullptr);
 
 // Reads at most kMaxTextFileBytes of the file (path in the file system's encoding) and converts
 // them as above. False with the system's error text (at most 500 characters) when it cannot.
-bool ReadTextFileForTyping(const std::string& strPath, std::string& strText, std::string& strError);
+bool ReadTextFileForTyping(const std::string& strPath, std::string& strText, std::string& strError,
+                           SLeftOutChars* pLeftOut = nullptr);
 
 // The error limit as the limits page gives it: every ',' read as '.', a decimal number in per
 // cent (0 when it is none).

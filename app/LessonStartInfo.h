@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/LeftOutChars.h"
+
 #include <cstdint>
 #include <string>
 
@@ -20,4 +22,5 @@ struct SLessonStartInfo
     std::string m_strErrorWords;        // words that went wrong last time, one per line
     int32_t m_nSecondsSpent = 0;        // typing time of this lesson so far
     std::string m_strPractised;         // a practice lesson: "Geübt werden: ...", else empty
+    SLeftOutChars m_leftOut;            // text files: characters the keyboard cannot type, left out
 };

@@ -1,11 +1,14 @@
 #include "app/ResultFigures.h"
 
 #include "app/LessonFlow.h"
+#include "app/TypingKeyboard.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
+#include "data/DataXml.h"
 #include "data/TimeSpanFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +23,6 @@ constexpr uint32_t kIdBackspace = 178;
 constexpr uint32_t kIdFirstFinger = 235;
 constexpr int32_t kTextFileLessonNumber = -100;
 constexpr size_t kWindowEntries = 9; // the current speed looks at the last nine entries
-
-std::string Format(const char* pszFormat, double fValue)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), pszFormat, fValue);
-    return buffer;
-}
 
 std::string Format(const char* pszFormat, long long nValue)
 {
@@ -93,10 +89,10 @@ SMainResultsFields MainResultsFields(const CDataMainFrame& data, const CDataLess
     f.m_bTextFile = bTextFile || pParams->m_nLessonNumber == kTextFileLessonNumber;
     f.m_strLessonNumber = f.m_bTextFile ? LoadStringResource(kIdTextFile)
                                         : Format("%lld", static_cast<long long>(pParams->m_nLessonNumber));
-    f.m_strSpeed = Format("%.1f", pResults->m_fTypingSpeed);
+    f.m_strSpeed = FormatFixed(pResults->m_fTypingSpeed, 1);
     f.m_strSpeedLimit = Format("%lld", static_cast<long long>(pParams->m_nSpeedLimit));
-    f.m_strErrorRate = Format("%.2f", pResults->m_fErrorRate * 100.0);
-    f.m_strErrorLimit = Format("%.1f", pParams->m_nErrorRateLimit * 0.1);
+    f.m_strErrorRate = FormatFixed(pResults->m_fErrorRate * 100.0, 2);
+    f.m_strErrorLimit = FormatFixed(pParams->m_nErrorRateLimit * 0.1, 1);
     f.m_strDuration = FormatTimeSpan(pResults->m_tmspanDuration, "%H:%M:%S");
     f.m_strTimeLimit = FormatMinuteLimit(pParams->m_nLessonMinuteLength);
     f.m_strTypedStrokes = Format("%lld", static_cast<long long>(data.CountTyped().nStrokes));
@@ -146,14 +142,13 @@ SResultList ListSpeedsFigures(const CDataMainFrame& data, const CDataLessonResul
                          {171, 120, true, ECompareType::Integer},
                          {232, 120, true, ECompareType::Integer}};
     list.m_nInitialColumn = 1;
-    list.m_initialCompare = ECompareType::Text;
     for (const auto& [ch, nTime] : results.m_mapAverageCharacterSpeed) {
         bool bFound = false;
         const int32_t n = CountInText(results, ch, bFound);
         if (!bFound)
             continue;
         list.m_arrRows.push_back({ResultCharacterName(ch),
-                                  n == 0 ? std::string("?") : Format("%.3f", nTime / (n * 1000.0)),
+                                  n == 0 ? std::string("?") : FormatFixed(nTime / (n * 1000.0), 3),
                                   Format("%lld", static_cast<long long>(n)),
                                   Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
     }
@@ -167,7 +162,6 @@ SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResul
                          {179, 100, true, ECompareType::Decimal},  {170, 100, true, ECompareType::Integer},
                          {171, 120, true, ECompareType::Integer},  {232, 120, true, ECompareType::Integer}};
     list.m_nInitialColumn = 2;
-    list.m_initialCompare = ECompareType::Integer;
     for (const auto& [ch, strWrong] : results.m_mapErrorCharacters) {
         bool bFound = false;
         const int32_t n = CountInText(results, ch, bFound);
@@ -178,43 +172,64 @@ SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResul
             strNames += ResultCharacterName(wrong, true) + ' ';
         const auto e = static_cast<long long>(strWrong.size());
         list.m_arrRows.push_back({ResultCharacterName(ch), strNames,
-                                  n < 1 ? std::string() : Format("%.1f", e * 100.0 / n), Format("%lld", e),
+                                  n < 1 ? std::string() : FormatFixed(e * 100.0 / n, 1), Format("%lld", e),
                                   Format("%lld", static_cast<long long>(n)),
                                   Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
     }
     return list;
 }
 
-SResultList ListFingersFigures(const CDataMainFrame& data)
+SResultList ListFingersFigures(const CDataMainFrame& data, const CTypingKeyboard* pKeyboard)
 {
     SResultList list;
     list.m_arrColumns = {{233, 120, false, ECompareType::Text},   {169, 160, false, ECompareType::Text},
                          {248, 100, true, ECompareType::Decimal}, {170, 100, true, ECompareType::Integer},
                          {249, 120, true, ECompareType::Integer}, {234, 120, true, ECompareType::Decimal}};
     list.m_nInitialColumn = 2;
-    list.m_initialCompare = ECompareType::Integer;
-    const size_t nTyped = TypedCount(data);
-    for (int32_t nFinger = 0; nFinger < 10; ++nFinger) {
-        long long k = 0;
-        long long e = 0;
-        long long d = 0;
+    struct SFinger
+    {
+        long long k = 0; // key presses
+        long long e = 0; // errors, once per press
+        long long d = 0; // milliseconds per stroke, summed per press
         std::string strErrors;
-        for (size_t i = 0; i < nTyped; ++i) {
-            const STextChar& tc = data.m_arrTextChars[i];
-            if (tc.m_nFinger != nFinger)
-                continue;
-            ++k;
-            if (!tc.m_arrErrors.empty()) {
-                e += static_cast<long long>(tc.m_arrErrors.size());
-                strErrors += ResultCharacterName(tc.m_chChar) + ' ';
+    };
+    std::array<SFinger, 10> fingers;
+    const size_t nTyped = TypedCount(data);
+    for (size_t i = 0; i < nTyped; ++i) {
+        const STextChar& tc = data.m_arrTextChars[i];
+        // The presses of the character: its own key first (its finger as the text array has
+        // it), then its modifier keys when the keyboard knows them.
+        std::vector<int32_t> presses{tc.m_nFinger};
+        if (pKeyboard) {
+            std::vector<int32_t> all = pKeyboard->GetStrokeFingers(tc.m_chChar);
+            if (static_cast<int32_t>(all.size()) == tc.m_nStrokes) {
+                all.front() = tc.m_nFinger;
+                presses = std::move(all);
             }
-            if (tc.m_nStrokes >= 1)
-                d += tc.m_nTime / tc.m_nStrokes;
         }
-        list.m_arrRows.push_back({LoadStringResource(kIdFirstFinger + static_cast<uint32_t>(nFinger)), strErrors,
-                                  k < 1 || e < 1 ? std::string("0") : Format("%.1f", e * 100.0 / k),
-                                  Format("%lld", e), Format("%lld", k),
-                                  k == 0 ? std::string("0") : Format("%.3f", d / (k * 1000.0))});
+        const long long nErrors = static_cast<long long>(tc.m_arrErrors.size());
+        const long long nPerStroke = tc.m_nStrokes >= 1 ? tc.m_nTime / tc.m_nStrokes : 0;
+        std::array<bool, 10> named{};
+        for (const int32_t nFinger : presses) {
+            if (nFinger < 0 || nFinger > 9)
+                continue;
+            SFinger& f = fingers[static_cast<size_t>(nFinger)];
+            ++f.k;
+            f.d += nPerStroke;
+            if (nErrors > 0) {
+                f.e += nErrors;
+                if (!named[static_cast<size_t>(nFinger)])
+                    f.strErrors += ResultCharacterName(tc.m_chChar) + ' ';
+                named[static_cast<size_t>(nFinger)] = true;
+            }
+        }
+    }
+    for (int32_t nFinger = 0; nFinger < 10; ++nFinger) {
+        const SFinger& f = fingers[static_cast<size_t>(nFinger)];
+        list.m_arrRows.push_back({LoadStringResource(kIdFirstFinger + static_cast<uint32_t>(nFinger)), f.strErrors,
+                                  f.k < 1 || f.e < 1 ? std::string("0") : FormatFixed(f.e * 100.0 / f.k, 1),
+                                  Format("%lld", f.e), Format("%lld", f.k),
+                                  f.k == 0 ? std::string("0") : FormatFixed(f.d / (f.k * 1000.0), 3)});
     }
     return list;
 }
@@ -228,8 +243,9 @@ int CompareResultCells(const std::string& strA, const std::string& strB, ECompar
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     case ECompareType::Decimal: {
-        const double a = std::strtod(strA.c_str(), nullptr);
-        const double b = std::strtod(strB.c_str(), nullptr);
+        // Read with a decimal point whatever the process locale says.
+        const double a = XmlAtof(strA.c_str());
+        const double b = XmlAtof(strB.c_str());
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     case ECompareType::Text:
@@ -252,6 +268,14 @@ void SortResultRows(std::vector<ResultRow>& rows, int32_t nColumn, bool bAscendi
         const int n = CompareResultCells(cell(a), cell(b), compare);
         return bAscending ? n < 0 : n > 0;
     });
+}
+
+void SortResultListInitially(SResultList& list)
+{
+    const int32_t nColumn = list.m_nInitialColumn;
+    if (nColumn < 0 || static_cast<size_t>(nColumn) >= list.m_arrColumns.size())
+        return;
+    SortResultRows(list.m_arrRows, nColumn, false, list.m_arrColumns[static_cast<size_t>(nColumn)].m_compare);
 }
 
 void SListSortState::OnHeaderClick(int32_t nColumn, bool bLeftButton)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDataUserInfo;
+class CTypingKeyboard;
 
 // The figures of the result sheet, computed from the frame's text array, the lesson's
 // limits and the result record of the typing. Every text is 8-bit Windows-1250 as the rest
@@ -81,8 +82,7 @@ struct SResultList
 {
     std::vector<SResultColumn> m_arrColumns;
     std::vector<ResultRow> m_arrRows;
-    int32_t m_nInitialColumn = 0;                       // sorted descending by it on opening
-    ECompareType m_initialCompare = ECompareType::Text; // compared this way the first time
+    int32_t m_nInitialColumn = 0; // sorted descending by it on opening
 };
 
 // The name a character has in the lists: string 175 for a space, 176 for a line feed, 177
@@ -97,14 +97,22 @@ int32_t StrokesNeededFor(const CDataMainFrame& data, char ch);
 SResultList ListSpeedsFigures(const CDataMainFrame& data, const CDataLessonResults& results);
 // Error characters: one row per character of the error map that occurs in the text.
 SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResults& results);
-// Fingers: ten rows, left little finger first.
-SResultList ListFingersFigures(const CDataMainFrame& data);
+// Fingers: ten rows, left little finger first. With the keyboard of the typing, a character's
+// Shift and AltGr presses count to the fingers that press them (each of its presses with the
+// character's errors and an equal share of its time), so the rows add up to the summary's
+// strokes and error count of the typed part; without it every character counts once, to its
+// own finger.
+SResultList ListFingersFigures(const CDataMainFrame& data, const CTypingKeyboard* pKeyboard = nullptr);
 
 // Compares two cells: < 0, 0 or > 0.
 int CompareResultCells(const std::string& strA, const std::string& strB, ECompareType compare);
 
 // Sorts rows by a column, stable (rows that compare equal keep their order).
 void SortResultRows(std::vector<ResultRow>& rows, int32_t nColumn, bool bAscending, ECompareType compare);
+
+// The first order of a list: descending by its initial column, compared as that column compares
+// on a header click, so the list is in the order its header's arrow shows.
+void SortResultListInitially(SResultList& list);
 
 // The sort column and direction of a list, as its header shows them.
 struct SListSortState

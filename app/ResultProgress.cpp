@@ -5,6 +5,7 @@
 #include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
 #include "data/DataUserInfo.h"
+#include "data/DataXml.h"
 #include "data/TimeSpanFormat.h"
 
 #include <algorithm>
@@ -14,11 +15,9 @@
 #include <filesystem>
 #include <system_error>
 
-std::string DecimalComma(double fValue, const char* pszFormat)
+std::string DecimalComma(double fValue, int nDecimals)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), pszFormat, fValue);
-    std::string text = buffer;
+    std::string text = FormatFixed(fValue, nDecimals);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
 }
@@ -43,7 +42,8 @@ std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
     for (size_t nLesson = 0; nLesson < series.m_arrDataOneLessonResults.size(); ++nLesson) {
         const CDataLessonParameters* pParams =
             nLesson < series.m_arrDataLessonParameters.size() ? &series.m_arrDataLessonParameters[nLesson] : nullptr;
-        for (const CDataLessonResults& r : series.m_arrDataOneLessonResults[nLesson].m_arrLessonResults) {
+        const CDataOneLessonResults& summary = series.m_arrDataOneLessonResults[nLesson];
+        for (const CDataLessonResults& r : summary.m_arrLessonResults) {
             SProgressPoint p;
             p.m_tmCompleted = r.m_tmLessonCompleted;
             p.m_nLessonIndex = static_cast<int32_t>(nLesson);
@@ -57,7 +57,7 @@ std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
             if (pParams) {
                 p.m_nSpeedLimit = pParams->m_nSpeedLimit;
                 p.m_fErrorLimitPercent = pParams->m_nErrorRateLimit * 0.1;
-                p.m_bLimitsMet = !p.m_bPractice && LimitsMet(r, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit, true);
+                p.m_bLimitsMet = !p.m_bPractice && StoredTryMetLimits(r, summary, pParams->m_nErrorRateLimit, pParams->m_nSpeedLimit);
             }
             points.push_back(p);
         }
@@ -92,8 +92,8 @@ std::string ResultsCsv(const CDataUserInfo& user)
             out += ';' + p.m_tmCompleted.Format("%H:%M:%S");
             out += ';' + FormatTimeSpan(p.m_nSeconds, "%H:%M:%S");
             out += ';' + std::to_string(p.m_nCharacters);
-            out += ';' + DecimalComma(p.m_fSpeed, "%.1f");
-            out += ';' + DecimalComma(p.m_fErrorPercent, "%.2f");
+            out += ';' + DecimalComma(p.m_fSpeed, 1);
+            out += ';' + DecimalComma(p.m_fErrorPercent, 2);
             out += p.m_bLimitsMet ? ";ja" : ";nein";
             out += "\r\n";
         }

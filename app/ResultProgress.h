@@ -22,7 +22,7 @@ struct SProgressPoint
     double m_fErrorPercent = 0.0;    // per cent
     int32_t m_nSpeedLimit = 0;       // strokes per minute, 0 when the lesson is unknown
     double m_fErrorLimitPercent = 0; // per cent
-    bool m_bLimitsMet = false;       // error rate below and speed above the limits
+    bool m_bLimitsMet = false;       // typed to the end, error rate below and speed above the limits
     bool m_bPractice = false;        // a try of a practice lesson (its limits are never met)
     int64_t m_nSeconds = 0;          // typing time
     int32_t m_nCharacters = 0;       // characters typed
@@ -47,8 +47,8 @@ std::string ResultsCsv(const CDataUserInfo& user);
 bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError);
 
 // The conventions of the CSV files (shared with the class overview's export): a number with a
-// decimal comma, printed with the format given; a field quoted when it holds ';', '"' or a line
+// decimal comma and the decimals given, whatever the process locale says; a field quoted when it holds ';', '"' or a line
 // end; a text written through a temporary file beside the target.
-std::string DecimalComma(double fValue, const char* pszFormat);
+std::string DecimalComma(double fValue, int nDecimals);
 std::string CsvField(const std::string& strUtf8);
 bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError);

@@ -59,6 +59,7 @@ bool CTypingEngine::Initialization(CDataMainFrame* pcData, const std::string& st
                                    int32_t nWhenErrorType)
 {
     m_pcDataMainFrame = pcData;
+    m_leftOut = SLeftOutChars();
     if (!pcData) {
         m_bPrepared = false;
         WriteToAppLog(1, kLogTypingTutorial, "CViewEditorTT::Initialization m_pcDataMainFrame is NULL!");
@@ -73,7 +74,7 @@ bool CTypingEngine::Initialization(CDataMainFrame* pcData, const std::string& st
     m_bStopped = false;
     m_bIdleCounts = false;
 
-    const std::string text = m_cKeyboard.PrepareText(strText);
+    const std::string text = m_cKeyboard.PrepareText(strText, &m_leftOut);
     pcData->m_arrTextChars.clear();
     pcData->m_arrTextChars.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

@@ -98,6 +98,9 @@ public:
     // Prepares the text array of pcData from strText and resets the editor's typing
     // state. Without data it logs and leaves the editor without text. Always true.
     bool Initialization(CDataMainFrame* pcData, const std::string& strText, int32_t nWhenErrorType);
+    // The characters the last Initialization left out of its text (the keyboard types none of
+    // them and they have no typeable form).
+    const SLeftOutChars& GetLeftOut() const { return m_leftOut; }
     // The error mode as the display parameters bring it.
     void SetErrorMode(int32_t nWhenErrorType) { m_nWhenErrorType = nWhenErrorType; }
 
@@ -156,6 +159,7 @@ private:
     const ITypingClock* m_pClock;
     CDataMainFrame* m_pcDataMainFrame = nullptr;
     CTypingKeyboard m_cKeyboard;
+    SLeftOutChars m_leftOut;
     int32_t m_nConfigSetIndex = -1;
     int32_t m_nWhenErrorType = kErrorModeNoTwoInARow;
     int32_t m_nLastErrorPosition = -100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LeftOutChars.h"
 #include "data/DataKey.h"
 
 #include <array>
@@ -38,22 +39,38 @@ public:
     // Finger (-1 unknown) and strokes (at least 1) of a character of the text.
     void GetFingerAndStrokes(char ch, int32_t& nFinger, int32_t& nStrokes) const;
 
-    // The text made ready for typing: characters that cannot be typed removed, line
-    // ends as LF, a blank after every "," and "." when the text has blanks, doubled
-    // white space collapsed, white space trimmed at both ends.
-    std::string PrepareText(const std::string& strText) const;
+    // The finger of every key press of a character, as many as its strokes: for each key of
+    // its sequence (or the character alone) the key's finger, then the finger of the Shift key
+    // of the other hand and of the right Alt key (AltGr) where the key needs them; -1 where the
+    // keyboard has no such key or no key types the character.
+    std::vector<int32_t> GetStrokeFingers(char ch) const;
+
+    // The text made ready for typing: a character that cannot be typed becomes its nearest
+    // typeable form where it has one (dashes "-", typographic quotes '"' and "'", the ellipsis
+    // "...", a no-break space " "), else it is removed and counted in pLeftOut (control
+    // characters such as CR are removed without a count); line ends as LF; when the text has
+    // blanks, a blank after a "," followed by a letter and after a "." followed by an upper-case
+    // letter (numbers, addresses and file names stay as written); doubled white space collapsed,
+    // white space trimmed at both ends.
+    std::string PrepareText(const std::string& strText, SLeftOutChars* pLeftOut = nullptr) const;
 
 private:
     struct SKeyHit
     {
         int8_t nFinger = -1;
         int8_t nStrokes = 0; // 0: no key types the character
+        bool bShift = false; // the character needs Shift
+        bool bAltGr = false; // the character needs AltGr
     };
     void FingerAndStrokesOfKey(char ch, int32_t& nFinger, int32_t& nStrokes) const;
+    void AppendStrokeFingers(char ch, std::vector<int32_t>& arrFingers) const;
 
     std::vector<CDataKey> m_arrKeys;
     std::string m_strSequenceChars;
     std::vector<std::string> m_arrSequences;
     std::array<SKeyHit, 256> m_arrKeyHits{};    // by character: the first key that types it
     std::array<int32_t, 256> m_arrSequenceIndex{}; // by character: its composed entry, -1 none
+    int32_t m_nLeftShiftFinger = -1;  // the fingers of the modifier keys, -1 when missing
+    int32_t m_nRightShiftFinger = -1;
+    int32_t m_nAltGrFinger = -1;
 };

@@ -108,11 +108,11 @@ std::string ClassCellText(const SClassRow& row, int nColumn)
     case kColTime:
         return Hours(s.m_nSecondsPractised);
     case kColLastSpeed:
-        return bPractised ? DecimalComma(s.m_fLastSpeed, "%.1f") : std::string();
+        return bPractised ? DecimalComma(s.m_fLastSpeed, 1) : std::string();
     case kColBestSpeed:
-        return bPractised ? DecimalComma(s.m_fBestSpeed, "%.1f") : std::string();
+        return bPractised ? DecimalComma(s.m_fBestSpeed, 1) : std::string();
     case kColLastError:
-        return bPractised ? DecimalComma(s.m_fLastErrorPercent, "%.2f") : std::string();
+        return bPractised ? DecimalComma(s.m_fLastErrorPercent, 2) : std::string();
     case kColLimitsMet:
         return bPractised ? (s.m_bLastLimitsMet ? "ja" : "nein") : std::string();
     case kColLastPractice:

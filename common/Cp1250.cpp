@@ -1,5 +1,6 @@
 #include "common/Cp1250.h"
 
+#include <array>
 #include <unordered_map>
 
 namespace {
@@ -92,6 +93,72 @@ int UnicodeToCp1250(uint32_t nCodePoint)
     const auto& map = Tables().m_mapFromCodePoint;
     auto it = map.find(nCodePoint);
     return it == map.end() ? -1 : it->second;
+}
+
+namespace {
+
+// The upper-case letters above 0x7F and their lower-case partners.
+struct SCaseTable
+{
+    std::array<unsigned char, 256> m_arrLower{};
+    std::array<bool, 256> m_arrUpper{};
+    std::array<bool, 256> m_arrIsLower{};
+
+    SCaseTable()
+    {
+        for (int i = 0; i < 256; ++i)
+            m_arrLower[i] = static_cast<unsigned char>(i);
+        auto pair = [this](int nUpper, int nLower) {
+            m_arrLower[nUpper] = static_cast<unsigned char>(nLower);
+            m_arrUpper[nUpper] = true;
+            m_arrIsLower[nLower] = true;
+        };
+        for (int c = 'A'; c <= 'Z'; ++c)
+            pair(c, c + 0x20);
+        static const unsigned char kPairs[][2] = {{0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E},
+                                                  {0x8F, 0x9F}, {0xA3, 0xB3}, {0xA5, 0xB9}, {0xAA, 0xBA},
+                                                  {0xAF, 0xBF}, {0xBC, 0xBE}};
+        for (const auto& p : kPairs)
+            pair(p[0], p[1]);
+        for (int c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7) // the multiplication sign
+                pair(c, c + 0x20);
+        m_arrIsLower[0xDF] = true; // sharp s
+        m_arrIsLower[0xB5] = true; // micro sign
+    }
+};
+
+const SCaseTable& CaseTable()
+{
+    static const SCaseTable table;
+    return table;
+}
+
+} // namespace
+
+bool Cp1250IsUpper(unsigned char ch)
+{
+    return CaseTable().m_arrUpper[ch];
+}
+
+bool Cp1250IsLower(unsigned char ch)
+{
+    return CaseTable().m_arrIsLower[ch];
+}
+
+unsigned char Cp1250ToLower(unsigned char ch)
+{
+    return CaseTable().m_arrLower[ch];
+}
+
+bool Cp1250EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Cp1250ToLower(static_cast<unsigned char>(a[i])) != Cp1250ToLower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 std::string Cp1250ToUtf8(const std::string& str)

@@ -13,6 +13,15 @@ uint32_t Cp1250ToUnicode(unsigned char ch);
 // The Windows-1250 byte of a code point, or -1 when the code page has none.
 int UnicodeToCp1250(uint32_t nCodePoint);
 
+// Letter case of the code page's letters (ASCII and the accented letters of 0x8A-0xFE); every
+// other byte is neither upper nor lower case and is its own lower-case form. "\xDF" (sharp s)
+// and "\xB5" (micro sign) are lower-case letters without an upper-case partner.
+bool Cp1250IsUpper(unsigned char ch);
+bool Cp1250IsLower(unsigned char ch);
+unsigned char Cp1250ToLower(unsigned char ch);
+// Equal but for the letter case ("J\xFCrgen" and "j\xDCRGEN").
+bool Cp1250EqualNoCase(const std::string& a, const std::string& b);
+
 // Plain conversions (no XML rules): every byte becomes its UTF-8 form.
 std::string Cp1250ToUtf8(const std::string& str);
 

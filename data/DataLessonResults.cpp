@@ -39,6 +39,7 @@ void CDataOneLessonResults::AddTry(const CDataLessonResults& results, int32_t nL
                                    bool bLimitsMet, bool bCompleted)
 {
     m_arrLessonResults.push_back(results);
+    m_arrLessonResults.back().m_nTypedToEnd = bCompleted ? 1 : 0;
     m_nLesson = nLesson;
     m_nTry += 1;
     m_tmLastTry = results.m_tmLessonCompleted;
@@ -56,6 +57,20 @@ bool LimitsMet(const CDataLessonResults& results, int32_t nErrorRateLimit, int32
 {
     return bCompleted && nErrorRateLimit * 0.001 > results.m_fErrorRate &&
            nSpeedLimit < results.m_fTypingSpeed;
+}
+
+bool StoredTryMetLimits(const CDataLessonResults& results, const CDataOneLessonResults& summary,
+                        int32_t nErrorRateLimit, int32_t nSpeedLimit)
+{
+    if (results.m_nTypedToEnd >= 0)
+        return LimitsMet(results, nErrorRateLimit, nSpeedLimit, results.m_nTypedToEnd != 0);
+    if (!summary.m_bCompleted)
+        return false;
+    // The stored figures are rounded alike (3 and 1 decimals), so the best values compare exactly;
+    // the allowance only covers binary rounding.
+    const bool bWithinBest = results.m_fErrorRate >= summary.m_fBestErrorRate - 1e-9 &&
+                             results.m_fTypingSpeed <= summary.m_fBestTypingSpeed + 1e-9;
+    return bWithinBest && LimitsMet(results, nErrorRateLimit, nSpeedLimit, true);
 }
 
 namespace {

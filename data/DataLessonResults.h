@@ -17,6 +17,7 @@ public:
     double m_fTypingSpeed = 0.0;     // strokes per minute
     CTvkDateTime m_tmLessonCompleted; // local time at which the record was made
     int32_t m_nLessonType = 0;       // 0 for every record made from a typing
+    int32_t m_nTypedToEnd = -1;      // a stored try: 1 typed to its end, 0 ended early, -1 not known (older record)
     std::string m_strOriginalText;   // the expected characters of the typed part
     std::string m_strUserText;       // per position: the first wrong keystroke, else the expected character
     std::map<char, std::string> m_mapErrorCharacters;   // expected character -> all wrong keystrokes typed for it
@@ -50,7 +51,7 @@ public:
     void Reset() { *this = CDataOneLessonResults(); }
 
     // Adds one try: bLimitsMet sets m_bCompleted for good; only a try typed to its end
-    // (bCompleted) can improve the best values.
+    // (bCompleted) can improve the best values. The stored try keeps bCompleted.
     void AddTry(const CDataLessonResults& results, int32_t nLesson, bool bLimitsMet, bool bCompleted);
 
     // 1 January 1973, 01:01:01: "no try yet".
@@ -62,6 +63,13 @@ public:
 // nSpeedLimit (strokes per minute); both comparisons strict.
 bool LimitsMet(const CDataLessonResults& results, int32_t nErrorRateLimit, int32_t nSpeedLimit,
                bool bCompleted);
+
+// Whether a stored try of a lesson met the lesson's limits, by LimitsMet with the try's own
+// m_nTypedToEnd. For a try of an older record that does not know it, the summary tells what it
+// can: without a try that met the limits none did, and a try better than the best values of the
+// completed tries was not typed to its end.
+bool StoredTryMetLimits(const CDataLessonResults& results, const CDataOneLessonResults& summary,
+                        int32_t nErrorRateLimit, int32_t nSpeedLimit);
 
 // Puts the words mistyped in earlier tries of the lesson in front of the lesson text
 // (shortened to a tenth of the text's length) and returns the full list of them.

@@ -52,6 +52,8 @@ void WriteXml(const CDataLessonResults& r, std::string& out)
     out += "m_fTypingSpeed=\"" + FormatFixed(r.m_fTypingSpeed, 1) + "\" ";
     out += "m_tmLessonCompleted=\"" + EscapeXml(FormatXmlDate(r.m_tmLessonCompleted)) + "\" ";
     out += "m_nLessonType=\"" + std::to_string(r.m_nLessonType) + "\"";
+    if (r.m_nTypedToEnd >= 0) // a try of a lesson: whether it was typed to its end
+        out += " m_nTypedToEnd=\"" + std::to_string(r.m_nTypedToEnd) + "\"";
     out += ">\r\n";
     AppendTextElement(out, kOriginalText, r.m_strOriginalText);
     AppendTextElement(out, kUserText, r.m_strUserText);
@@ -88,6 +90,10 @@ void OnStartElement(CDataLessonResults& r, const char* pszName, const char** ppA
                 ReadXmlDate(r.m_tmLessonCompleted, v);
             else if (Is(n, "m_nLessonType"))
                 r.m_nLessonType = XmlAtoi(v);
+            else if (Is(n, "m_nTypedToEnd")) {
+                const int32_t nValue = XmlAtoi(v);
+                r.m_nTypedToEnd = nValue == 0 || nValue == 1 ? nValue : -1;
+            }
         });
     } else if (Is(pszName, kErrorCharacters)) {
         std::string key, errors;

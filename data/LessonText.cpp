@@ -1,6 +1,7 @@
 #include "data/LessonText.h"
 
 #include "common/Log.h"
+#include "common/Cp1250.h"
 #include "data/DataFiles.h"
 #include "data/DataLessons.h"
 #include "data/Data_tvkCoding.h"
@@ -70,6 +71,54 @@ void ReplaceUntilGone(std::string& s, const std::string& from, const std::string
         }
         s.swap(out);
     }
+}
+
+// A letter or a digit.
+bool IsWordChar(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= '0' && c <= '9') || Cp1250IsUpper(c) || Cp1250IsLower(c);
+}
+
+// A quotation mark or bracket that closes what a sentence's end stands in.
+bool IsClosingMark(char ch)
+{
+    switch (static_cast<unsigned char>(ch)) {
+    case '"': case '\'': case ')':
+    case 0x91: case 0x92: case 0x93: case 0x94: // typographic quotation marks
+    case 0xAB: case 0xBB:                       // angle quotation marks
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A phrase that begins with what closes or continues the text before it (a closing quotation
+// mark, a comma, a full stop, ...) after a separator the lesson does not allow yet.
+bool StartsWithContinuation(const std::string& strWord)
+{
+    const size_t nFirst = strWord.find_first_not_of(" \t\n");
+    if (nFirst == std::string::npos)
+        return false;
+    const char ch = strWord[nFirst];
+    const bool bNextIsWord = nFirst + 1 < strWord.size() && IsWordChar(strWord[nFirst + 1]);
+    return std::string(",;:.!?").find(ch) != std::string::npos || (IsClosingMark(ch) && !bNextIsWord);
+}
+
+// Whether the sentence separator at p (not a blank) ends a sentence, and how many closing marks
+// right after it belong to that sentence. A separator inside a token ("2.50", "www.sbb.ch",
+// "z.B.", "?\",") ends none.
+bool EndsSentence(const std::string& strSource, size_t p, size_t& nClosing)
+{
+    const size_t n = strSource.size();
+    size_t q = p + 1;
+    while (q < n && IsClosingMark(strSource[q]))
+        ++q;
+    nClosing = 0;
+    if (q < n && !IsBlank(strSource[q]))
+        return false;
+    nClosing = q - p - 1;
+    return true;
 }
 
 } // namespace
@@ -194,6 +243,19 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
             ++nSeparators;
             if (ch == ' ' && !(nSeparators >= 4 || bBad))
                 bEnds = false;
+            // A separator inside a token ("1.000", "E-Mail", "Jakob's") does not end the phrase;
+            // the phrase holds it and so a character that is not allowed.
+            else if (!IsBlank(static_cast<char>(ch)) && p > 0 && p + 1 < n && IsWordChar(strSource[p - 1]) &&
+                     IsWordChar(strSource[p + 1]))
+                bEnds = false;
+        }
+        // Closing quotation marks after a sentence's end belong to the sentence.
+        size_t nClosing = 0;
+        if (bEnds && s.m_nMode == kSentences && !IsBlank(static_cast<char>(ch))) {
+            bEnds = EndsSentence(strSource, p, nClosing);
+            if (bEnds)
+                for (size_t q = p + 1; q <= p + nClosing; ++q)
+                    bBad = bBad || !allowed[mapping[static_cast<unsigned char>(strSource[q])]];
         }
         if (!bEnds) {
             if (requiredIndex[ch] >= 0 && !seen[requiredIndex[ch]]) {
@@ -214,6 +276,7 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
             std::string word = strSource.substr(nStart, nLength);
             if (s.m_nMode == kSentences && allowed[ch])
                 word += static_cast<char>(ch);
+            word.append(strSource, p + 1, nClosing);
             for (char& c : word)
                 c = static_cast<char>(mapping[static_cast<unsigned char>(c)]);
             if (!FindWord(word, false)) {
@@ -221,7 +284,7 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
                 if (s.m_nMode == kPhrases) {
                     const size_t nLastSpace = word.rfind(' ');
                     bKeep = nSeparators >= 4 && nLastSpace != std::string::npos && nLastSpace >= 5 &&
-                            word.size() - nLastSpace - 1 >= 3;
+                            word.size() - nLastSpace - 1 >= 3 && !StartsWithContinuation(word);
                 }
                 nSeparators = 0;
                 if (bKeep) {
@@ -240,6 +303,7 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
             nSeen = 0;
         }
         bBad = false;
+        p += nClosing;
         nStart = p + 1;
         if (bStop)
             break;

@@ -1,5 +1,7 @@
 #include "data/UserLoginRules.h"
 
+#include "common/Cp1250.h"
+
 #include <cstring>
 #include <ctime>
 
@@ -95,8 +97,10 @@ uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfir
         return 205;
     if (record.m_strPassword != strConfirmation)
         return 206;
-    if (record.m_bNewStudent && FindStudentByName(arrHeads, record.m_strUserName) >= 0)
-        return 207;
+    if (record.m_bNewStudent)
+        for (const CDataUserInfo& head : arrHeads)
+            if (Cp1250EqualNoCase(head.m_strUserName, record.m_strUserName))
+                return 207;
     return 0;
 }
 

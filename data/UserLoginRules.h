@@ -53,7 +53,7 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
 std::string FormatLeaseSince(std::time_t tSince, std::time_t tNow);
 
 // Next on the user-data page: the name needs 3 characters (205), the password its
-// confirmation (206), a new student a name no head has yet (207). Returns 0 or the message id.
+// confirmation (206), a new student a name no head has yet, whatever its letter case (207). Returns 0 or the message id.
 uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfirmation,
                        const std::vector<CDataUserInfo>& arrHeads);
 

@@ -1,5 +1,6 @@
 #include "views/IndicatorValues.h"
 
+#include "data/DataXml.h"
 #include "data/DescriptionFile.h"
 
 #include <algorithm>
@@ -76,5 +77,5 @@ std::string FormatSpeedLimit(int32_t nLimit)
 
 std::string FormatErrorLimit(double fLimit)
 {
-    return ViewFormat("%.1f %%", fLimit);
+    return FormatFixed(fLimit, 1) + " %"; // a decimal point whatever the process locale says
 }

@@ -415,8 +415,11 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         SetUpViews(true, strConfigSetName, bNumeric);
 
         m_cDataMainFrame.m_bNumericText = bNumeric ? 1 : 0;
+        m_bHaveEndResults = false;
         m_pViewEditor->Initialization(&m_cDataMainFrame, strText, strConfigSetName,
                                       DisplayParametersFromSettings(s, nMetronomeMs));
+        if (!info.m_bLesson) // a text file: the start page names what the keyboard cannot type
+            info.m_leftOut.Add(m_pViewEditor->Engine().GetLeftOut());
         m_pViewEditor->update();
         LayoutPanes();
         ShowNextCharacter();
@@ -573,6 +576,9 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
         return;
     }
     if (m_pcUserInfo->m_bTextFileLesson) {
+        m_cEndResults = CDataLessonResults();
+        m_cDataMainFrame.GetLessonResults(m_cEndResults);
+        m_bHaveEndResults = true;
         if (!bSilent)
             PrepareAndShowResults();
         return;
@@ -604,6 +610,8 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
                 return;
             m_cDataMainFrame.GetLessonResults(results);
         }
+        m_cEndResults = results;
+        m_bHaveEndResults = true;
     }
     if (bSilent || m_bClosing)
         return;
@@ -834,8 +842,12 @@ void CFrameTT::PrepareAndShowResults()
             m_pApp->ShowResults(m_cDataMainFrame, CDataLessonParameters(), CDataLessonResults());
         return;
     }
+    // After the end the results of the try as it ended; during a typing those of the moment.
     CDataLessonResults results;
-    m_cDataMainFrame.GetLessonResults(results);
+    if (m_cDataMainFrame.m_bEnded && m_bHaveEndResults)
+        results = m_cEndResults;
+    else
+        m_cDataMainFrame.GetLessonResults(results);
     CDataLessonParameters params;
     if (!LessonLimits(params, "PrepareAndShowResults"))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataLessonResults.h"
 #include "app/DataMainFrame.h"
 #include "app/LessonStartInfo.h"
 #include "app/TypingClock.h"
@@ -124,6 +125,10 @@ private:
     bool m_bPracticeTyping = false;   // the typing is a practice lesson
     bool m_bPracticeRequested = false; // a start or end page asked for a practice lesson
     uint64_t m_nPracticeCount = 0;
+    // The results of the typing that ended last, made when it ended (F10 shows them, with
+    // their own date and time); reset by the next start.
+    CDataLessonResults m_cEndResults;
+    bool m_bHaveEndResults = false;
     bool m_bNumeric = false;
     bool m_bClosing = false;
 };

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
+#include <charconv>
 
 namespace {
 
@@ -56,9 +56,22 @@ constexpr int kImageResults = 5;  // of bitmap 138
 
 QString FormatLessonErrorLimit(double fPercent)
 {
+    // As "%.15g" would give it, but with a decimal point whatever the process locale says.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", fPercent);
-    return QString::fromLatin1(buf);
+    const auto result = std::to_chars(buf, buf + sizeof buf, fPercent, std::chars_format::general, 15);
+    return QString::fromLatin1(buf, result.ec == std::errc() ? int(result.ptr - buf) : 0);
+}
+
+QString LeftOutCharsText(const SLeftOutChars& leftOut)
+{
+    if (leftOut.IsEmpty())
+        return QString();
+    QStringList chars;
+    for (char32_t ch : leftOut.m_strChars)
+        chars << QString::fromUcs4(&ch, 1);
+    if (leftOut.m_bMore)
+        chars << QStringLiteral("…");
+    return TvkString(430).arg(leftOut.m_nCount).arg(chars.join(QLatin1Char(' ')));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -75,6 +88,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     m_strErrorLimit = FormatLessonErrorLimit(info.m_fErrorRateLimit);
     m_strTimeLimit = QString::fromStdString(FormatTimeSpan(int64_t(info.m_nMinuteLimit) * 60, "%H:%M:%S"));
     m_strDescription = QStringFromCp1250(info.m_strLessonDescription);
+    m_strLeftOut = LeftOutCharsText(info.m_leftOut);
 
     QWidget* pBody = Body();
     m_pLessonNumberLabel = Label(pBody, QStringLiteral("Lektionsnummer:"));
@@ -84,6 +98,10 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     m_pTimeLimitLabel = Label(pBody, QStringLiteral("Zeitlimit:"));
     m_pTimeLimit = ReadOnlyField(pBody, QStringLiteral("editTimeLimit"), m_strTimeLimit);
     m_pDescription = ReadOnlyText(pBody, QStringLiteral("editDescription"), m_strDescription);
+    m_pLeftOut = Label(pBody, m_strLeftOut);
+    m_pLeftOut->setObjectName(QStringLiteral("labelLeftOut"));
+    m_pLeftOut->setWordWrap(true);
+    m_pLeftOut->setVisible(!m_strLeftOut.isEmpty());
     m_pSettings = CreateTvkButton(pBody, QStringLiteral("buttonSettings"), QStringLiteral("&Einstellungen"), 110);
     m_pTheory = CreateTvkButton(pBody, QStringLiteral("buttonTypingTheory"),
                                 QStringLiteral("&Grundlagen des Tastaturschreibens"), 110);
@@ -121,6 +139,7 @@ CPropPageLessonStart::CPropPageLessonStart(SLessonStartInfo* pInfo, const QImage
     pLayout->addSpacing(6);
     pLayout->addWidget(Label(pBody, QStringLiteral("Beschreibung")));
     pLayout->addWidget(m_pDescription, 1);
+    pLayout->addWidget(m_pLeftOut);
     auto* pButtons = new QHBoxLayout();
     pButtons->addWidget(m_pSettings, 0, Qt::AlignLeft);
     pButtons->addWidget(m_pPractice, 0, Qt::AlignLeft);

@@ -36,6 +36,7 @@ public:
     QString m_strErrorLimit;
     QString m_strTimeLimit;
     QString m_strDescription;
+    QString m_strLeftOut; // the characters of a text file left out, empty when none
 
     QLabel* m_pLessonNumberLabel = nullptr; // 1062
     QLineEdit* m_pLessonNumber = nullptr;   // 1018
@@ -44,6 +45,7 @@ public:
     QLabel* m_pTimeLimitLabel = nullptr;    // 1061
     QLineEdit* m_pTimeLimit = nullptr;      // 1060
     QPlainTextEdit* m_pDescription = nullptr; // 1019
+    QLabel* m_pLeftOut = nullptr;           // shown only when characters were left out
     QToolButton* m_pSettings = nullptr;     // 1032
     QToolButton* m_pTheory = nullptr;       // 1033
     QLabel* m_pPractised = nullptr;         // "Geübt werden: ..." of a practice lesson
@@ -91,6 +93,9 @@ signals:
 private:
     SLessonStartInfo* m_pInfo;
 };
+
+// The line naming the characters of a text left out: how many and which, each once.
+QString LeftOutCharsText(const SLeftOutChars& leftOut);
 
 // The error limit as the start page shows it: the shortest decimal form, up to 15
 // significant digits ("2.5", "0.1", "3").

@@ -220,7 +220,8 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
 {
     std::string strText;
     std::string strError;
-    if (!ReadTextFileForTyping(QFile::encodeName(strPath).toStdString(), strText, strError)) {
+    SLessonStartInfo info;
+    if (!ReadTextFileForTyping(QFile::encodeName(strPath).toStdString(), strText, strError, &info.m_leftOut)) {
         TvkMessageBox(m_pFrame.get(), 203, TvkString(203) + QString::fromLocal8Bit(strError.c_str()),
                       QMessageBox::Critical);
         return;
@@ -231,7 +232,6 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
     m_cUserInfo.m_nTextMinuteLength = nMinuteLimit;
     m_cUserInfo.m_bTextFileLesson = 1;
 
-    SLessonStartInfo info;
     info.m_bLesson = 0;
     info.m_strLessonDescription = Cp1250FromQString(strPath);
     info.m_fErrorRateLimit = fError;
@@ -255,6 +255,8 @@ void Ctest_formApp::ShowResults(const CDataMainFrame& data, const CDataLessonPar
         input.m_pKeyboard = &m_pFrame->m_pViewKeyboard->Keyboard();
         input.m_bNumeric = m_pFrame->IsNumericTyping();
     }
+    if (m_pFrame && m_pFrame->m_pViewEditor)
+        input.m_pTypingKeyboard = &m_pFrame->m_pViewEditor->Engine().GetKeyboard();
     ShowResultsSheet(m_pFrame.get(), input);
 }
 

@@ -38,3 +38,32 @@ TEST(Cp1250Table, KnownCharacters)
     EXPECT_FALSE(Utf8ToCp1250("\xC3", out));
     EXPECT_EQ(out, "unchanged");
 }
+
+// Letter case: every upper-case letter has its Unicode lower-case partner (one code point
+// further in Latin Extended-A, 0x20 further in Latin-1); other bytes are no letters.
+TEST(Cp1250Table, LetterCase)
+{
+    int nUpper = 0;
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<unsigned char>(b);
+        if (!Cp1250IsUpper(ch)) {
+            EXPECT_EQ(Cp1250ToLower(ch), ch) << b;
+            continue;
+        }
+        ++nUpper;
+        const unsigned char lower = Cp1250ToLower(ch);
+        EXPECT_TRUE(Cp1250IsLower(lower)) << b;
+        const uint32_t up = Cp1250ToUnicode(ch), low = Cp1250ToUnicode(lower);
+        EXPECT_TRUE(low - up == (up < 0x100 ? 0x20u : 1u)) << b;
+    }
+    EXPECT_EQ(nUpper, 26 + 10 + 30);
+    struct Case { const char* a; const char* b; bool equal; };
+    const Case cases[] = {
+        {"J\xFCrgen", "j\xFCrgen", true}, {"J\xDCRGEN", "j\xFCrgen", true}, {"\x8A\x8E\xC8", "\x9A\x9E\xE8", true},
+        {"stra\xDF" "e", "STRASSE", false}, {"anna", "anna2", false}, {"1+1", "1+1", true}, {"\xD7", "\xF7", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp1250EqualNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_TRUE(Cp1250IsLower(0xDF));
+    EXPECT_FALSE(Cp1250IsUpper('1'));
+}

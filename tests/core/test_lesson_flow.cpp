@@ -45,8 +45,22 @@ TEST(LessonFlow, TextFileBytesBecomeTutorText)
     EXPECT_EQ(TextFileToTypingText("plain ASCII\r\n", false), "plain ASCII\r\n");
     EXPECT_EQ(TextFileToTypingText("K\xF6ln", false), "K\xF6ln"); // 8-bit text
     EXPECT_EQ(TextFileToTypingText("\xC0\x80", false), "\xC0\x80"); // overlong: not UTF-8
-    // Characters Windows-1250 lacks are dropped.
-    EXPECT_EQ(TextFileToTypingText("a\xE6\x97\xA5" "b", false), "ab");
+    // Characters Windows-1250 lacks become their nearest form or are dropped and counted.
+    struct Case { const char* bytes; const char* text; int32_t left; std::u32string which; };
+    const Case cases[] = {
+        {"a\xE6\x97\xA5" "b\xE6\x97\xA5", "ab", 2, U"\u65E5"},
+        {"5 \xE2\x88\x92 3", "5 - 3", 0, U""},                      // minus sign
+        {"a\xE2\x80\x91" "b\xE2\x80\xAF" "c", "a-b c", 0, U""},     // no-break hyphen, narrow blank
+        {"x\xE2\x80\x8By", "xy", 0, U""},                           // zero-width space
+        {"\xE2\x80\x9E" "a\xE2\x80\x9C \xF0\x9F\x98\x80!", "\x84" "a\x93 !", 1, U"\U0001F600"},
+        {"\xE2\x99\xA5\xE2\x9C\x93\xE2\x99\xA5", "", 3, U"\u2665\u2713"},
+    };
+    for (const Case& c : cases) {
+        SLeftOutChars left;
+        EXPECT_EQ(TextFileToTypingText(c.bytes, false, &left), c.text) << c.bytes;
+        EXPECT_EQ(left.m_nCount, c.left) << c.bytes;
+        EXPECT_TRUE(left.m_strChars == c.which) << c.bytes;
+    }
     // A sequence cut by the read limit is dropped, unless the file really ends there.
     EXPECT_EQ(TextFileToTypingText("\xC3\xBC\xC3", true), "\xFC");
     EXPECT_EQ(TextFileToTypingText("\xC3\xBC\xC3", false), "\xC3\xBC\xC3");

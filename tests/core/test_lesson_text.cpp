@@ -115,6 +115,34 @@ TEST(WordCollector, SentencesKeepTheirEndWhenAllowed)
     EXPECT_EQ(out, "das glas lag da. dass das glas lag. ");
 }
 
+// A full stop inside a number, an address or an abbreviation ends no sentence, and a closing
+// quotation mark belongs to the sentence before it.
+TEST(WordCollector, SentencesKeepNumbersAddressesAndClosingQuotes)
+{
+    SWordCollectorSettings s = Words("abcdefghijklmnopqrstuvwxyzABDEGKSW0123456789 .,!?\"$@", ".!?\n", 10, 200, 5000);
+    s.m_nMode = CWordCollector::kSentences;
+    const std::string source =
+        "Es kostet $2.50 und mehr. Schreib an anna@web.de bitte. \"Komm her!\" Sie kam. "
+        "\"Was ist das?\", fragte er. Das Brot kostet 1.000,50 Euro. Warte... dann ging es los.\n";
+    EXPECT_EQ(Collect(s, source),
+              (Strings{"Es kostet $2.50 und mehr.", " Schreib an anna@web.de bitte.", " \"Komm her!\"",
+                       " \"Was ist das?\", fragte er.", " Das Brot kostet 1.000,50 Euro.", " dann ging es los."}));
+    // A closing mark the lesson does not allow yet leaves its sentence out, not the next one.
+    s.m_strAllowed.erase(s.m_strAllowed.find('"'), 1);
+    EXPECT_EQ(Collect(s, "Er rief laut ja.\" Sie kam gleich her.\n"), (Strings{" Sie kam gleich her."}));
+}
+
+TEST(WordCollector, PhrasesDoNotStartInsideAToken)
+{
+    SWordCollectorSettings s = Words("abcdefghijklmnopqrstuvwxyz0123456789 ", " .,'-", 12, 40, 2000);
+    s.m_nMode = CWordCollector::kPhrases;
+    // "1.000" and "jakob's" hold a character that is not allowed: no phrase begins in them.
+    const Strings phrases = Collect(s, "es kostet 1.000 euro und noch mehr dazu. jakob's hund lief weit weg. ");
+    EXPECT_FALSE(phrases.empty());
+    for (const std::string& phrase : phrases)
+        EXPECT_TRUE(phrase.rfind("000", 0) != 0 && phrase.rfind("s hund", 0) != 0) << phrase;
+}
+
 TEST(WordCollector, PhrasesNeedFourSeparators)
 {
     SWordCollectorSettings s = Words("adfgjklsh ", " .", 12, 40, 2000);

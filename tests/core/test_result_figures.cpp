@@ -1,8 +1,13 @@
 // The figures of the result sheet against hand-computed values.
 
+#include "GermanNumbers.h"
+
 #include "app/ResultFigures.h"
+#include "app/ResultProgress.h"
+#include "app/TypingKeyboard.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
+#include "views/IndicatorValues.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +214,6 @@ TEST_F(ResultFigures, SpeedRows)
     EXPECT_EQ(list.m_arrColumns[1].m_nHeaderId, 172u);
     EXPECT_TRUE(list.m_arrColumns[1].m_bRightAligned);
     EXPECT_EQ(list.m_nInitialColumn, 1);
-    EXPECT_EQ(list.m_initialCompare, ECompareType::Text);
     const std::vector<ResultRow> expected = {
         {"B", "0.700", "1", "2"},
         {"a", "0.300", "2", "1"},
@@ -226,7 +230,6 @@ TEST_F(ResultFigures, ErrorRows)
     const SResultList list = ListErrorsFigures(data, results);
     ASSERT_EQ(list.m_arrColumns.size(), 6u);
     EXPECT_EQ(list.m_nInitialColumn, 2);
-    EXPECT_EQ(list.m_initialCompare, ECompareType::Integer);
     const std::vector<ResultRow> expected = {
         {"Leertaste", "Backspace Backspace ", "200.0", "2", "1", "1"},
         {"A", "x ", "100.0", "1", "1", "2"},
@@ -241,7 +244,6 @@ TEST_F(ResultFigures, FingerRows)
     const SResultList list = ListFingersFigures(data);
     ASSERT_EQ(list.m_arrRows.size(), 10u);
     EXPECT_EQ(list.m_nInitialColumn, 2);
-    EXPECT_EQ(list.m_initialCompare, ECompareType::Integer);
     const std::vector<ResultRow> expected = {
         {"Finger0", "A ", "100.0", "1", "1", "0.300"}, // 600 ms / 2 strokes
         {"Finger1", "", "0", "0", "0", "0"},          // typed nothing
@@ -255,6 +257,48 @@ TEST_F(ResultFigures, FingerRows)
         {"Finger9", "", "0", "0", "0", "0"},
     };
     EXPECT_EQ(list.m_arrRows, expected);
+}
+
+// With the keyboard of the typing, Shift and AltGr presses count to the fingers that press
+// them: the rows add up to the summary's strokes and error count.
+TEST_F(ResultFigures, FingerRowsAddUpToTheSummary)
+{
+    auto key = [](const char* main, int32_t finger, char shift = 0, char alt = 0) {
+        CDataKey k;
+        k.m_strMainChar = main;
+        k.m_nFingerType = finger;
+        k.m_chShiftChar = shift;
+        k.m_chAltChar = alt;
+        return k;
+    };
+    CTypingKeyboard keyboard;
+    keyboard.Set({key("Shift", 0), key("a", 1, 'A'), key("^", 2), key("k", 7, 'K', '@'), key("Shift", 9), key("AltGr", 5)},
+                 "\xE2", {"^a"});
+    // A (a + right Shift), K (k + left Shift), @ (k + AltGr), a, a with circumflex (^ then a), space.
+    const struct { char ch; const char* wrong; std::vector<int32_t> fingers; } typed[] = {
+        {'A', "x", {1, 9}}, {'K', "", {7, 0}}, {'@', "yy", {7, 5}}, {'a', "", {1}}, {'\xE2', "a", {2, 1}}, {' ', "", {4}},
+    };
+    std::vector<SChar> chars;
+    for (const auto& t : typed) {
+        EXPECT_EQ(keyboard.GetStrokeFingers(t.ch), t.fingers) << t.ch;
+        int32_t finger = -1, strokes = 0;
+        keyboard.GetFingerAndStrokes(t.ch, finger, strokes);
+        chars.push_back({t.ch, strokes, 300 * strokes, finger, t.wrong});
+    }
+    const CDataMainFrame data = MakeData(chars, static_cast<int32_t>(chars.size()));
+    const SResultList list = ListFingersFigures(data, &keyboard);
+    long long nStrokes = 0, nErrors = 0;
+    for (const ResultRow& row : list.m_arrRows) {
+        nErrors += std::stoll(row[3]);
+        nStrokes += std::stoll(row[4]);
+    }
+    EXPECT_EQ(nStrokes, data.CountTyped().nStrokes); // 10
+    EXPECT_EQ(nErrors, ErrorStrokeCount(data));      // 1 * 2 + 2 * 2 + 1 * 2
+    EXPECT_EQ(list.m_arrRows[9], (ResultRow{"Finger9", "A ", "100.0", "1", "1", "0.300"}));
+    EXPECT_EQ(list.m_arrRows[1], (ResultRow{"Finger1", "A \xE2 ", "66.7", "2", "3", "0.300"}));
+    EXPECT_EQ(list.m_arrRows[5], (ResultRow{"Finger5", "@ ", "200.0", "2", "1", "0.300"}));
+    // Without the keyboard every character counts once, to its own finger.
+    EXPECT_EQ(ListFingersFigures(data).m_arrRows[9][4], "0");
 }
 
 TEST_F(ResultFigures, CellComparison)
@@ -273,7 +317,7 @@ TEST_F(ResultFigures, CellComparison)
         EXPECT_EQ(CompareResultCells(a, b, compare), expected) << a << " " << b;
 }
 
-TEST_F(ResultFigures, InitialIntegerOrderKeepsRatesThatDifferAfterThePoint)
+TEST_F(ResultFigures, IntegerOrderKeepsRatesThatDifferAfterThePoint)
 {
     std::vector<ResultRow> rows = {{"a", "12.3"}, {"b", "3.0"}, {"c", "12.5"}, {"d", "40.0"}};
     SortResultRows(rows, 1, false, ECompareType::Integer);
@@ -282,6 +326,36 @@ TEST_F(ResultFigures, InitialIntegerOrderKeepsRatesThatDifferAfterThePoint)
     EXPECT_EQ(rows, (std::vector<ResultRow>{{"d", "40.0"}, {"c", "12.5"}, {"a", "12.3"}, {"b", "3.0"}}));
     SortResultRows(rows, 0, true, ECompareType::Text);
     EXPECT_EQ(rows.front()[0], "a");
+}
+
+// Each list opens in the order its header's arrow shows: descending by the initial column,
+// compared as a click on that column compares (rates that differ after the point, delays
+// whose text order differs from their number order).
+TEST_F(ResultFigures, FirstOrderIsTheOrderTheArrowShows)
+{
+    // One error each at a (1 of 90: 1.1), b (1 of 90: 1.1), c (1 of 66: 1.5), d (1 of 200: 0.5),
+    // the rates of the lists that opened as 1.1, 1.1, 1.5, 0.5; delays a 9 s, b 10 s.
+    std::vector<SChar> chars;
+    const std::pair<char, int> counts[] = {{'a', 90}, {'b', 90}, {'c', 66}, {'d', 200}};
+    for (const auto& [ch, n] : counts) {
+        for (int i = 0; i < n; ++i)
+            chars.push_back({ch, 1, ch == 'a' ? 9000 : (ch == 'b' ? 10000 : 100), ch == 'c' ? 2 : 7, i == 0 ? "x" : ""});
+    }
+    const CDataMainFrame data = MakeData(chars, static_cast<int32_t>(chars.size()));
+    const CDataLessonResults results = ResultsOf(data);
+    SResultList lists[] = {ListErrorsFigures(data, results), ListSpeedsFigures(data, results), ListFingersFigures(data)};
+    for (SResultList& list : lists) {
+        SortResultListInitially(list);
+        const size_t column = static_cast<size_t>(list.m_nInitialColumn);
+        for (size_t r = 1; r < list.m_arrRows.size(); ++r)
+            EXPECT_GE(std::stod(list.m_arrRows[r - 1][column]), std::stod(list.m_arrRows[r][column]))
+                << list.m_arrRows[r - 1][column] << " before " << list.m_arrRows[r][column];
+    }
+    std::vector<std::string> rates;
+    for (const ResultRow& row : lists[0].m_arrRows)
+        rates.push_back(row[2]);
+    EXPECT_EQ(rates, (std::vector<std::string>{"1.5", "1.1", "1.1", "0.5"}));
+    EXPECT_EQ(lists[1].m_arrRows.front()[1], "10.000"); // not "9.000", as text order would have it
 }
 
 TEST_F(ResultFigures, HeaderClicks)
@@ -365,4 +439,34 @@ TEST_F(ResultFigures, ChartWithoutTypingKeepsADrawableAxis)
     const SSpeedChart chart = SpeedChartFigures(data, Lesson(1, 0, 0), ResultsOf(data));
     EXPECT_EQ(chart.m_arrSeries[0].size(), 1u);
     EXPECT_GT(chart.m_fMaxY, 0.0);
+}
+
+// On a German desktop the pages show the same numbers as everywhere else (a decimal point) and
+// compare them the same way; only the export for spreadsheets writes a decimal comma.
+TEST_F(ResultFigures, NumbersIgnoreTheProcessLocale)
+{
+    CGermanNumbers german;
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale on this system";
+    const CDataMainFrame data = MakeData(kSample, 5);
+    const CDataLessonResults results = ResultsOf(data);
+    const CDataLessonParameters params = Lesson(3, 120, 25);
+    const SMainResultsFields f = MainResultsFields(data, &params, &results, nullptr, false, false);
+    EXPECT_EQ(f.m_strSpeed, "180.0"); // 6 strokes in 2 s
+    EXPECT_EQ(f.m_strErrorRate, "66.67");
+    EXPECT_EQ(f.m_strErrorLimit, "2.5");
+    EXPECT_EQ(ListSpeedsFigures(data, results).m_arrRows.front()[1].find(','), std::string::npos);
+    EXPECT_EQ(ListErrorsFigures(data, results).m_arrRows.front()[2], "200.0");
+    EXPECT_EQ(ListFingersFigures(data).m_arrRows.front()[5], "0.300");
+    EXPECT_EQ(CompareResultCells("1.5", "1.1", ECompareType::Decimal), 1);
+    EXPECT_EQ(FormatErrorLimit(2.5), "2.5 %");
+
+    CDataUserInfo user;
+    CDataLessons series;
+    series.m_strLessonsName = "S";
+    series.m_arrDataLessonParameters = {params};
+    series.m_arrDataOneLessonResults.resize(1);
+    series.m_arrDataOneLessonResults[0].m_arrLessonResults = {results};
+    user.m_arrDataLessons = {series};
+    EXPECT_NE(ResultsCsv(user).find(";180,0;66,67;"), std::string::npos) << ResultsCsv(user);
 }

@@ -1,7 +1,9 @@
 // The stored tries over time and their export for spreadsheets.
 
 #include "app/ResultProgress.h"
+#include "app/LessonFlow.h"
 #include "data/DataLessonResults.h"
+#include "data/Data_tvkCoding.h"
 #include "data/DataUserInfo.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ CDataLessonResults Try(const CTvkDateTime& tm, double fSpeed, double fErrorRate,
     r.m_tmspanDuration = nSeconds;
     r.m_strOriginalText = strText;
     r.m_strUserText = strText;
+    r.m_nTypedToEnd = 1;
     return r;
 }
 
@@ -157,6 +160,73 @@ TEST(ResultProgress, CsvOfEveryTry)
     // A student without tries: the header line only.
     const std::string strEmpty = ResultsCsv(CDataUserInfo());
     EXPECT_EQ(std::count(strEmpty.begin(), strEmpty.end(), '\n'), 1);
+}
+
+// A try ended early meets no limits, however fast and clean it was: on the page and in the
+// export, as the lesson's end said; also after the record was saved and read again, and for a
+// try of an older record that did not store whether it was typed to its end.
+TEST(ResultProgress, CancelledTryMeetsNoLimits)
+{
+    CDataUserInfo user;
+    CDataLessons series;
+    series.m_strLessonsName = "S";
+    series.m_arrDataLessonParameters = {Params(1, 60, 50)};
+    CDataLessonParameters& lesson = series.m_arrDataLessonParameters[0];
+    user.m_arrDataLessons = {series};
+    user.m_nSelectedDataLessonsIndex = 0;
+    CDataMainFrame data;
+    data.m_arrTextChars.resize(10);
+    for (STextChar& c : data.m_arrTextChars) {
+        c.m_chChar = 'a';
+        c.m_nTime = 100; // 600 strokes per minute, no error
+    }
+    data.m_nPosition = 5; // the student ended the typing halfway
+    CDataLessonResults results;
+    bool bLimitsMet = true;
+    std::string strLog;
+    ASSERT_TRUE(RecordLessonTry(user, data, false, results, bLimitsMet, strLog));
+    EXPECT_FALSE(bLimitsMet);
+    data.m_nPosition = 10; // the next try typed to its end
+    ASSERT_TRUE(RecordLessonTry(user, data, true, results, bLimitsMet, strLog));
+    EXPECT_TRUE(bLimitsMet);
+
+    std::string strXml;
+    WriteXml(user, strXml);
+    CData_tvkCoding lines;
+    lines.SetFromText(strXml);
+    CDataUserInfo read;
+    ASSERT_TRUE(read.LoadDataFromLines(lines));
+    ASSERT_EQ(read.m_arrDataLessons.size(), 1u);
+    for (const CDataLessons* pSeries : {&user.m_arrDataLessons[0], &read.m_arrDataLessons[0]}) {
+        const std::vector<SProgressPoint> points = SeriesProgress(*pSeries);
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_FALSE(points[0].m_bLimitsMet);
+        EXPECT_TRUE(points[1].m_bLimitsMet);
+    }
+    const std::string strCsv = ResultsCsv(user);
+    EXPECT_EQ(std::count(strCsv.begin(), strCsv.end(), '\n'), 3);
+    EXPECT_NE(strCsv.find(";nein\r\n"), std::string::npos);
+
+    // Older records: the summary tells what it can.
+    struct Case { double errorRate; double speed; int32_t completed; double bestError; double bestSpeed; bool met; };
+    const Case cases[] = {
+        {0.01, 100.0, 0, 10.0, 0.0, false},   // no try of the lesson met the limits
+        {0.01, 100.0, 1, 0.01, 100.0, true},  // it may be the try that did
+        {0.01, 120.0, 1, 0.01, 100.0, false}, // faster than every completed try: ended early
+        {0.005, 100.0, 1, 0.01, 100.0, false}, // cleaner than every completed try
+        {0.06, 100.0, 1, 0.01, 120.0, false}, // above the error limit anyway
+    };
+    for (const Case& c : cases) {
+        CDataLessonResults old;
+        old.m_fErrorRate = c.errorRate;
+        old.m_fTypingSpeed = c.speed;
+        CDataOneLessonResults summary;
+        summary.m_bCompleted = c.completed;
+        summary.m_fBestErrorRate = c.bestError;
+        summary.m_fBestTypingSpeed = c.bestSpeed;
+        EXPECT_EQ(StoredTryMetLimits(old, summary, lesson.m_nErrorRateLimit, lesson.m_nSpeedLimit), c.met)
+            << c.errorRate << " " << c.speed;
+    }
 }
 
 TEST(ResultProgress, WriteAndFailedWrite)

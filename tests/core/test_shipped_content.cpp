@@ -354,6 +354,90 @@ TEST(ShippedContent, EverySeriesAndLessonText)
     }
 }
 
+namespace {
+
+// The first character of a lesson piece that begins broken: a closing quotation mark or a
+// punctuation mark (the rest of what another piece ended), or a digit that continues a number
+// ("1.000", "2,50") where the piece first occurs in the source. Empty when the piece is sound.
+std::string BrokenStart(const std::string& strPiece, const std::string& strSource, const std::string& strLowered)
+{
+    const size_t nFirst = strPiece.find_first_not_of(" \t\n");
+    if (nFirst == std::string::npos)
+        return std::string();
+    const std::string piece = strPiece.substr(nFirst);
+    const auto c0 = static_cast<unsigned char>(piece[0]);
+    const auto isWordChar = [](unsigned char c) {
+        return (c >= '0' && c <= '9') || Cp1250IsUpper(c) || Cp1250IsLower(c);
+    };
+    const bool bQuote = std::string("\"'\x91\x92\x93\x94\xAB\xBB)").find(static_cast<char>(c0)) != std::string::npos;
+    if (bQuote && (piece.size() == 1 || !isWordChar(static_cast<unsigned char>(piece[1]))))
+        return "a closing mark";
+    if (std::string(",;:.!?").find(static_cast<char>(c0)) != std::string::npos)
+        return "a punctuation mark";
+    if (c0 >= '0' && c0 <= '9') {
+        size_t at = strSource.find(piece);
+        if (at == std::string::npos)
+            at = strLowered.find(piece); // collected in lower case
+        if (at != std::string::npos && at >= 2 && (strSource[at - 1] == '.' || strSource[at - 1] == ',') &&
+            strSource[at - 2] >= '0' && strSource[at - 2] <= '9')
+            return "the middle of a number";
+    }
+    return std::string();
+}
+
+} // namespace
+
+// The sentences and phrases that lessons are made of begin where a sentence or phrase of the
+// text begins: never with a closing quotation mark, the punctuation of the piece before, or in
+// the middle of a number, for every lesson of every series.
+TEST(ShippedContent, LessonPiecesBeginWhole)
+{
+    for (const SShipped* pShipped : PresentSets()) {
+        const SShipped& shipped = *pShipped;
+        const CDataConfigSet set = ParseShipped(shipped);
+        if (set.m_strSourceTextFileName.rfind("num", 0) == 0)
+            continue;
+        const std::string source = SourceText(set.m_strSourceTextFileName);
+        std::string lowered = source;
+        for (char& c : lowered)
+            c = static_cast<char>(Cp1250ToLower(static_cast<unsigned char>(c)));
+        for (int32_t order = 0; order < 2; ++order) {
+            CDataLessons series;
+            ASSERT_EQ(CreateLessonSeries({}, set, 0, order, series), 0);
+            for (int32_t i = 0; i < static_cast<int32_t>(series.m_arrDataLessonParameters.size()); ++i) {
+                std::string separators;
+                for (char c : series.m_dataAbcd.m_strWordSeparators)
+                    if (c != ' ')
+                        separators += c;
+                separators += ' ';
+                std::string newChars;
+                SWordCollectorSettings s;
+                s.m_strAllowed = GetAllowedCharacters(series, i, separators, newChars);
+                s.m_strLowerUpper = series.m_dataAbcd.m_strLowerUpperCombination;
+                const std::pair<int32_t, std::string> searches[] = {
+                    {CWordCollector::kSentences, series.m_dataAbcd.m_strSentenceSeparators},
+                    {CWordCollector::kPhrases, separators}};
+                for (const auto& [nMode, strSeparators] : searches) {
+                    s.m_nMode = nMode;
+                    s.m_strSeparators = strSeparators;
+                    s.m_nMinLength = nMode == CWordCollector::kSentences ? 15 : 12;
+                    s.m_nMaxLength = nMode == CWordCollector::kSentences ? 200 : 40;
+                    s.m_nTotal = nMode == CWordCollector::kSentences ? 5000 : 2000;
+                    CWordCollector collector;
+                    std::string out;
+                    collector.CollectWords(s, source, out);
+                    for (const std::string& piece : collector.Words()) {
+                        const std::string strWhy = BrokenStart(piece, source, lowered);
+                        EXPECT_TRUE(strWhy.empty()) << shipped.m_pszName << " order " << order << " lesson " << i + 1
+                                                    << (nMode == CWordCollector::kSentences ? " sentence" : " phrase")
+                                                    << " begins with " << strWhy << ": " << Cp1250ToUtf8(piece);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(ShippedContent, BuiltFilesLoadAsTheTutorLoadsThem)
 {
     SetProgramFolder(std::string(TASTINO_PROGRAM_DIR) + "/");

@@ -48,10 +48,10 @@ TEST(TextPreparation, Rules)
         {"ab\r\ncd", "ab\ncd"},                  // the filter removes the CR
         {"a  b   c", "a b c"},                    // blanks collapse
         {"ab\r\n\r\n\r\n\ncd", "ab\ncd"},        // empty lines collapse into one line break
-        {"a 1,5", "a 1, 5"},                      // text with a blank: a blank after every comma
+        {"a,b c", "a, b c"},                      // text with a blank: a blank after a comma before a letter
         {"1,5", "1,5"},                           // text without a blank keeps it
-        {"a.b c", "a. b c"},
-        {"x a.\nb", "x a.\nb"},                   // the added blank before a line break goes again
+        {"Ende.Dann z.B.", "Ende. Dann z. B."},   // and after a full stop before a capital
+        {"x a.\nb", "x a.\nb"},                   // no blank before a line break
         {"a , b", "a, b"},
         {"\t\ta\t b\t", "a\tb"},
         {" \n a\n ,b", "a, b"},                 // the comma joins the line before it
@@ -63,6 +63,47 @@ TEST(TextPreparation, Rules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Prepared(c.text), c.expected) << "text: " << c.text;
+}
+
+// Numbers, addresses and file names stay as written.
+TEST(TextPreparation, NumbersAndAddressesKeepTheirSigns)
+{
+    const char* const texts[] = {
+        "a 1,5 kg", "a 2.49 euro", "an juergen@web.de", "die datei.txt", "um 1.000,50 mal", "www.sbb.ch ja",
+        "a 3.a b",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(Prepared(text), text);
+}
+
+// A character the keyboard lacks becomes its nearest typeable form, else it is left out and
+// counted once per occurrence; control characters leave no count.
+TEST(TextPreparation, NearestFormsAndLeftOutCharacters)
+{
+    std::vector<CDataKey> keys = SmallKeyboard();
+    keys.push_back(MakeKey("-", '_', 9));
+    keys.push_back(MakeKey("'", '"', 9));
+    CTypingKeyboard full;
+    full.Set(keys, kSequenceChars, kSequences);
+    CTypingKeyboard small;
+    small.Set(SmallKeyboard(), kSequenceChars, kSequences);
+    struct Case { const CTypingKeyboard* keyboard; const char* text; const char* expected; int32_t left; std::u32string which; };
+    const Case cases[] = {
+        {&full, "a\x97" "b \x96 c", "a-b - c", 0, U""},
+        {&full, "\x84" "ja\x93 \x82" "so\x91 \x93" "yes\x94", "\"ja\" 'so' \"yes\"", 0, U""},
+        {&full, "na\x85 und", "na... und", 0, U""},
+        {&full, "ab\xA0" "cd", "ab cd", 0, U""},                     // a no-break space
+        {&full, "tren\xADnen x", "trennen x", 0, U""},                // a soft hyphen goes silently
+        {&small, "a\x97" "b \x84" "c\x93", "ab c", 3, U"\u2014\u201E\u201C"}, // no "-" or '"': left out
+        {&full, "a#b#c$ \x80", "abc", 4, U"#$\u20AC"},
+        {&full, "a\r\nb\x01\x7F", "a\nb", 0, U""},
+    };
+    for (const Case& c : cases) {
+        SLeftOutChars left;
+        EXPECT_EQ(c.keyboard->PrepareText(c.text, &left), c.expected) << c.text;
+        EXPECT_EQ(left.m_nCount, c.left) << c.text;
+        EXPECT_TRUE(left.m_strChars == c.which) << c.text;
+    }
 }
 
 TEST(TextPreparation, FingerAndStrokes)

@@ -155,6 +155,11 @@ TEST_F(UserLoginRulesTest, UserDataChecksAndDelete)
     record.SetPassword("eins");
     EXPECT_EQ(CheckUserData(record, "zwei", heads), 206u);
     EXPECT_EQ(CheckUserData(record, "eins", heads), 207u);
+    // Names that differ only in letter case would share a file on a case-insensitive share.
+    for (const char* pszName : {"Anna", "ANNA", "aNNa"}) {
+        record.m_strUserName = pszName;
+        EXPECT_EQ(CheckUserData(record, "eins", heads), 207u) << pszName;
+    }
     record.m_strUserName = "anna2";
     EXPECT_EQ(CheckUserData(record, "eins", heads), 0u);
     record.m_bNewStudent = 0;

@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +164,13 @@ private:
     {
         m_clock.Advance(nStepMs);
         SendChar(Editor(), Data().m_arrTextChars[Data().m_nPosition].m_chChar);
+    }
+    std::string Typed() const
+    {
+        std::string text;
+        for (const STextChar& tc : Data().m_arrTextChars)
+            text += tc.m_chChar;
+        return text;
     }
     QString ShownTime() const { return Frame()->m_pViewIndicator->ValueTexts().value(0).trimmed(); }
     // Pixels other than the background where the editor draws the cursor on the first line.
@@ -960,6 +968,43 @@ private slots:
         FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
         QVERIFY(bAsked);
         QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+    }
+
+    // A text file's characters that the keyboard lacks: typographic ones become their typeable
+    // form, the others are left out and the start page names them once, with their count.
+    void textFileCharactersTheKeyboardLacks()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        QString strShown;
+        bool bVisible = false;
+        m_onStartTyping = [&](QDialog* p) {
+            if (auto* pLabel = p->findChild<QLabel*>(QStringLiteral("labelLeftOut"))) {
+                strShown = pLabel->text();
+                bVisible = !pLabel->isHidden();
+                if (bVisible)
+                    SaveScreenshot(p, QStringLiteral("frame_start_page_left_out"));
+            }
+            return int(QDialog::Accepted);
+        };
+        const QString path = WriteTextFile(QStringLiteral("zeichen.txt"),
+                                           QStringLiteral("„Ja“ – sagte er… 2.49 € ♥ web.de ♥ ☺").toUtf8());
+        m_pApp->StartTextFile(path, m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100,
+                              QStringLiteral("2"));
+        QCOMPARE(QStringFromCp1250(Typed()), QStringLiteral("\"Ja\" - sagte er... 2.49 € web.de"));
+        QVERIFY(bVisible);
+        QCOMPARE(strShown, TvkString(430).arg(3).arg(QStringLiteral("♥ ☺")));
+        // A text the keyboard types whole shows no such line.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        bVisible = true;
+        m_pApp->StartTextFile(WriteTextFile(QStringLiteral("ganz.txt"), "Ein ganzer Text."),
+                              m_pApp->m_cUserInfo.m_arrDataLessons[0].m_strDataConfigSetName, 5, 100,
+                              QStringLiteral("2"));
+        QVERIFY(!bVisible);
+        m_onStartTyping = nullptr;
     }
 
     // The settings opened from the pause dialog switch the automatic pause off: closing the

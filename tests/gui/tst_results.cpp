@@ -74,6 +74,7 @@ CDataLessonResults Try(const CTvkDateTime& tm, double fSpeed, double fErrorRate)
     r.m_fErrorRate = fErrorRate;
     r.m_tmspanDuration = 60;
     r.m_strOriginalText = "asdf";
+    r.m_nTypedToEnd = 1; // as the lesson flow stores a try typed to its end
     return r;
 }
 
@@ -320,9 +321,20 @@ private slots:
         // Every try so far was stored: the cancelled lesson above, and this one.
         QVERIFY(nPoints >= 2);
         m_onEnd = nullptr;
-        // F10 after the typing still opens the sheet.
+        // F10 after the typing still opens the sheet, with the try's own date and time, not the
+        // time F10 was pressed.
+        const CDataOneLessonResults& summary = m_pApp->m_cUserInfo.m_arrDataLessons[0].m_arrDataOneLessonResults[0];
+        const std::string strTried = summary.m_arrLessonResults.back().m_tmLessonCompleted.FormatGerman();
+        QTest::qWait(1100);
+        std::string strShown;
+        m_onResults = [&](CtvkFrameSheet* pSheet) {
+            strShown = PageOf<CPropPageMainResults>(pSheet, 0)->Fields().m_strCompleted;
+            return int(QDialog::Rejected);
+        };
         FindTastinoAction(Frame(), ID_RESULTS)->trigger();
         QCOMPARE(ResultSheets(), nBefore + 2);
+        QCOMPARE(strShown, strTried);
+        QVERIFY(strShown != CTvkDateTime::GetCurrentTime().FormatGerman());
     }
 
     void endOfATextFileOpensTheSheet()
@@ -365,6 +377,13 @@ private slots:
         QCOMPARE(shown.m_strErrorLimit, std::string("2.5"));
         QCOMPARE(shown.m_strTypedPercent, std::string("100"));
         QCOMPARE(strNote, TvkString(406));
+        // F10 later shows the same typing with its own date and time.
+        const SMainResultsFields atTheEnd = shown;
+        QTest::qWait(1100);
+        FindTastinoAction(Frame(), ID_RESULTS)->trigger();
+        QCOMPARE(ResultSheets(), nBefore + 2);
+        QCOMPARE(shown.m_strCompleted, atTheEnd.m_strCompleted);
+        QCOMPARE(shown.m_strSpeed, atTheEnd.m_strSpeed);
     }
 
     void summaryWithoutDataLogsAndStaysEmpty()

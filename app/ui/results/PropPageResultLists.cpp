@@ -3,6 +3,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -38,7 +39,8 @@ int WidestLine(const QString& strText, const QFontMetrics& metrics)
 } // namespace
 
 CPropPageResultList::CPropPageResultList(const QString& strCaption, SResultList list, const QImage* pHeaderPicture,
-                                         unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
+                                         unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent,
+                                         const QString& strNote)
     : CtvkFramePage(strCaption, pHeaderPicture, nTitleId, strHelpTopic, pParent)
     , m_list(std::move(list))
 {
@@ -76,9 +78,15 @@ CPropPageResultList::CPropPageResultList(const QString& strCaption, SResultList 
     auto* pLayout = new QVBoxLayout(pBody);
     pLayout->setContentsMargins(12, 10, 12, 4);
     pLayout->addWidget(m_pList, 1);
+    if (!strNote.isEmpty()) {
+        m_pNote = new QLabel(strNote, pBody);
+        m_pNote->setObjectName(QStringLiteral("labelCounted"));
+        m_pNote->setWordWrap(true);
+        pLayout->addWidget(m_pNote);
+    }
 
-    // The first order: descending by the initial column, compared as the page says.
-    SortResultRows(m_list.m_arrRows, m_list.m_nInitialColumn, false, m_list.m_initialCompare);
+    // The first order: descending by the initial column, as the header's arrow shows it.
+    SortResultListInitially(m_list);
     m_sort.m_nColumn = m_list.m_nInitialColumn;
     m_sort.m_bAscending = false;
     Fill();
@@ -175,13 +183,15 @@ CPropPageListErrors::CPropPageListErrors(const CDataMainFrame& data, const CData
                                          const QImage* pHeaderPicture, unsigned nTitleId,
                                          const QString& strHelpTopic, QWidget* pParent)
     : CPropPageResultList(QStringLiteral("Fehlerzeichen"), ErrorsOrEmpty(data, pResults), pHeaderPicture,
-                          nTitleId, strHelpTopic, pParent)
+                          nTitleId, strHelpTopic, pParent, TvkString(431))
 {
 }
 
 CPropPageListFingers::CPropPageListFingers(const CDataMainFrame& data, const QImage* pHeaderPicture,
-                                           unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
-    : CPropPageResultList(QStringLiteral("Geschwindigkeit und Fehlerrate der Finger"), ListFingersFigures(data),
-                          pHeaderPicture, nTitleId, strHelpTopic, pParent)
+                                           unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent,
+                                           const CTypingKeyboard* pKeyboard)
+    : CPropPageResultList(QStringLiteral("Geschwindigkeit und Fehlerrate der Finger"),
+                          ListFingersFigures(data, pKeyboard), pHeaderPicture, nTitleId, strHelpTopic, pParent,
+                          pKeyboard ? TvkString(432) : QString())
 {
 }

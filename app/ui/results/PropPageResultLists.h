@@ -3,6 +3,8 @@
 #include "app/ResultFigures.h"
 #include "wizard/tvkFramePage.h"
 
+class CTypingKeyboard;
+class QLabel;
 class QTableWidget;
 
 // The common frame of the three result lists: one report list (single selection, grid lines,
@@ -14,10 +16,13 @@ class CPropPageResultList : public CtvkFramePage
 {
     Q_OBJECT
 public:
+    // strNote: one line under the list that says what its numbers count (none when empty).
     CPropPageResultList(const QString& strCaption, SResultList list, const QImage* pHeaderPicture,
-                        unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent = nullptr);
+                        unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent = nullptr,
+                        const QString& strNote = QString());
 
     QTableWidget* m_pList = nullptr; // 1037
+    QLabel* m_pNote = nullptr;       // what the numbers count, or null
 
     const SResultList& List() const { return m_list; }
     const SListSortState& SortState() const { return m_sort; }
@@ -48,7 +53,8 @@ public:
                         QWidget* pParent = nullptr);
 };
 
-// "Fehlerzeichen": per character the wrong keystrokes typed in its place and their rate.
+// "Fehlerzeichen": per character the wrong keystrokes typed in its place and their rate. A line
+// under the list tells that the summary weighs every error with the strokes of its character.
 class CPropPageListErrors : public CPropPageResultList
 {
     Q_OBJECT
@@ -59,12 +65,14 @@ public:
                         QWidget* pParent = nullptr);
 };
 
-// "Geschwindigkeit und Fehlerrate der Finger": ten rows, one per finger.
+// "Geschwindigkeit und Fehlerrate der Finger": ten rows, one per finger. With the keyboard of the
+// typing, Shift and AltGr presses count to the fingers that press them, and a line under the
+// list says so.
 class CPropPageListFingers : public CPropPageResultList
 {
     Q_OBJECT
 public:
     CPropPageListFingers(const CDataMainFrame& data, const QImage* pHeaderPicture, unsigned nTitleId = 245,
                          const QString& strHelpTopic = QStringLiteral("help_main.chm::/results.html#listfingers"),
-                         QWidget* pParent = nullptr);
+                         QWidget* pParent = nullptr, const CTypingKeyboard* pKeyboard = nullptr);
 };

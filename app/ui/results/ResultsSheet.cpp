@@ -24,7 +24,9 @@ void RunResultsSheet(QWidget* pParent, const SResultsSheetInput& input)
                                            input.m_bTextFile, input.m_bTimeLimit, pPicture));
     sheet.AddPage(new CPropPageListSpeeds(data, input.m_pResults, pPicture));
     sheet.AddPage(new CPropPageListErrors(data, input.m_pResults, pPicture));
-    sheet.AddPage(new CPropPageListFingers(data, pPicture));
+    sheet.AddPage(new CPropPageListFingers(data, pPicture, 245,
+                                           QStringLiteral("help_main.chm::/results.html#listfingers"), nullptr,
+                                           input.m_pTypingKeyboard));
     sheet.AddPage(new CPropPageGraphSpeed(data, input.m_pParams, input.m_pResults, pPicture));
     sheet.AddPage(new CPropPageProgress(input.m_pUser, pPicture));
     sheet.AddPage(new CPropPageKeyboard(input.m_pUser, input.m_pResults, input.m_pKeyboard, input.m_bNumeric, pPicture));

@@ -10,6 +10,7 @@ class CDataLessonParameters;
 class CDataLessonResults;
 class CDataMainFrame;
 class CDataUserInfo;
+class CTypingKeyboard;
 class QWidget;
 struct SKeyboardInfo;
 
@@ -25,6 +26,7 @@ struct SResultsSheetInput
     bool m_bTimeLimit = false;              // the typing has a time limit ("Zeitlimit:" is shown)
     const SKeyboardInfo* m_pKeyboard = nullptr; // the typing's keyboard (the "Tastatur" page)
     bool m_bNumeric = false;                // a numeric-keypad typing: the page shows the keypad
+    const CTypingKeyboard* m_pTypingKeyboard = nullptr; // the keyboard of the typing: fingers of Shift and AltGr
 };
 
 // Shows the tabbed sheet "ttwizResults" modally: the summary, the character speeds, the
