@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -369,6 +370,13 @@ private slots:
         const QRect view(pArea->viewport()->mapTo(pSheet, QPoint(0, 0)), pArea->viewport()->size());
         QVERIFY(view.contains(typing.translated(sample.mapTo(pSheet, QPoint(0, 0)))));
         QVERIFY(pSheet->screen()->availableGeometry().contains(pSheet->frameGeometry()));
+        // Where the screen has room (a window frame besides), the sheet grew instead of
+        // scrolling the page.
+        if (pSheet->frameGeometry().height() + 40 < pSheet->screen()->availableGeometry().height())
+            QVERIFY2(!pArea->verticalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("sheet %1 high, screen %2")
+                                    .arg(pSheet->frameGeometry().height())
+                                    .arg(pSheet->screen()->availableGeometry().height())));
         const QImage picture = sample.Render();
         QVERIFY(RedPixels(picture, typing) > 3); // the wrong keystroke
         QVERIFY(EdgesAreBackground(picture, sample.m_colorBackground));

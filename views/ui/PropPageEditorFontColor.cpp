@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, const QImage* pHeaderPicture,
                                                    unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
     : CtvkFramePage(QStringLiteral("Farben und Schrift"), pHeaderPicture, nTitleId, strHelpTopic, pParent)
@@ -216,13 +218,15 @@ void CPropPageEditorFontColor::UpdatePreview()
 
 void CPropPageEditorFontColor::GrowForSample()
 {
-    // The sheet grows, as far as the screen allows, until the sample shows both lines (the
-    // text and the typing line under it) at the font's own size; in what room is left the
-    // sample draws them smaller.
+    // The sheet grows, as far as the screen allows, until the page needs no scroll bar and the
+    // sample shows both lines (the text and the typing line under it) at the font's own size;
+    // in what room is left the sample draws them smaller.
     QWidget* pWindow = window();
     if (pWindow == this || !m_pSample->isVisible())
         return;
-    const int nMissing = m_pSample->RequiredHeight() - m_pSample->height();
+    const QWidget* pView = Body()->parentWidget(); // the visible part of the page's controls
+    const int nMissing = std::max(0, Body()->minimumSizeHint().height() - (pView ? pView->height() : 0)) +
+                         std::max(0, m_pSample->RequiredHeight() - m_pSample->height());
     if (nMissing <= 0)
         return;
     pWindow->resize(pWindow->width(), pWindow->height() + nMissing);
