@@ -13,8 +13,9 @@
 // font and colours as the editor shows it: the first four characters typed, a wrong
 // keystroke under the fourth, the line-break symbol after the text and the cursor under
 // the fifth character. Where the control is smaller than the two lines need, the drawing
-// is scaled down to fit, so that both lines stay whole at any size. The page points it at the font fields once and sets the colours,
-// the cursor type and the coloured-characters flag before every repaint; it only paints.
+// is scaled down to fit, so that both lines stay whole at any size. The page points it at
+// the font fields once and sets the colours, the cursor type and the coloured-characters
+// flag before every repaint; it only paints.
 class CStaticTextSample : public QWidget
 {
     Q_OBJECT
