@@ -20,6 +20,7 @@
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/SettingsSets.h"
 #include "views/ui/ColorPicker.h"
 #include "views/ui/PropPageEditorErrorMode.h"
 #include "views/ui/PropPageEditorFontColor.h"
@@ -47,6 +48,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
@@ -54,6 +57,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -140,6 +144,30 @@ struct SSheet
         return qobject_cast<Page*>(pSheet->GetPage(nIndex));
     }
 };
+
+// Pixels of a red (the default error colours) in the box of the picture.
+int RedPixels(const QImage& picture, const QRect& box)
+{
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            n += c.red() - std::max(c.green(), c.blue()) > 60;
+        }
+    return n;
+}
+
+// Nothing drawn touches the picture's edges: no line is cut off.
+bool EdgesAreBackground(const QImage& picture, const QColor& background)
+{
+    for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, 0) != background || picture.pixelColor(x, picture.height() - 1) != background)
+            return false;
+    for (int y = 0; y < picture.height(); ++y)
+        if (picture.pixelColor(0, y) != background || picture.pixelColor(picture.width() - 1, y) != background)
+            return false;
+    return true;
+}
 
 int FindSet(QComboBox* pCombo, const char* pszShown)
 {
@@ -311,39 +339,64 @@ private slots:
         SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_%1_%2").arg(colored ? "coloured" : "plain", set));
     }
 
-    // At any font size the preview is high enough for the typing line under the text.
+    // At every size the page offers, up to the largest, both lines of the preview are whole in
+    // the visible part of the sample, and the sheet stays on the screen.
     void fontPreviewShowsBothLines_data()
     {
-        QTest::addColumn<int>("points");
-        QTest::newRow("12 pt") << 12;
-        QTest::newRow("24 pt") << 24;
-        QTest::newRow("36 pt") << 36;
+        QTest::addColumn<QString>("points");
+        QTest::newRow("smallest") << QString::fromStdString(FontSizeEntries().front());
+        QTest::newRow("24 pt") << QStringLiteral("24");
+        QTest::newRow("largest") << QString::fromStdString(FontSizeEntries().back());
     }
     void fontPreviewShowsBothLines()
     {
-        QFETCH(int, points);
+        QFETCH(QString, points);
         SSheet s;
         auto* pFont = s.Show<CPropPageEditorFontColor>(kPageFont);
-        const int nIndex = pFont->m_pComboSize->findText(QString::number(points));
+        QApplication::processEvents();
+        const int nIndex = pFont->m_pComboSize->findText(points);
         QVERIFY(nIndex >= 0);
         pFont->m_pComboSize->setCurrentIndex(nIndex);
         QApplication::processEvents();
         const CStaticTextSample& sample = *pFont->m_pSample;
-        const QFontMetrics fm(sample.SampleFont());
-        QVERIFY2(sample.height() >= 2 * (fm.height() + 2) + 10,
-                 qPrintable(QStringLiteral("%1 < %2").arg(sample.height()).arg(2 * (fm.height() + 2) + 10)));
-        // The error character of the typing line is inside the picture.
+        QWidget* pSheet = s.pSheet.get();
+        // The typing line lies inside the sample and inside the page's unscrolled view of it.
+        const QRect typing = sample.TypingLineRect();
+        QVERIFY2(sample.rect().contains(typing),
+                 qPrintable(QStringLiteral("%1 pt: typing line bottom %2, sample height %3")
+                                .arg(points).arg(typing.bottom()).arg(sample.height())));
+        const auto* pArea = pFont->findChild<QScrollArea*>(QStringLiteral("pageBodyArea"));
+        QVERIFY(pArea);
+        const QRect view(pArea->viewport()->mapTo(pSheet, QPoint(0, 0)), pArea->viewport()->size());
+        QVERIFY(view.contains(typing.translated(sample.mapTo(pSheet, QPoint(0, 0)))));
+        QVERIFY(pSheet->screen()->availableGeometry().contains(pSheet->frameGeometry()));
+        // Where the screen has room (a window frame besides), the sheet grew instead of
+        // scrolling the page.
+        if (pSheet->frameGeometry().height() + 40 < pSheet->screen()->availableGeometry().height())
+            QVERIFY2(!pArea->verticalScrollBar()->isVisible(),
+                     qPrintable(QStringLiteral("sheet %1 high, screen %2")
+                                    .arg(pSheet->frameGeometry().height())
+                                    .arg(pSheet->screen()->availableGeometry().height())));
         const QImage picture = sample.Render();
-        const QColor error = sample.m_colorError;
-        int nError = 0;
-        for (int y = fm.height() + 12; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const QColor c = picture.pixelColor(x, y);
-                nError += std::abs(c.red() - error.red()) + std::abs(c.green() - error.green()) +
-                              std::abs(c.blue() - error.blue()) < 90;
-            }
-        QVERIFY(nError > 5);
-        SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_%1pt").arg(points));
+        QVERIFY(RedPixels(picture, typing) > 3); // the wrong keystroke
+        QVERIFY(EdgesAreBackground(picture, sample.m_colorBackground));
+        SaveScreenshot(pSheet, QStringLiteral("settings_font_%1pt").arg(points));
+    }
+
+    // With less room than the font needs, the sample draws both lines smaller, whole.
+    void textSampleShrinksToItsRoom()
+    {
+        STvkLogFont font;
+        font.lfHeight = -48;
+        CStaticTextSample sample;
+        sample.m_pLogFont = &font;
+        sample.m_colorError = QColor(223, 2, 23);
+        sample.resize(160, 60);
+        QVERIFY(sample.DrawScale() < 0.6);
+        const QImage picture = sample.Render();
+        QVERIFY(sample.rect().contains(sample.TypingLineRect()));
+        QVERIFY(RedPixels(picture, sample.TypingLineRect()) > 3);
+        QVERIFY(EdgesAreBackground(picture, sample.m_colorBackground));
     }
 
     // The sample draws the cursor under the fifth character and the line-break symbol after

@@ -1,6 +1,7 @@
 #include "views/ui/PropPageEditorFontColor.h"
 
 #include "common/Fields.h"
+#include "common/ui/ScreenFit.h"
 #include "data/DataSettings.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "views/SettingsSets.h"
@@ -16,7 +17,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, const QImage* pHeaderPicture,
                                                    unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent)
@@ -142,6 +146,8 @@ void CPropPageEditorFontColor::OnSetActive()
     SetPickersFromSettings();
     UpdatePreview();
     CtvkFramePage::OnSetActive();
+    // Once the page is laid out, the sample's room for a large stored font.
+    QTimer::singleShot(0, this, [this] { GrowForSample(); });
 }
 
 bool CPropPageEditorFontColor::UpdateData(bool bSave)
@@ -205,10 +211,26 @@ void CPropPageEditorFontColor::UpdatePreview()
     if (m_pComboCursor->currentIndex() >= 0)
         sample.m_nCursorType = m_pComboCursor->currentData().toInt();
     sample.m_bUseColoredChars = m_pSettings->m_bUseColoredChars != 0;
-    // Room for both lines of the sample (the text and the typing line under it) at any size.
-    sample.setMinimumHeight(sample.RequiredHeight());
+    GrowForSample();
     sample.update();
     sample.repaint();
+}
+
+void CPropPageEditorFontColor::GrowForSample()
+{
+    // The sheet grows, as far as the screen allows, until the page needs no scroll bar and the
+    // sample shows both lines (the text and the typing line under it) at the font's own size;
+    // in what room is left the sample draws them smaller.
+    QWidget* pWindow = window();
+    if (pWindow == this || !m_pSample->isVisible())
+        return;
+    const QWidget* pView = Body()->parentWidget(); // the visible part of the page's controls
+    const int nMissing = std::max(0, Body()->minimumSizeHint().height() - (pView ? pView->height() : 0)) +
+                         std::max(0, m_pSample->RequiredHeight() - m_pSample->height());
+    if (nMissing <= 0)
+        return;
+    pWindow->resize(pWindow->width(), pWindow->height() + nMissing);
+    FitIntoScreen(pWindow);
 }
 
 void CPropPageEditorFontColor::OnColoredChars()

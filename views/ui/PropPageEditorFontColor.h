@@ -29,6 +29,8 @@ public:
     // cursor and flag; repaint.
     void UpdatePreview();
     void OnColoredChars();
+    // A larger window where the sample lacks the room for both lines at their own size.
+    void GrowForSample();
     void StoreStep();
 
     // The screen's vertical pixels per logical inch; 0: the page's screen.

@@ -33,6 +33,10 @@ QImage CStaticTextSample::Render() const
     QImage img(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     img.fill(m_colorBackground);
     QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double dScale = DrawScale();
+    if (dScale < 1.0)
+        p.scale(dScale, dScale);
     const QFont f = SampleFont();
     p.setFont(f);
     p.setBackgroundMode(Qt::TransparentMode);
@@ -65,9 +69,40 @@ QImage CStaticTextSample::Render() const
 
 int CStaticTextSample::RequiredHeight() const
 {
-    // Two lines of h = font height + 2 from y = 10, and a margin below as above.
+    return std::max(60, NaturalSize().height());
+}
+
+QSize CStaticTextSample::NaturalSize() const
+{
+    // Two lines of h = font height + 2 from (10, 10), the first ending in the line-break
+    // symbol (w wide), and a margin right and below as left and above.
     const QFontMetrics fm(SampleFont());
-    return std::max(60, 2 * (fm.height() + 2) + 20);
+    const int w = fm.horizontalAdvance(QLatin1Char('A'));
+    const int h = fm.height() + 2;
+    return QSize(10 + fm.horizontalAdvance(m_strSample) + w + 10, 10 + 2 * h + 10);
+}
+
+double CStaticTextSample::DrawScale() const
+{
+    const QSize natural = NaturalSize();
+    if (natural.isEmpty())
+        return 1.0;
+    const double dScale = std::min(static_cast<double>(width()) / natural.width(),
+                                   static_cast<double>(height()) / natural.height());
+    return std::clamp(dScale, 0.05, 1.0);
+}
+
+QRect CStaticTextSample::TypingLineRect() const
+{
+    const QFontMetrics fm(SampleFont());
+    const int w = fm.horizontalAdvance(QLatin1Char('A'));
+    const int h = fm.height() + 2;
+    const QString& t = m_strSample;
+    const int nLeft = 10 + fm.horizontalAdvance(t.left(std::min<qsizetype>(3, t.size())));
+    const int nRight = 10 + fm.horizontalAdvance(t.left(std::min<qsizetype>(5, t.size()))) + w;
+    const QRectF natural(nLeft, h + 10, nRight - nLeft, h);
+    const double dScale = DrawScale();
+    return QRectF(natural.topLeft() * dScale, natural.size() * dScale).toAlignedRect();
 }
 
 void CStaticTextSample::paintEvent(QPaintEvent*)

@@ -12,8 +12,10 @@
 // The font sample of the settings' font page: the sample text (string 226) in the chosen
 // font and colours as the editor shows it: the first four characters typed, a wrong
 // keystroke under the fourth, the line-break symbol after the text and the cursor under
-// the fifth character. The page points it at the font fields once and sets the colours,
-// the cursor type and the coloured-characters flag before every repaint; it only paints.
+// the fifth character. Where the control is smaller than the two lines need, the drawing
+// is scaled down to fit, so that both lines stay whole at any size. The page points it at
+// the font fields once and sets the colours, the cursor type and the coloured-characters
+// flag before every repaint; it only paints.
 class CStaticTextSample : public QWidget
 {
     Q_OBJECT
@@ -37,8 +39,14 @@ public:
     QFont SampleFont() const;
     // The height that shows both lines of the sample in the current font.
     int RequiredHeight() const;
+    // The room both lines take at the font's own size, margins included.
+    QSize NaturalSize() const;
+    // How much the drawing is scaled down so that both lines fit the control (1: not at all).
+    double DrawScale() const;
+    // Where the typing line (the wrong keystroke and the cursor) is drawn in the control.
+    QRect TypingLineRect() const;
 
-    QSize sizeHint() const override { return QSize(300, std::max(90, RequiredHeight())); }
+    QSize sizeHint() const override { return NaturalSize().expandedTo(QSize(300, 90)); }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
