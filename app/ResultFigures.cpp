@@ -1,6 +1,7 @@
 #include "app/ResultFigures.h"
 
 #include "app/LessonFlow.h"
+#include "app/PracticeLesson.h"
 #include "app/TypingKeyboard.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
@@ -87,8 +88,11 @@ SMainResultsFields MainResultsFields(const CDataMainFrame& data, const CDataLess
         return f;
     f.m_bValid = true;
     f.m_bTextFile = bTextFile || pParams->m_nLessonNumber == kTextFileLessonNumber;
+    f.m_bPractice = !f.m_bTextFile && IsPracticeTry(*pResults);
     f.m_strLessonNumber = f.m_bTextFile ? LoadStringResource(kIdTextFile)
                                         : Format("%lld", static_cast<long long>(pParams->m_nLessonNumber));
+    if (f.m_bPractice)
+        f.m_strLessonNumber = "Schw\xE4" "chen \xFC" "ben (Lektion " + f.m_strLessonNumber + ")";
     f.m_strSpeed = FormatFixed(pResults->m_fTypingSpeed, 1);
     f.m_strSpeedLimit = Format("%lld", static_cast<long long>(pParams->m_nSpeedLimit));
     f.m_strErrorRate = FormatFixed(pResults->m_fErrorRate * 100.0, 2);

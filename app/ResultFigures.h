@@ -29,8 +29,9 @@ struct SMainResultsFields
 {
     bool m_bValid = false;           // false: result record or lesson parameters missing, all empty
     bool m_bTextFile = false;        // the lesson-number label is cleared
+    bool m_bPractice = false;        // a practice typing ("Schwächen üben") under the lesson's limits
     bool m_bShowTimeLimit = false;   // label and field of the time limit are shown
-    std::string m_strLessonNumber;   // "%d", or string 193 for a text file
+    std::string m_strLessonNumber;   // "%d", string 193 for a text file, "Schwächen üben (Lektion %d)"
     std::string m_strSpeed;          // "%.1f"
     std::string m_strSpeedLimit;     // "%ld"
     std::string m_strErrorRate;      // per cent, "%.2f"

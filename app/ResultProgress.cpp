@@ -81,20 +81,22 @@ bool CurrentSeriesProgress(const CDataUserInfo& user, std::vector<SProgressPoint
 std::string ResultsCsv(const CDataUserInfo& user)
 {
     std::string out = "\xEF\xBB\xBF";
-    out += "Lektionsreihe;Lektion;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschl\xC3\xA4ge/Minute];"
+    out += "Lektionsreihe;Lektion;Art;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschl\xC3\xA4ge/Minute];"
            "Fehlerrate [%];Limits erreicht\r\n";
     for (const CDataLessons& series : user.m_arrDataLessons) {
         const std::string strSeries = CsvField(Cp1250ToUtf8(series.m_strLessonsName));
         for (const SProgressPoint& p : SeriesProgress(series)) {
             out += strSeries;
             out += ';' + std::to_string(p.m_nLessonNumber);
+            // A practice try is typed under its lesson's limits but never completes it.
+            out += p.m_bPractice ? ";Schw\xC3\xA4" "chen \xC3\xBC" "ben" : ";Lektion";
             out += ';' + p.m_tmCompleted.Format("%d.%m.%Y");
             out += ';' + p.m_tmCompleted.Format("%H:%M:%S");
             out += ';' + FormatTimeSpan(p.m_nSeconds, "%H:%M:%S");
             out += ';' + std::to_string(p.m_nCharacters);
             out += ';' + DecimalComma(p.m_fSpeed, 1);
             out += ';' + DecimalComma(p.m_fErrorPercent, 2);
-            out += p.m_bLimitsMet ? ";ja" : ";nein";
+            out += p.m_bPractice ? ";entf\xC3\xA4llt" : p.m_bLimitsMet ? ";ja" : ";nein";
             out += "\r\n";
         }
     }

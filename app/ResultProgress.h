@@ -38,7 +38,8 @@ bool CurrentSeriesProgress(const CDataUserInfo& user, std::vector<SProgressPoint
 
 // Every stored try of the student, series by series, as UTF-8 text with ';' between the
 // fields, a header line and CR LF line ends, with a byte-order mark so that spreadsheet
-// programs read the umlauts. Decimal numbers use a decimal comma.
+// programs read the umlauts. Decimal numbers use a decimal comma. Column "Art" tells a lesson's
+// try ("Lektion") from a practice try ("Schwächen üben"), whose limits column says "entfällt".
 std::string ResultsCsv(const CDataUserInfo& user);
 
 // Writes ResultsCsv to a file (path in the file system's encoding) through a temporary file

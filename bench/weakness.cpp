@@ -4,7 +4,10 @@
 //            figures read, once and plainly: it counts the characters of every try's expected
 //            text into a table of 256 and walks its two maps (milliseconds and wrong keystrokes,
 //            kept as ordered maps by the record); "ratio_texts" is the ratio to the text part alone;
-//   practice text: the German lesson text as shipped; the yardstick counts its blanks.
+//   practice text: the German lesson text as shipped; the generator works on its words, so the
+//            yardstick is one plain pass that splits it into words at the series' separators
+//            (counting the words and their letters); "ratio_blanks" is the ratio to a mere count
+//            of its blanks, which a compiler turns into a few vector instructions per 32 bytes.
 #include "data/DataLessonResults.h"
 #include "app/WeaknessFigures.h"
 #include "data/ConfigSetSource.h"
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -146,23 +150,43 @@ void BM_WeaknessFigures(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(tries.size() * 1200);
 }
 
+// The words of the text and their letters, a word ending where a separator follows a letter.
+// Written without a branch per character, so the yardstick is as quick as a plain pass gets.
+std::pair<int64_t, int64_t> SplitPass(const std::string& text, const std::array<bool, 256>& separator)
+{
+    int64_t nWords = 0, nLetters = 0;
+    bool bInWord = false;
+    for (char ch : text) {
+        const bool bSeparator = separator[static_cast<unsigned char>(ch)];
+        nWords += bInWord && bSeparator;
+        nLetters += !bSeparator;
+        bInWord = !bSeparator;
+    }
+    return {nWords + bInWord, nLetters};
+}
+
 void BM_PracticeText(benchmark::State& state)
 {
     const std::string& source = GermanSource();
     const CDataLessons& series = GermanSeries();
     const std::string taught = TaughtCharacters(series, series.m_nSelectedLessonIndex);
     const std::string weak = taught.substr(taught.size() > 6 ? taught.size() - 6 : 0, 3);
+    std::array<bool, 256> separator{};
+    for (char ch : series.m_dataAbcd.m_strWordSeparators + " ")
+        separator[static_cast<unsigned char>(ch)] = true;
     std::string text;
-    double fYard = 0, fWork = 0;
+    double fYard = 0, fBlanks = 0, fWork = 0;
     uint64_t nSeed = 0;
     for (auto _ : state) {
-        fYard += Seconds([&] { benchmark::DoNotOptimize(std::count(source.begin(), source.end(), ' ')); });
+        fYard += Seconds([&] { benchmark::DoNotOptimize(SplitPass(source, separator)); });
+        fBlanks += Seconds([&] { benchmark::DoNotOptimize(std::count(source.begin(), source.end(), ' ')); });
         fWork += Seconds([&] {
             GeneratePracticeLessonText(series, series.m_nSelectedLessonIndex, source, weak, ++nSeed, text);
             benchmark::DoNotOptimize(text.data());
         });
     }
     state.counters["ratio"] = fWork / fYard;
+    state.counters["ratio_blanks"] = fWork / fBlanks;
     state.counters["text_ms"] = fWork * 1000.0 / static_cast<double>(state.iterations());
     state.counters["source_chars"] = static_cast<double>(source.size());
     state.counters["text_chars"] = static_cast<double>(text.size());

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -82,7 +84,46 @@ std::vector<std::string> Drills(const std::string& strChars, char chMust, size_t
     return out;
 }
 
-SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
+// What a byte of the source is to the walk: a separator, a character that spoils its word
+// (not taught), or a letter of the word with the raised characters it holds (bits 0 to 2).
+constexpr uint8_t kByteSeparator = 0x80;
+constexpr uint8_t kByteBad = 0x40;
+constexpr uint8_t kByteWeakMask = 0x07;
+static_assert(kPracticeRaisedChars <= 3, "one bit per raised character");
+
+// The distinct words of the pool by their text: open addressing over word indices. A pool holds
+// at most kOrdinaryTotal / 3 ordinary words (two letters and a gap each) and kWeakWordsEach per
+// raised character, so a fixed table stays less than half full.
+class CWordSet
+{
+public:
+    static constexpr size_t kSlots = 8192;
+    static_assert(kSlots > 2 * (static_cast<size_t>(kOrdinaryTotal) / 3 + 1 + kWeakWordsEach * kPracticeRaisedChars));
+
+    CWordSet() : m_arrSlots(kSlots, kEmpty) {}
+
+    // True when the word was not in the set; it is then added as index nIndex of arrWords.
+    bool Insert(const std::vector<std::string>& arrWords, const std::string& word, size_t nIndex)
+    {
+        uint64_t h = 1469598103934665603ull; // FNV-1a
+        for (char ch : word)
+            h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+        for (size_t slot = static_cast<size_t>(h ^ (h >> 29)) & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+            if (m_arrSlots[slot] == kEmpty) {
+                m_arrSlots[slot] = static_cast<uint32_t>(nIndex);
+                return true;
+            }
+            if (arrWords[m_arrSlots[slot]] == word)
+                return false;
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> m_arrSlots;
+};
+
+SPool BuildPool(const SPracticeTextInput& in, std::string_view src, CPracticeRandom& random)
 {
     SPool pool;
     std::array<bool, 256> allowed{};
@@ -101,13 +142,10 @@ SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
             pool.m_strWeak.size() < kPracticeRaisedChars)
             pool.m_strWeak += ch;
 
-    // One walk over the source, as the word collector reads words (taught characters only,
-    // capitals as small letters while no capital is taught, 2 to 20 long, each once): the first
-    // words up to kOrdinaryTotal are the ordinary ones; words with a raised character are taken
-    // on to kWeakWordsEach for each. The walk ends when both are full.
-    std::array<bool, 256> separator{};
-    for (char ch : in.m_strWordSeparators)
-        separator[Byte(ch)] = true;
+    // Words are read as the word collector reads them: taught characters only, capitals as small
+    // letters while no capital is taught, 2 to 20 long, each once. The first words up to
+    // kOrdinaryTotal are the ordinary ones; words with a raised character are taken on to
+    // kWeakWordsEach for each.
     std::array<unsigned char, 256> mapping;
     for (size_t b = 0; b < 256; ++b)
         mapping[b] = static_cast<unsigned char>(b);
@@ -124,47 +162,120 @@ SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
             mapping[Byte(pairs[i + 1])] = static_cast<unsigned char>(pairs[i]);
 
     const size_t nWeak = pool.m_strWeak.size();
+    std::array<uint8_t, 256> kind{};
+    for (size_t b = 0; b < 256; ++b) {
+        const unsigned char mapped = mapping[b];
+        if (!allowed[mapped])
+            kind[b] = kByteBad;
+        for (size_t k = 0; k < nWeak; ++k)
+            if (mapped == Byte(pool.m_strWeak[k]))
+                kind[b] |= static_cast<uint8_t>(1u << k);
+    }
+    for (char ch : in.m_strWordSeparators)
+        kind[Byte(ch)] = kByteSeparator;
+
     pool.m_arrCandidates.assign(nWeak, std::vector<size_t>());
-    std::unordered_set<std::string> seen;
+    for (std::vector<size_t>& cand : pool.m_arrCandidates)
+        cand.reserve(kWeakWordsEach);
+    pool.m_arrWords.reserve(512);
+    CWordSet seen;
     size_t nOrdinaryLength = 0;
+    unsigned nOpen = (1u << nWeak) - 1; // the raised characters that still take words
     std::string word;
-    bool bBad = false;
-    const std::string& src = in.m_strSource;
-    for (size_t p = 0; p < src.size(); ++p) {
-        const unsigned char ch = static_cast<unsigned char>(src[p]);
-        if (!separator[ch]) {
-            const unsigned char mapped = mapping[ch];
-            if (!allowed[mapped] || word.size() > 20)
-                bBad = true;
-            else if (!bBad)
-                word += static_cast<char>(mapped);
-            continue;
+    const size_t nSize = src.size();
+    const auto byteKind = [&](size_t p) { return kind[static_cast<unsigned char>(src[p])]; };
+
+    // The word [nStart, nEnd) with its byte kinds ORed in nKinds, a separator after it.
+    const auto takeWord = [&](size_t nStart, size_t nEnd, unsigned nKinds) {
+        const size_t nLength = nEnd - nStart;
+        if ((nKinds & kByteBad) || nLength < 2 || nLength > 20)
+            return;
+        const bool bOrdinary = nOrdinaryLength < static_cast<size_t>(kOrdinaryTotal);
+        const unsigned nMask = nKinds & nOpen;
+        if (!bOrdinary && !nMask)
+            return;
+        word.resize(nLength);
+        for (size_t i = 0; i < nLength; ++i)
+            word[i] = static_cast<char>(mapping[static_cast<unsigned char>(src[nStart + i])]);
+        const size_t nIndex = pool.m_arrWords.size();
+        if (!seen.Insert(pool.m_arrWords, word, nIndex))
+            return;
+        pool.m_arrWords.push_back(word);
+        if (bOrdinary) {
+            pool.m_nOrdinary = nIndex + 1;
+            nOrdinaryLength += nLength + 1;
         }
-        if (!bBad && word.size() >= 2 && word.size() <= 20) {
-            const bool bOrdinary = nOrdinaryLength < static_cast<size_t>(kOrdinaryTotal);
-            unsigned nMask = 0;
-            for (size_t k = 0; k < nWeak; ++k)
-                if (pool.m_arrCandidates[k].size() < kWeakWordsEach && word.find(pool.m_strWeak[k]) != std::string::npos)
-                    nMask |= 1u << k;
-            if ((bOrdinary || nMask) && seen.insert(word).second) {
-                const size_t nIndex = pool.m_arrWords.size();
-                pool.m_arrWords.push_back(word);
-                if (bOrdinary) {
-                    pool.m_nOrdinary = nIndex + 1;
-                    nOrdinaryLength += word.size() + 1;
-                }
-                for (size_t k = 0; k < nWeak; ++k)
-                    if (nMask & (1u << k))
-                        pool.m_arrCandidates[k].push_back(nIndex);
+        for (size_t k = 0; k < nWeak; ++k)
+            if (nMask & (1u << k)) {
+                pool.m_arrCandidates[k].push_back(nIndex);
+                if (pool.m_arrCandidates[k].size() >= kWeakWordsEach)
+                    nOpen &= ~(1u << k);
             }
-            bool bFull = !bOrdinary;
-            for (size_t k = 0; k < nWeak && bFull; ++k)
-                bFull = pool.m_arrCandidates[k].size() >= kWeakWordsEach;
-            if (bFull)
-                break;
+    };
+
+    // While ordinary words are wanted, every word is looked at.
+    size_t p = 0;
+    while (p < nSize && nOrdinaryLength < static_cast<size_t>(kOrdinaryTotal)) {
+        const size_t nStart = p;
+        unsigned nKinds = 0;
+        unsigned k;
+        while (p < nSize && !((k = byteKind(p)) & kByteSeparator)) {
+            nKinds |= k;
+            ++p;
         }
-        word.clear();
-        bBad = false;
+        if (p == nSize)
+            break; // a word needs a separator after it
+        takeWord(nStart, p, nKinds);
+        ++p;
+    }
+
+    // Then only the words around a raised character: each open one is searched for (as itself
+    // and as the capital read as it), the nearest found decides the next word.
+    struct SSearch
+    {
+        char ch;
+        unsigned bit;
+        size_t next;
+    };
+    std::vector<SSearch> searches;
+    for (size_t b = 0; b < 256; ++b) {
+        const unsigned bits = kind[b] & kByteWeakMask;
+        if (bits && !(kind[b] & (kByteSeparator | kByteBad)))
+            searches.push_back({static_cast<char>(b), bits, 0});
+    }
+    const auto find = [&](SSearch& s, size_t from) {
+        const void* hit = from < nSize ? std::memchr(src.data() + from, s.ch, nSize - from) : nullptr;
+        s.next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - src.data()) : SIZE_MAX;
+    };
+    for (SSearch& s : searches)
+        find(s, p);
+    while (p < nSize && nOpen) {
+        size_t q = SIZE_MAX;
+        for (SSearch& s : searches) {
+            if (!(s.bit & nOpen))
+                s.next = SIZE_MAX; // that character has its words
+            else if (s.next < p)
+                find(s, p);
+            q = std::min(q, s.next);
+        }
+        if (q == SIZE_MAX)
+            break;
+        size_t nStart = q;
+        while (nStart > p && !(byteKind(nStart - 1) & kByteSeparator))
+            --nStart;
+        unsigned nKinds = 0;
+        for (size_t i = nStart; i < q; ++i)
+            nKinds |= byteKind(i);
+        size_t nEnd = q;
+        unsigned k;
+        while (nEnd < nSize && !((k = byteKind(nEnd)) & kByteSeparator)) {
+            nKinds |= k;
+            ++nEnd;
+        }
+        if (nEnd == nSize)
+            break;
+        takeWord(nStart, nEnd, nKinds);
+        p = nEnd + 1;
     }
     if (pool.m_nOrdinary < 2) {
         // Too few words: drills of the taught characters are the ordinary text.
@@ -208,13 +319,17 @@ SPool BuildPool(const SPracticeTextInput& in, CPracticeRandom& random)
 double PracticeSourceShare(const SPracticeTextInput& input, char ch)
 {
     CPracticeRandom random(input.m_nSeed);
-    return BuildPool(input, random).m_arrShare[Byte(ch)];
+    return BuildPool(input, input.m_strSource, random).m_arrShare[Byte(ch)];
 }
 
-std::string GeneratePracticeText(const SPracticeTextInput& in)
+namespace {
+
+// The practice text from the source given apart from the input, so a caller's text need not be
+// copied into it.
+std::string GenerateFrom(const SPracticeTextInput& in, std::string_view source)
 {
     CPracticeRandom random(in.m_nSeed);
-    const SPool pool = BuildPool(in, random);
+    const SPool pool = BuildPool(in, source, random);
     if (pool.m_arrWords.empty() || in.m_nLength <= 0)
         return std::string();
 
@@ -288,7 +403,6 @@ std::string GeneratePracticeText(const SPracticeTextInput& in)
     return text;
 }
 
-namespace {
 std::string WordSeparatorsOf(const CDataLessons& series)
 {
     std::string separators;
@@ -302,6 +416,11 @@ std::string WordSeparatorsOf(const CDataLessons& series)
 }
 } // namespace
 
+std::string GeneratePracticeText(const SPracticeTextInput& in)
+{
+    return GenerateFrom(in, in.m_strSource);
+}
+
 bool GeneratePracticeLessonText(const CDataLessons& series, int32_t nLessonIndex, const std::string& strSource,
                                 const std::string& strWeak, uint64_t nSeed, std::string& strText)
 {
@@ -309,12 +428,11 @@ bool GeneratePracticeLessonText(const CDataLessons& series, int32_t nLessonIndex
     in.m_strWordSeparators = WordSeparatorsOf(series);
     std::string newChars;
     in.m_strAllowed = GetAllowedCharacters(series, nLessonIndex, in.m_strWordSeparators, newChars);
-    in.m_strSource = strSource;
     in.m_strWeak = strWeak;
     in.m_strLowerUpper = series.m_dataAbcd.m_strLowerUpperCombination;
     in.m_nLength = LessonTargetLength(series, nLessonIndex);
     in.m_nSeed = nSeed;
-    strText = in.m_strAllowed.empty() ? std::string() : GeneratePracticeText(in);
+    strText = in.m_strAllowed.empty() ? std::string() : GenerateFrom(in, strSource);
     return !strText.empty();
 }
 

@@ -609,6 +609,8 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
             if (!LessonLimits(lesson, "EndOfTyping"))
                 return;
             m_cDataMainFrame.GetLessonResults(results);
+            if (m_bPracticeTyping)
+                results.m_nLessonType = kLessonTypePractice; // the results name the typing as what it was
         }
         m_cEndResults = results;
         m_bHaveEndResults = true;
@@ -718,6 +720,8 @@ void CFrameTT::OnTypingPause()
         return;
     CDataLessonResults results;
     m_cDataMainFrame.GetLessonResults(results);
+    if (m_bPracticeTyping)
+        results.m_nLessonType = kLessonTypePractice;
     CDataLessonParameters params;
     if (!LessonLimits(params, "OnTypingPause"))
         return;
@@ -846,8 +850,11 @@ void CFrameTT::PrepareAndShowResults()
     CDataLessonResults results;
     if (m_cDataMainFrame.m_bEnded && m_bHaveEndResults)
         results = m_cEndResults;
-    else
+    else {
         m_cDataMainFrame.GetLessonResults(results);
+        if (m_bPracticeTyping)
+            results.m_nLessonType = kLessonTypePractice;
+    }
     CDataLessonParameters params;
     if (!LessonLimits(params, "PrepareAndShowResults"))
         return;

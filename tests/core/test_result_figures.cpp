@@ -2,6 +2,7 @@
 
 #include "GermanNumbers.h"
 
+#include "app/PracticeLesson.h"
 #include "app/ResultFigures.h"
 #include "app/ResultProgress.h"
 #include "app/TypingKeyboard.h"
@@ -168,6 +169,31 @@ TEST_F(ResultFigures, TextFileShowsString193AndAnEmptyLabel)
         EXPECT_TRUE(f.m_bTextFile);
         EXPECT_EQ(f.m_strLessonNumber, "Der abgeschriebene Text wurde aus der gewählten Textdatei benutzt.");
         EXPECT_EQ(f.m_strTimeLimit, "75:00");
+    }
+}
+
+TEST_F(ResultFigures, SummaryNamesAPracticeTyping)
+{
+    const CDataMainFrame data = MakeData(kSample, 2);
+    const CDataLessonParameters params = Lesson(12, 100, 30);
+    const struct
+    {
+        int32_t type;
+        bool textFile;
+        bool practice;
+        const char* lesson;
+    } cases[] = {
+        {0, false, false, "12"},
+        {kLessonTypePractice, false, true, "Schw\xE4" "chen \xFC" "ben (Lektion 12)"},
+        {kLessonTypePractice, true, false, "Der abgeschriebene Text wurde aus der gewählten Textdatei benutzt."},
+    };
+    for (const auto& c : cases) {
+        CDataLessonResults results = ResultsOf(data);
+        results.m_nLessonType = c.type;
+        const SMainResultsFields f = MainResultsFields(data, &params, &results, nullptr, c.textFile, false);
+        EXPECT_EQ(f.m_bPractice, c.practice) << c.lesson;
+        EXPECT_EQ(f.m_strLessonNumber, c.lesson);
+        EXPECT_EQ(f.m_strSpeedLimit, "100") << c.lesson; // typed under the lesson's limits
     }
 }
 

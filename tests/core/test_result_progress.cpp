@@ -2,6 +2,7 @@
 
 #include "app/ResultProgress.h"
 #include "app/LessonFlow.h"
+#include "app/PracticeLesson.h"
 #include "data/DataLessonResults.h"
 #include "data/Data_tvkCoding.h"
 #include "data/DataUserInfo.h"
@@ -41,7 +42,8 @@ CDataLessonParameters Params(int32_t nNumber, int32_t nSpeed, int32_t nErrorTent
 }
 
 // Series "Grund; Stufe" with lesson 1 tried twice and lesson 2 once, the second lesson's try
-// made between the two tries of the first; series "Zahlen" with one try; a series without tries.
+// made between the two tries of the first, and last a practice try under lesson 2's limits, fast
+// and clean enough to meet them; series "Zahlen" with one try; a series without tries.
 CDataUserInfo Student()
 {
     CDataUserInfo user;
@@ -56,7 +58,9 @@ CDataUserInfo Student()
     };
     first.m_arrDataOneLessonResults[1].m_arrLessonResults = {
         Try(CTvkDateTime(2026, 12, 2, 10, 15, 0), 90.0, 0.0, 60, "fj"),
+        Try(CTvkDateTime(2026, 12, 4, 7, 45, 0), 120.0, 0.0, 40, "fjfj"),
     };
+    first.m_arrDataOneLessonResults[1].m_arrLessonResults.back().m_nLessonType = kLessonTypePractice;
     CDataLessons numbers;
     numbers.m_strLessonsName = "Zahlen";
     numbers.m_arrDataLessonParameters = {Params(7, 100, 20)};
@@ -94,14 +98,15 @@ TEST(ResultProgress, SeriesTriesInTimeOrderWithTheirLessonsLimits)
 {
     const CDataUserInfo user = Student();
     const std::vector<SProgressPoint> points = SeriesProgress(user.m_arrDataLessons[0]);
-    ASSERT_EQ(points.size(), 3u);
-    struct Row { int32_t index; int32_t number; double speed; double error; int32_t speedLimit; double errorLimit; bool met; };
+    ASSERT_EQ(points.size(), 4u);
+    struct Row { int32_t index; int32_t number; double speed; double error; int32_t speedLimit; double errorLimit; bool met; bool practice; };
     const Row expected[] = {
-        {0, 1, 55.26, 3.1, 60, 5.0, false}, // too slow
-        {1, 2, 90.0, 0.0, 80, 4.0, true},
-        {0, 1, 72.5, 1.25, 60, 5.0, true},
+        {0, 1, 55.26, 3.1, 60, 5.0, false, false}, // too slow
+        {1, 2, 90.0, 0.0, 80, 4.0, true, false},
+        {0, 1, 72.5, 1.25, 60, 5.0, true, false},
+        {1, 2, 120.0, 0.0, 80, 4.0, false, true}, // a practice try never meets a lesson's limits
     };
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(points[i].m_nLessonIndex, expected[i].index) << i;
         EXPECT_EQ(points[i].m_nLessonNumber, expected[i].number) << i;
         EXPECT_DOUBLE_EQ(points[i].m_fSpeed, expected[i].speed) << i;
@@ -109,6 +114,7 @@ TEST(ResultProgress, SeriesTriesInTimeOrderWithTheirLessonsLimits)
         EXPECT_EQ(points[i].m_nSpeedLimit, expected[i].speedLimit) << i;
         EXPECT_DOUBLE_EQ(points[i].m_fErrorLimitPercent, expected[i].errorLimit) << i;
         EXPECT_EQ(points[i].m_bLimitsMet, expected[i].met) << i;
+        EXPECT_EQ(points[i].m_bPractice, expected[i].practice) << i;
     }
     EXPECT_EQ(points[2].m_nCharacters, 13);
 }
@@ -132,7 +138,7 @@ TEST(ResultProgress, CurrentSeriesOnlyForALessonOfASeries)
     CDataUserInfo user = Student();
     std::vector<SProgressPoint> points;
     EXPECT_TRUE(CurrentSeriesProgress(user, points));
-    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(points.size(), 4u);
     user.m_nSelectedDataLessonsIndex = 2;
     EXPECT_TRUE(CurrentSeriesProgress(user, points));
     EXPECT_TRUE(points.empty());
@@ -150,12 +156,13 @@ TEST(ResultProgress, CsvOfEveryTry)
 {
     const std::string expected =
         "\xEF\xBB\xBF"
-        "Lektionsreihe;Lektion;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschläge/Minute];Fehlerrate [%];"
+        "Lektionsreihe;Lektion;Art;Datum;Uhrzeit;Dauer;Zeichen;Geschwindigkeit [Anschläge/Minute];Fehlerrate [%];"
         "Limits erreicht\r\n"
-        "\"Grund; \"\"Übung\"\"\";1;01.12.2026;09:00:00;00:01:35;8;55,3;3,10;nein\r\n"
-        "\"Grund; \"\"Übung\"\"\";2;02.12.2026;10:15:00;00:01:00;2;90,0;0,00;ja\r\n"
-        "\"Grund; \"\"Übung\"\"\";1;03.12.2026;18:30:05;01:02:05;13;72,5;1,25;ja\r\n"
-        "Zahlen;7;30.11.2026;08:00:00;00:00:30;3;101,0;1,90;ja\r\n";
+        "\"Grund; \"\"Übung\"\"\";1;Lektion;01.12.2026;09:00:00;00:01:35;8;55,3;3,10;nein\r\n"
+        "\"Grund; \"\"Übung\"\"\";2;Lektion;02.12.2026;10:15:00;00:01:00;2;90,0;0,00;ja\r\n"
+        "\"Grund; \"\"Übung\"\"\";1;Lektion;03.12.2026;18:30:05;01:02:05;13;72,5;1,25;ja\r\n"
+        "\"Grund; \"\"Übung\"\"\";2;Schwächen üben;04.12.2026;07:45:00;00:00:40;4;120,0;0,00;entfällt\r\n"
+        "Zahlen;7;Lektion;30.11.2026;08:00:00;00:00:30;3;101,0;1,90;ja\r\n";
     EXPECT_EQ(ResultsCsv(Student()), expected);
     // A student without tries: the header line only.
     const std::string strEmpty = ResultsCsv(CDataUserInfo());

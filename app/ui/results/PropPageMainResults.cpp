@@ -39,7 +39,8 @@ CPropPageMainResults::CPropPageMainResults(const CDataMainFrame& data, const CDa
     const SMainResultsFields& f = m_fields;
 
     QWidget* pBody = Body();
-    m_pLessonNumber = Field(pBody, "editLessonNumber", f.m_strLessonNumber, !f.m_bTextFile);
+    const bool bLessonAsNumber = !f.m_bTextFile && !f.m_bPractice;
+    m_pLessonNumber = Field(pBody, "editLessonNumber", f.m_strLessonNumber, bLessonAsNumber);
     m_pSpeed = Field(pBody, "editSpeed", f.m_strSpeed, true);
     m_pSpeedLimit = Field(pBody, "editSpeedLimit", f.m_strSpeedLimit, true);
     m_pErrorRate = Field(pBody, "editErrorRate", f.m_strErrorRate, true);
@@ -51,7 +52,10 @@ CPropPageMainResults::CPropPageMainResults(const CDataMainFrame& data, const CDa
     m_pErrorCount = Field(pBody, "editErrorCount", f.m_strErrorCount, true);
     m_pCompleted = Field(pBody, "editCompleted", f.m_strCompleted, true);
     m_pUserInfo = Field(pBody, "editUserInfo", f.m_strUserInfo, false);
-    m_pLessonNumberLabel = new QLabel(f.m_bTextFile ? QString() : QStringLiteral("Lektionsnummer:"), pBody);
+    m_pLessonNumberLabel = new QLabel(f.m_bTextFile ? QString()
+                                      : f.m_bPractice ? QStringLiteral("Übung:")
+                                                      : QStringLiteral("Lektionsnummer:"),
+                                      pBody);
     m_pTimeLimitLabel = new QLabel(QStringLiteral("Zeitlimit:"), pBody);
 
     auto* pGrid = new QGridLayout();
@@ -73,7 +77,7 @@ CPropPageMainResults::CPropPageMainResults(const CDataMainFrame& data, const CDa
         pGrid->addWidget(pLine, nRow++, 0, 1, 4);
     };
 
-    addRow(m_pLessonNumberLabel, m_pLessonNumber, QString(), f.m_bTextFile);
+    addRow(m_pLessonNumberLabel, m_pLessonNumber, QString(), !bLessonAsNumber);
     separator();
     addRow(label("Geschwindigkeit:"), m_pSpeed, QStringLiteral("Anschläge/Minute"));
     addRow(label("Geschwindigkeitslimit:"), m_pSpeedLimit, QStringLiteral("Anschläge/Minute"));
