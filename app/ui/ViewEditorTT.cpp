@@ -250,6 +250,10 @@ void CViewEditorTT::PrepareNextLine()
     // first shown (or still the line typed in, when the cursor stays on the previous line); the
     // rows below show the lines that follow (as paintEvent lays them out).
     const int L = CurrentLine();
+    // Lines scrolled out above are not shown again (a picture is made anew if one is): let
+    // their pictures go, so that a long lesson does not hold a picture of every line typed.
+    for (QHash<int, QPixmap>* pCache : {&m_mapLineText, &m_mapLineDone})
+        pCache->removeIf([L](const auto& it) { return it.key() < L - 2; });
     for (int nLine = std::max(0, L - 1); nLine <= std::min(L + 2, m_nLines - 1); ++nLine)
         LinePicture(nLine, true);
     for (int P = std::max(0, L - 1); P <= L; ++P)

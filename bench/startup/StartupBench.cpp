@@ -16,12 +16,16 @@
 //
 // The tutor opens ALSA's default device unless --sound-device names another PCM ("null" plays
 // into nothing, for a machine without sound). --smaps=FILE keeps the tutor's /proc/PID/smaps of
-// the last steady measurement at the wizard, to see what is resident there.
+// the last steady measurement at the wizard (and FILE.lesson of the last one in a lesson), to see
+// what is resident there.
 //
 // Without --display, $DISPLAY is used when set, else a private Xvfb is started.
 
 #include "common/ProgramPath.h"
+#include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
+#include "data/LessonGenerator.h"
+#include "data/LessonSelectionRules.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,26 +72,28 @@ double Ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Resident memory of a process in MB (VmRSS), 0 when it cannot be read.
-double ResidentMb(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
-
-// Proportional set size of a process in MB, 0 when it cannot be read.
-double ProportionalMb(pid_t pid)
+// A field of /proc/PID/smaps_rollup (kB there) in MB, 0 when it cannot be read.
+double RollupMb(pid_t pid, const char* pszField)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
+    const size_t n = std::strlen(pszField);
     while (std::getline(in, line))
-        if (line.rfind("Pss:", 0) == 0)
-            return std::atof(line.c_str() + 4) / 1024.0;
+        if (line.compare(0, n, pszField) == 0)
+            return std::atof(line.c_str() + n) / 1024.0;
     return 0;
+}
+
+// Resident memory of a process in MB, 0 when it cannot be read.
+double ResidentMb(pid_t pid)
+{
+    return RollupMb(pid, "Rss:");
+}
+
+// Proportional set size of a process in MB (pages of shared libraries divided among their users).
+double ProportionalMb(pid_t pid)
+{
+    return RollupMb(pid, "Pss:");
 }
 
 int IgnoreXErrors(Display*, XErrorEvent*)
@@ -339,9 +345,9 @@ SStart Measure(const std::string& strProgram, const fs::path& home, bool bTransi
             result.m_fSteadyMb = ResidentMb(pid);
             result.m_fSteadyPss = ProportionalMb(pid);
         }
-        if (bTransient && !bLesson && !g_options.strSmapsFile.empty()) {
+        if (bTransient && !g_options.strSmapsFile.empty()) {
             std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
-            std::ofstream(g_options.strSmapsFile) << in.rdbuf();
+            std::ofstream(g_options.strSmapsFile + (bLesson ? ".lesson" : "")) << in.rdbuf();
         }
         result.m_bOk = result.m_fMb > 0 && result.m_fSteadyMb > 0;
     }
@@ -396,6 +402,16 @@ struct SWorkplace
         if (bSoundAndMetronome) {
             student.m_dataSettings.m_bSilent = 0;
             student.m_dataSettings.m_bUseSoundMetronome = 1;
+            // A series of the first set, so that Return leads through the wizard into its
+            // first lesson.
+            std::vector<CDataConfigSet> arrSets;
+            CDataLessons series;
+            if (LoadArrayDataConfigSet(arrSets) <= 0 || CreateLessonSeries({}, arrSets[0], 0, 0, series) != 0) {
+                SetProgramFolder("");
+                return false;
+            }
+            student.m_arrDataLessons.push_back(series);
+            SelectExistingSeries(student, 0);
         }
         const bool ok = student.SaveData();
         SetProgramFolder("");
