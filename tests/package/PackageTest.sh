@@ -63,7 +63,7 @@ expected=(
   ./usr/bin/tvkMaker
   ./usr/lib/tastino/Tastino
   ./usr/lib/tastino/libtastino_results.so
-  ./usr/lib/tastino/libtastino_sound_sdl.so
+  ./usr/lib/tastino/libtastino_sound_alsa.so
   ./usr/share/tastino/config/0407.config_set_a
   ./usr/share/tastino/help/mainframe.html
   ./usr/share/tastino/image/standard.images
@@ -118,7 +118,7 @@ done
 display=":$(cat "$display_file")"
 
 env -u XDG_DATA_HOME -u TASTINO_DATA_DIR -u QT_QPA_PLATFORM HOME="$home" DISPLAY="$display" \
-  XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy tastino >"$home/tastino.out" 2>&1 &
+  XDG_RUNTIME_DIR="$runtime" TASTINO_SOUND_DEVICE=null tastino >"$home/tastino.out" 2>&1 &
 tastino_pid=$!
 pids+=("$tastino_pid")
 log="$data/log/application.log"
