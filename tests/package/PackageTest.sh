@@ -66,7 +66,7 @@ expected=(
   ./usr/lib/tastino/Tastino
   ./usr/lib/tastino/tvkKlasse
   ./usr/lib/tastino/libtastino_results.so
-  ./usr/lib/tastino/libtastino_sound_sdl.so
+  ./usr/lib/tastino/libtastino_sound_alsa.so
   ./usr/share/tastino/config/0407.config_set_a
   ./usr/share/tastino/help/mainframe.html
   ./usr/share/tastino/help/klasse.html
