@@ -56,14 +56,22 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
     return LowerAscii(a) == LowerAscii(b);
 }
 
+bool IsApplicationLog(const std::string& strLowerName)
+{
+    // "application.log", or "application.<computer>.log" in a shared log folder.
+    const std::string prefix = "application.", suffix = ".log";
+    return strLowerName == "application.log" ||
+           (strLowerName.size() > prefix.size() + suffix.size() &&
+            strLowerName.compare(0, prefix.size(), prefix) == 0 && EndsWith(strLowerName, suffix));
+}
+
 } // namespace
 
 bool IsStudentDataFile(const std::string& strName)
 {
     const std::string lower = LowerAscii(strName);
     return EndsWith(lower, ".student_a") || EndsWith(lower, ".bck_a") || EndsWith(lower, ".tvk_new") ||
-           EndsWith(lower, ".conflict_a") || EndsWith(lower, ".summary") ||
-           lower == "application.log";
+           EndsWith(lower, ".conflict_a") || EndsWith(lower, ".summary") || IsApplicationLog(lower);
 }
 
 bool IsLogLockFile(const std::string& strName)

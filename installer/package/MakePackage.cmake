@@ -77,6 +77,15 @@ file(READ ${CONFIG_TEMPLATE} config)
 string(REPLACE "@VERSION@" "${VERSION}" config "${config}")
 string(REPLACE "@PROGRAM@" "${PROGRAM}" config "${config}")
 string(REPLACE "\n" "\r\n" config "${config}")
+# "config.txt" is Windows-1250 like every text of the package; the template is UTF-8 and holds
+# no other letters beyond ASCII than the German ones.
+foreach(letter "ä:228" "ö:246" "ü:252" "Ä:196" "Ö:214" "Ü:220" "ß:223")
+  string(REPLACE ":" ";" letter "${letter}")
+  list(GET letter 0 utf8)
+  list(GET letter 1 code)
+  string(ASCII ${code} cp1250)
+  string(REPLACE "${utf8}" "${cp1250}" config "${config}")
+endforeach()
 file(WRITE ${PACKAGE_DIR}/config.txt "${config}")
 
 list(LENGTH files count)

@@ -92,6 +92,8 @@ inline void MakeSamplePackage(const fs::path& package, bool withDirs = true)
 {
     WriteFile(package / "Tastino", "#!/bin/sh\nexit 0\n" + Bytes(10000, 'a'));
     fs::permissions(package / "Tastino", fs::perms(0755));
+    WriteFile(package / "tvkKlasse", "#!/bin/sh\nexit 0\n");
+    fs::permissions(package / "tvkKlasse", fs::perms(0755));
     WriteFile(package / "tvkUnInstall", Bytes(3000, 'u'));
     fs::permissions(package / "tvkUnInstall", fs::perms(0755));
     WriteFile(package / "config" / "german.config_set_a", Bytes(9000, 'c'));
@@ -100,10 +102,12 @@ inline void MakeSamplePackage(const fs::path& package, bool withDirs = true)
     WriteFile(package / "config.txt",
               "ProgramName:Tastino:\r\nProgramVersion:5.0:\r\nCompanyName:tvk SOFTWARE:\r\n"
               "ProgramRootReg:SOFTWARE:\r\ndefaultpath:Tastino:\r\nstartmenu:Tastino:\r\n"
-              "startmenulink:Tastino:Tastino:\r\nstartmenuurl:www.tastino.example\r\n"
+              "startmenulink:Tastino:Tastino:\r\n"
+              "startmenulink:tvkKlasse:Tastino Klassen\xFC" "bersicht:\r\n"
+              "startmenuurl:www.tastino.example\r\n"
               "InstallTitle:Tastino Installation:\r\nstartimmediately:Tastino:\r\n");
     std::string files = "Tastino\r\ntvkUnInstall\r\nconfig\\german.config_set_a\r\n"
-                        "config\\text\\lesson.text_a\r\nhelp\\empty.html\r\nconfig.txt\r\n"
+                        "config\\text\\lesson.text_a\r\nhelp\\empty.html\r\ntvkKlasse\r\nconfig.txt\r\n"
                         "files.txt\r\n";
     if (withDirs)
         files += "dirs.txt\r\n";

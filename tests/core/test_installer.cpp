@@ -519,6 +519,7 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
                                   "startmenu:Tastino:",
                                   "startmenulink:Tastino:Tastino:Zehnfingersystem lernen:"
                                   "icons\\hicolor\\256x256\\apps\\tastino.png:",
+                                  "startmenulink:tvkKlasse:Tastino Klassen\xFC" "bersicht:",
                                   "startmenulink:help\\index.html:Hilfe:Hilfe:..\\..\\evil.png:",
                                   "startmenulink:Tastino:..\\..\\evil:",
                                   "startmenuurl:www.tastino.example", "startmenuurl:a/b"});
@@ -533,6 +534,10 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
     EXPECT_NE(link.find("Comment=Zehnfingersystem lernen\n"), std::string::npos) << link;
     EXPECT_NE(link.find("Icon=" + install + "icons/hicolor/256x256/apps/tastino.png\n"),
               std::string::npos) << link;
+    // A second program of the installation; the 8-bit name becomes UTF-8.
+    const std::string klasse = ReadAll(m_env.Menu() / "Tastino" / "Tastino Klassen\xC3\xBC" "bersicht.desktop");
+    EXPECT_NE(klasse.find("Name=Tastino Klassen\xC3\xBC" "bersicht\n"), std::string::npos) << klasse;
+    EXPECT_NE(klasse.find("Exec=\"" + install + "tvkKlasse\"\n"), std::string::npos) << klasse;
     const std::string help = ReadAll(m_env.Menu() / "Tastino" / "Hilfe.desktop");
     EXPECT_NE(help.find(install + "help/index.html"), std::string::npos);
     EXPECT_NE(help.find("Comment=Hilfe\n"), std::string::npos);
@@ -544,7 +549,7 @@ TEST_F(CInstallerTest, MenuEntriesAndRegistryValues)
     for (auto it = fs::recursive_directory_iterator(m_env.Root() / "data");
          it != fs::recursive_directory_iterator(); ++it)
         entries += it->is_regular_file();
-    EXPECT_EQ(entries, 3u); // the unsafe link name and the address with a slash are not made
+    EXPECT_EQ(entries, 4u); // the unsafe link name and the address with a slash are not made
 
     ASSERT_TRUE(WriteInstallRegistry(platform, config, install, menu));
     std::string value;

@@ -103,6 +103,9 @@ TEST_F(CUninstallerTest, RemovesProgramMenuAndKeysButKeepsTheStudentsData)
 {
     CUninstaller uninstaller = Uninstaller();
     ASSERT_TRUE(uninstaller.ReadConfig());
+    // The menu entries of the tutor and of the class overview go with the installation.
+    for (const char* entry : {"Tastino.desktop", "Tastino Klassen\xC3\xBC" "bersicht.desktop"})
+        EXPECT_TRUE(fs::exists(m_env.Menu() / "Tastino" / entry)) << entry;
     EXPECT_EQ(uninstaller.QuestionText(),
               "Vorsicht! Wollen Sie wirklich das ganze Programm \"Tastino\" deinstallieren? "
               "Falls ja, dann wird das gesamte Programm von Ihrem Computer entfernt.");
@@ -164,6 +167,33 @@ TEST_F(CUninstallerTest, MessagesNameFoldersAsTheyAreCalled)
     // The log's lock file is the tutor's own and goes; the log stays.
     EXPECT_EQ(FilesBelow(Install() / "log"), std::vector<std::string>{"application.log"});
     EXPECT_EQ(m_host.m_arrMessages.back().first, IDS_UNINST_FINISHED);
+}
+
+// A log folder on a share holds one log per computer: each stays like "application.log".
+TEST_F(CUninstallerTest, LogsOfEveryComputerStay)
+{
+    fs::remove(Install() / "log" / "application.log");
+    WriteFile(Install() / "log" / "application.PC-07.log", "line\r\n");
+    WriteFile(Install() / "log" / "application.pc-12.schule.local.log", "line\r\n");
+    WriteFile(Install() / "log" / "application.PC-07.log.lock", "");
+    CUninstaller uninstaller = Uninstaller();
+    ASSERT_TRUE(uninstaller.ReadConfig());
+    uninstaller.Remove();
+    EXPECT_EQ(FilesBelow(Install() / "log"),
+              (std::vector<std::string>{"application.PC-07.log", "application.pc-12.schule.local.log"}));
+    EXPECT_EQ(m_host.Count(IDS_UNINST_CANNOT_REMOVE_FOLDER), 0);
+    EXPECT_NE(m_host.m_arrMessages.back().second.find(Install().string() + "/log/"), std::string::npos);
+}
+
+TEST(UninstallerKeepList, StudentDataFileNames)
+{
+    for (const char* kept : {"Anna.student_a", "anna.BCK_A", "anna.student_a.tvk_new", "anna.conflict_a",
+                             "anna.summary", "application.log", "Application.PC-07.LOG",
+                             "application.pc-12.schule.local.log"})
+        EXPECT_TRUE(IsStudentDataFile(kept)) << kept;
+    for (const char* removed : {"application.log.lock", "application.PC-07.log.lock", "application..log",
+                                "myapplication.log", "application.logs", "application.txt", "Tastino"})
+        EXPECT_FALSE(IsStudentDataFile(removed)) << removed;
 }
 
 TEST_F(CUninstallerTest, WithoutStudentsNothingIsLeftBehind)

@@ -57,15 +57,19 @@ deb="$work/tastino_${version}_$(dpkg --print-architecture).deb"
 
 # --- Files -----------------------------------------------------------------------------------
 id=example.tastino.Tastino
+klasse_id=example.tastino.Klasse
 listing=$(dpkg-deb -c "$deb" | awk '{ print $6 ($7 == "->" ? " -> " $8 : "") }')
 expected=(
   "./usr/bin/tastino -> ../lib/tastino/Tastino"
+  "./usr/bin/tastino-klasse -> ../lib/tastino/tvkKlasse"
   ./usr/bin/tvkMaker
   ./usr/lib/tastino/Tastino
+  ./usr/lib/tastino/tvkKlasse
   ./usr/lib/tastino/libtastino_results.so
   ./usr/lib/tastino/libtastino_sound_alsa.so
   ./usr/share/tastino/config/0407.config_set_a
   ./usr/share/tastino/help/mainframe.html
+  ./usr/share/tastino/help/klasse.html
   ./usr/share/tastino/image/standard.images
   ./usr/share/tastino/sound/standard.sound
   ./usr/share/tastino/metronome/standard.metronome
@@ -73,18 +77,20 @@ expected=(
   "./usr/share/tastino/datafolder.conf -> /etc/tastino/datafolder.conf"
   ./etc/tastino/datafolder.conf
   ./usr/share/applications/$id.desktop
+  ./usr/share/applications/$klasse_id.desktop
   ./usr/share/metainfo/$id.metainfo.xml
   ./usr/share/icons/hicolor/48x48/apps/$id.png
   ./usr/share/icons/hicolor/256x256/apps/$id.png
   ./usr/share/man/man1/tastino.1.gz
+  ./usr/share/man/man1/tastino-klasse.1.gz
   ./usr/share/man/man1/tvkMaker.1.gz
   ./usr/share/doc/tastino/copyright
 )
 for entry in "${expected[@]}"; do
   grep -qxF -- "$entry" <<<"$listing" || fail "the package lacks $entry"
 done
-# Nothing that the tutor writes, nothing of the portable installation.
-forbidden='^\./usr/share/tastino/(students|log)/|^\./(home|root|tmp)/|tvkInstall|tvkUnInstall'
+# Nothing that the tutor writes, nothing of the portable installation, no program in share.
+forbidden='^\./usr/share/tastino/(students|log)/|^\./usr/share/tastino/(Tastino|tvkKlasse)$|^\./(home|root|tmp)/|tvkInstall|tvkUnInstall'
 if grep -E -- "$forbidden" <<<"$listing"; then
   fail "the package holds what it must not"
 fi
@@ -92,7 +98,9 @@ fi
 # --- Menu entry, metadata, lintian -----------------------------------------------------------
 tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
-desktop-file-validate "$tree/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+for entry in $id $klasse_id; do
+  desktop-file-validate "$tree/usr/share/applications/$entry.desktop" || fail "desktop-file-validate $entry"
+done
 appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
@@ -101,7 +109,7 @@ if dpkg-query -W -f='${Status}' tastino 2>/dev/null | grep -q 'install ok instal
   echo "Note: a package tastino was installed before; it is replaced and removed by this test."
 fi
 (cd "$work" && "${apt[@]}" install "./$(basename "$deb")") || fail "apt-get install"
-[ -x /usr/bin/tastino ] || fail "/usr/bin/tastino after installing"
+[ -x /usr/bin/tastino ] && [ -x /usr/bin/tastino-klasse ] || fail "/usr/bin/tastino or tastino-klasse after installing"
 
 home=$(mktemp -d)
 data="$home/.local/share/tastino/"

@@ -189,7 +189,9 @@ private slots:
         QVERIFY(ReadInstallConfig((package / "config.txt").string(), config));
         QCOMPARE(QString::fromStdString(config.m_strProgramName), QStringLiteral("Tastino"));
         QCOMPARE(QString::fromStdString(config.m_strStartImmediately), QStringLiteral("Tastino"));
-        QCOMPARE(config.m_arrStartMenuLinks.size(), size_t(1));
+        // The tutor and the class overview, each in the package.
+        QCOMPARE(config.m_arrStartMenuLinks.size(), size_t(2));
+        QVERIFY(std::find(lines.begin(), lines.end(), "tvkKlasse") != lines.end());
         QImage pictures[4];
         QVERIFY(CInstallerApp::LoadPictures(QString::fromStdString(package.string() + "/"), pictures));
         const std::string licence = ReadAll(package / "licence.txt");
@@ -250,6 +252,11 @@ private slots:
         QVERIFY2(entry.find("Icon=" + icon + "\n") != std::string::npos, entry.c_str());
         QVERIFY(fs::exists(icon));
         QVERIFY(entry.find("\nComment=") != std::string::npos);
+        const std::string klasse =
+            ReadAll(m_env->Menu() / "Tastino" / "Tastino Klassen\xC3\xBC" "bersicht.desktop");
+        QVERIFY2(klasse.find("Exec=\"" + (Install() / "tvkKlasse").string() + "\"\n") != std::string::npos,
+                 klasse.c_str());
+        QVERIFY(klasse.find("Icon=" + icon + "\n") != std::string::npos);
         CFileRegistry registry;
         std::string value;
         QVERIFY(registry.GetValue("SOFTWARE\\tvk SOFTWARE\\Tastino", "ProgramPath", value));
