@@ -464,7 +464,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.toStdString(), ResultsCsv(user));
-        QVERIFY(bytes.contains("Grundreihe;2;05.12.2026;09:00:00;00:01:00;4;74,2;2,00;ja\r\n"));
+        QVERIFY(bytes.contains("Grundreihe;2;Lektion;05.12.2026;09:00:00;00:01:00;4;74,2;2,00;ja\r\n"));
         QVERIFY(pPage->m_pExportState->text().contains(QStringLiteral("versuche.csv")));
 
         // A failed write: message 410 with the path, the earlier file stays as it was.
