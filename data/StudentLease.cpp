@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr int kReleaseAttempts = 6;
+constexpr useconds_t kReleaseRetryMicroseconds = 500000;
+
 void LogLease(const std::string& strMessage)
 {
     WriteToAppLog(1, kLogLessonData, "CStudentLease::" + strMessage);
@@ -237,8 +240,25 @@ void CStudentLease::Release()
 {
     if (!Held())
         return;
-    if (IsOurs())
-        ::unlink(m_strLockPath.c_str());
+    // A share client may fail a request with EIO for a moment (smbnetfs does for about two
+    // seconds after a request it cannot serve): a lease left behind would lock the student out
+    // for minutes, so reading and removing it are tried again for a little longer than that.
+    for (int nAttempt = 1; nAttempt <= kReleaseAttempts; ++nAttempt) {
+        std::string text;
+        SStudentLeaseHolder holder;
+        if (!ReadSmallFile(m_strLockPath, text)) {
+            if (errno == ENOENT)
+                break;
+        } else if (!ParseLease(text, holder) || holder.m_strToken != m_self.m_strToken) {
+            break; // another computer's lease now (or a broken file): not ours to remove
+        } else if (::unlink(m_strLockPath.c_str()) == 0 || errno == ENOENT) {
+            break;
+        }
+        if (nAttempt < kReleaseAttempts)
+            ::usleep(kReleaseRetryMicroseconds);
+        else
+            LogLease("Release lease not removed: " + m_strLockPath + ": " + std::strerror(errno));
+    }
     m_strLockPath.clear();
     m_strRecordPath.clear();
 }
