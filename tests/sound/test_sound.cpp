@@ -291,10 +291,14 @@ TEST(AlsaSoundLayer, PlaysTheShippedSetsAtTheGivenVolume)
     const long long nStroke = pLayer->SampleFrames(player.m_arrSamples[CDataPlaySounds::kStroke]);
     ASSERT_GT(nStroke, 0);
     player.PlayStroke();
+    EXPECT_EQ(pLayer->ChannelVolume(0), 100) << "the stroke at the sound volume";
     player.PlayError();
-    // Both play at once on two channels: the stroke at the sound volume, the error at full.
-    EXPECT_EQ(pLayer->ChannelVolume(0), 100);
-    EXPECT_EQ(pLayer->ChannelVolume(1), 255);
+    // The error plays at full volume: on a second channel while the stroke still plays, or on
+    // the first again when the null device (faster than real time) has already finished it.
+    if (pLayer->ChannelVolume(1) == -1)
+        EXPECT_EQ(pLayer->ChannelVolume(0), 255);
+    else
+        EXPECT_EQ(pLayer->ChannelVolume(1), 255);
     const long long nError = pLayer->SampleFrames(player.m_arrSamples[CDataPlaySounds::kError]);
     EXPECT_TRUE(WaitForFrames(*pLayer, std::max(nStroke, nError))) << pLayer->FramesWritten();
     EXPECT_GE(pLayer->LastStartDelayMs(), 0.0);
