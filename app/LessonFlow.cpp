@@ -94,8 +94,7 @@ bool HasKeystrokes(const CDataMainFrame& data)
                        [](const STextChar& c) { return c.m_nTime != 0 || !c.m_arrErrors.empty(); });
 }
 
-bool RecordLessonTry(CDataUserInfo& user, const CDataMainFrame& data, bool bCompleted,
-                     CDataLessonResults& results, bool& bLimitsMet, std::string& strLog)
+bool SelectedLessonForTry(CDataUserInfo& user, CDataLessons*& pSeries, int32_t& nLesson, std::string& strLog)
 {
     const int32_t nSeries = user.m_nSelectedDataLessonsIndex;
     if (nSeries < 0 || nSeries >= static_cast<int32_t>(user.m_arrDataLessons.size())) {
@@ -103,13 +102,25 @@ bool RecordLessonTry(CDataUserInfo& user, const CDataMainFrame& data, bool bComp
         return false;
     }
     CDataLessons& series = user.m_arrDataLessons[static_cast<size_t>(nSeries)];
-    const int32_t nLesson = series.m_nSelectedLessonIndex;
+    nLesson = series.m_nSelectedLessonIndex;
     if (nLesson < 0 || nLesson >= static_cast<int32_t>(series.m_arrDataLessonParameters.size())) {
         strLog = "wrong m_nSelectedLessonIndex";
         return false;
     }
     if (static_cast<int32_t>(series.m_arrDataOneLessonResults.size()) < nLesson + 1)
         series.m_arrDataOneLessonResults.resize(static_cast<size_t>(nLesson) + 1);
+    pSeries = &series;
+    return true;
+}
+
+bool RecordLessonTry(CDataUserInfo& user, const CDataMainFrame& data, bool bCompleted,
+                     CDataLessonResults& results, bool& bLimitsMet, std::string& strLog)
+{
+    CDataLessons* pSeries = nullptr;
+    int32_t nLesson = 0;
+    if (!SelectedLessonForTry(user, pSeries, nLesson, strLog))
+        return false;
+    CDataLessons& series = *pSeries;
     const CDataLessonParameters& lesson = series.m_arrDataLessonParameters[static_cast<size_t>(nLesson)];
     results = CDataLessonResults();
     data.GetLessonResults(results);

@@ -45,6 +45,10 @@ ELessonPrepareResult PrepareLessonStart(const CDataUserInfo& user, SLessonPrepar
 // error). A typing left before its first key is no try and is not stored.
 bool HasKeystrokes(const CDataMainFrame& data);
 
+// The student's selected series and lesson, with the series' summaries grown up to that
+// lesson. False with strLog set (the log text after the class name) when the indices are wrong.
+bool SelectedLessonForTry(CDataUserInfo& user, CDataLessons*& pSeries, int32_t& nLesson, std::string& strLog);
+
 // Books a finished (or abandoned) typing as a try of the selected lesson: grows the series'
 // summaries up to the lesson, evaluates the typing, checks the limits and adds the try.
 // False with strLog set (the log text after the class name) when the indices are wrong.

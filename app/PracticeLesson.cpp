@@ -1,7 +1,8 @@
 #include "app/PracticeLesson.h"
 
-#include "data/DataLessonResults.h"
 #include "app/DataMainFrame.h"
+#include "app/LessonFlow.h"
+#include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "data/PracticeText.h"
 
@@ -128,19 +129,11 @@ ELessonPrepareResult PreparePracticeStart(const CDataUserInfo& user, const SWeak
 bool RecordPracticeTry(CDataUserInfo& user, const CDataMainFrame& data, CDataLessonResults& results,
                        std::string& strLog)
 {
-    const int32_t nSeries = user.m_nSelectedDataLessonsIndex;
-    if (nSeries < 0 || nSeries >= static_cast<int32_t>(user.m_arrDataLessons.size())) {
-        strLog = "wrong m_nSelectedDataLessonsIndex";
+    CDataLessons* pSeries = nullptr;
+    int32_t nLesson = 0;
+    if (!SelectedLessonForTry(user, pSeries, nLesson, strLog))
         return false;
-    }
-    CDataLessons& series = user.m_arrDataLessons[static_cast<size_t>(nSeries)];
-    const int32_t nLesson = series.m_nSelectedLessonIndex;
-    if (nLesson < 0 || nLesson >= static_cast<int32_t>(series.m_arrDataLessonParameters.size())) {
-        strLog = "wrong m_nSelectedLessonIndex";
-        return false;
-    }
-    if (static_cast<int32_t>(series.m_arrDataOneLessonResults.size()) < nLesson + 1)
-        series.m_arrDataOneLessonResults.resize(static_cast<size_t>(nLesson) + 1);
+    CDataLessons& series = *pSeries;
     results = CDataLessonResults();
     data.GetLessonResults(results);
     results.m_nLessonType = kLessonTypePractice;
