@@ -1,5 +1,7 @@
 // Save and load of a large student record (300 tries of 1200 characters), measured beside
 // zlib alone and expat alone on the same bytes, so the ratios show what the record code adds.
+// The closing lines print them: save / compress, load / (uncompress + parse), each from the
+// medians of the CPU times of all repetitions of this run.
 #include "common/ProgramPath.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
@@ -9,7 +11,10 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +71,10 @@ struct SFixture
         c.AddLine(m_strXml);
         m_strText = c.JoinedText();
         c.SaveToBytes(m_arrFile);
+        std::vector<unsigned char> streamed;
+        if (!WriteRecordBytes(m_user, streamed) || streamed != m_arrFile)
+            std::fprintf(stderr, "bench_storage: the record's streamed bytes differ from the container's\n");
+        std::fprintf(stderr, "bench_storage: text %zu bytes, file %zu bytes\n", m_strText.size(), m_arrFile.size());
         m_arrCompressed.assign(m_arrFile.begin() + 8, m_arrFile.end());
         CData_tvkCoding::Scramble(m_arrCompressed.data(), m_arrCompressed.size());
         // The container's stream is the one compress2 makes of the joined text.
@@ -87,12 +96,8 @@ void BM_StudentSave(benchmark::State& state)
 {
     const SFixture& f = Fixture();
     for (auto _ : state) {
-        std::string xml;
-        WriteXml(f.m_user, xml);
-        CData_tvkCoding c;
-        c.AddLine(std::move(xml));
         std::vector<unsigned char> bytes;
-        c.SaveToBytes(bytes);
+        WriteRecordBytes(f.m_user, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * f.m_strText.size());
@@ -153,6 +158,33 @@ void BM_ExpatAlone(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.m_strText.size());
 }
 
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, std::vector<double>> m_mapCpuNs;
+    std::map<std::string, double> m_mapMedianNs; // from the repetitions' aggregates
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_mapCpuNs[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_mapMedianNs[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Median(const std::string& name) const
+    {
+        if (auto m = m_mapMedianNs.find(name); m != m_mapMedianNs.end())
+            return m->second;
+        auto it = m_mapCpuNs.find(name);
+        if (it == m_mapCpuNs.end() || it->second.empty())
+            return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+};
+
 } // namespace
 
 BENCHMARK(BM_StudentSave)->Unit(benchmark::kMillisecond);
@@ -160,3 +192,20 @@ BENCHMARK(BM_ZlibCompressAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StudentLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibUncompressAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatAlone)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double save = reporter.Median("BM_StudentSave"), zip = reporter.Median("BM_ZlibCompressAlone");
+    const double load = reporter.Median("BM_StudentLoad"),
+                 floor = reporter.Median("BM_ZlibUncompressAlone") + reporter.Median("BM_ExpatAlone");
+    if (save > 0 && zip > 0)
+        std::printf("record save / zlib compress = %.2f (CPU time, goal at most 1.5)\n", save / zip);
+    if (load > 0 && floor > 0)
+        std::printf("record load / (zlib uncompress + expat) = %.2f (CPU time, goal at most 1.5)\n", load / floor);
+    std::fflush(stdout);
+    benchmark::Shutdown();
+    return 0;
+}

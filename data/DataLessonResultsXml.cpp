@@ -2,6 +2,7 @@
 
 #include "data/DataXml.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -76,6 +77,8 @@ void WriteXml(const CDataLessonResults& r, std::string& out)
     out += ">\r\n";
 }
 
+constexpr size_t kTextRoom = 256;
+
 void OnStartElement(CDataLessonResults& r, const char* pszName, const char** ppAtts)
 {
     if (Is(pszName, kResultsElement)) {
@@ -117,10 +120,14 @@ void OnStartElement(CDataLessonResults& r, const char* pszName, const char** ppA
         if (!key.empty() && speed >= 0)
             r.m_mapAverageCharacterSpeed[key[0]] = speed;
     } else if (Is(pszName, kOriginalText)) {
+        // The parser hands a text over in many small pieces: room for a short lesson's text
+        // from the start saves most of the string's regrowths.
         r.m_strOriginalText.clear();
+        r.m_strOriginalText.reserve(kTextRoom);
         r.m_nTextState = 1;
     } else if (Is(pszName, kUserText)) {
         r.m_strUserText.clear();
+        r.m_strUserText.reserve(std::max(kTextRoom, r.m_strOriginalText.size()));
         r.m_nTextState = 2;
     }
 }
@@ -141,7 +148,7 @@ void OnCharacterData(CDataLessonResults& r, const char* pszText, int nLength)
         AppendDecodedXmlText(r.m_strUserText, pszText, static_cast<size_t>(nLength));
 }
 
-void WriteXml(const CDataOneLessonResults& s, std::string& out)
+void WriteXml(const CDataOneLessonResults& s, std::string& out, const XmlDrain* pDrain)
 {
     out += "<";
     out += kSummaryElement;
@@ -154,8 +161,10 @@ void WriteXml(const CDataOneLessonResults& s, std::string& out)
     AppendXmlAttrInt(out, "m_tmspanDuration", static_cast<int32_t>(s.m_tmspanDuration));
     AppendXmlAttr(out, "m_tmLastTry", FormatXmlDate(s.m_tmLastTry));
     out += ">\r\n";
-    for (const CDataLessonResults& r : s.m_arrLessonResults)
+    for (const CDataLessonResults& r : s.m_arrLessonResults) {
         WriteXml(r, out);
+        DrainXmlPiece(out, pDrain);
+    }
     out += "</";
     out += kSummaryElement;
     out += ">\r\n";

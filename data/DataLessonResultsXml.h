@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataLessonResults.h"
+#include "data/DataXml.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ void OnStartElement(CDataLessonResults& results, const char* pszName, const char
 void OnEndElement(CDataLessonResults& results, const char* pszName);
 void OnCharacterData(CDataLessonResults& results, const char* pszText, int nLength);
 
-void WriteXml(const CDataOneLessonResults& summary, std::string& strOut);
+void WriteXml(const CDataOneLessonResults& summary, std::string& strOut, const XmlDrain* pDrain = nullptr);
 void OnStartElement(CDataOneLessonResults& summary, const char* pszName, const char** ppAtts);
 void OnEndElement(CDataOneLessonResults& summary, const char* pszName);
 void OnCharacterData(CDataOneLessonResults& summary, const char* pszText, int nLength);

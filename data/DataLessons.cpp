@@ -68,7 +68,7 @@ void OnStartElement(CDataLessonParameters& l, const char* pszName, const char** 
 void OnEndElement(CDataLessonParameters&, const char*) {}
 void OnCharacterData(CDataLessonParameters&, const char*, int) {}
 
-void WriteXml(const CDataLessons& s, std::string& out)
+void WriteXml(const CDataLessons& s, std::string& out, const XmlDrain* pDrain)
 {
     out += "<";
     out += kSeriesElement;
@@ -82,9 +82,11 @@ void WriteXml(const CDataLessons& s, std::string& out)
     AppendXmlAttr(out, "m_strSourceTextFileName", s.m_strSourceTextFileName);
     out += ">\r\n";
     for (const CDataOneLessonResults& r : s.m_arrDataOneLessonResults)
-        WriteXml(r, out);
-    for (const CDataLessonParameters& l : s.m_arrDataLessonParameters)
+        WriteXml(r, out, pDrain);
+    for (const CDataLessonParameters& l : s.m_arrDataLessonParameters) {
         WriteXml(l, out);
+        DrainXmlPiece(out, pDrain);
+    }
     WriteXml(s.m_dataAbcd, out);
     out += "</";
     out += kSeriesElement;

@@ -2,6 +2,7 @@
 
 #include "data/DataConfigSet.h"
 #include "data/DataLessonResults.h"
+#include "data/DataXml.h"
 
 #include <cstdint>
 #include <string>
@@ -55,7 +56,7 @@ void OnStartElement(CDataLessonParameters& lesson, const char* pszName, const ch
 void OnEndElement(CDataLessonParameters& lesson, const char* pszName);
 void OnCharacterData(CDataLessonParameters& lesson, const char* pszText, int nLength);
 
-void WriteXml(const CDataLessons& series, std::string& strOut);
+void WriteXml(const CDataLessons& series, std::string& strOut, const XmlDrain* pDrain = nullptr);
 void OnStartElement(CDataLessons& series, const char* pszName, const char** ppAtts);
 void OnEndElement(CDataLessons& series, const char* pszName);
 void OnCharacterData(CDataLessons& series, const char* pszText, int nLength);

@@ -50,9 +50,10 @@ size_t EstimatedXmlSize(const CDataUserInfo& u)
 
 } // namespace
 
-void WriteXml(const CDataUserInfo& u, std::string& out)
+void WriteXml(const CDataUserInfo& u, std::string& out, const XmlDrain* pDrain)
 {
-    out.reserve(out.size() + EstimatedXmlSize(u));
+    if (!pDrain)
+        out.reserve(out.size() + EstimatedXmlSize(u));
     out += "<";
     out += kUserElement;
     out += " ";
@@ -72,7 +73,7 @@ void WriteXml(const CDataUserInfo& u, std::string& out)
     out += ">\r\n";
     WriteXml(u.m_dataSettings, out);
     for (const CDataLessons& series : u.m_arrDataLessons)
-        WriteXml(series, out);
+        WriteXml(series, out, pDrain);
     out += "</";
     out += kUserElement;
     out += ">\r\n";
@@ -203,6 +204,24 @@ std::string CDataUserInfo::MakeFileName() const
     return name;
 }
 
+bool WriteRecordBytes(const CDataUserInfo& u, std::vector<unsigned char>& arrOut)
+{
+    // The file's text is the XML and a line end. It goes to the compressor in pieces of a few
+    // dozen kB, so a record of hundreds of tries is never held as one string.
+    CTvkCompressor packer(EstimatedXmlSize(u));
+    bool ok = true;
+    const XmlDrain drain = [&](std::string& piece) {
+        ok = packer.Add(piece.data(), piece.size()) && ok;
+        piece.clear();
+    };
+    std::string xml;
+    xml.reserve(96 * 1024);
+    WriteXml(u, xml, &drain);
+    xml += "\r\n";
+    drain(xml);
+    return packer.Finish(arrOut) && ok;
+}
+
 bool CDataUserInfo::SaveData()
 {
     if (m_bDeleted) {
@@ -224,30 +243,33 @@ bool CDataUserInfo::SaveData()
             return false;
         }
     }
-    std::string xml;
+    std::vector<unsigned char> bytes;
+    bool bPacked = false;
     {
         const std::string oldSalt = m_strPasswordSalt, oldHash = m_strPasswordHash;
         m_strPasswordSalt = salt;
         m_strPasswordHash = hash;
-        WriteXml(*this, xml);
+        bPacked = WriteRecordBytes(*this, bytes);
         m_strPasswordSalt = oldSalt;
         m_strPasswordHash = oldHash;
     }
-    CData_tvkCoding cRedFile;
-    cRedFile.AddLine(std::move(xml));
+    if (!bPacked) {
+        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
+        return false;
+    }
     if (StudentLeaseLost(m_strFileName)) {
         // Another computer took the student over (this one was silent for five minutes): its
         // record is not overwritten, and these tries are kept beside it for the teacher.
         const std::string conflictName = m_strFileName + "." + LocalHostName() + "." +
                                          CTvkDateTime::GetCurrentTime().Format("%Y%m%d_%H%M%S") + ".conflict_a";
-        const bool bKept = cRedFile.SaveFile(GetDataFilePath("students", conflictName));
+        const bool bKept = CData_tvkCoding::SaveBytesToFile(GetDataFilePath("students", conflictName), bytes);
         LogLessonData("CDataUserInfo::SaveData the student is logged in on another computer; " +
                       (bKept ? "saved as " + conflictName : std::string("nothing saved")));
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
     }
     const std::string path = GetDataFilePath("students", m_strFileName);
-    if (!cRedFile.SaveFile(path)) {
+    if (!CData_tvkCoding::SaveBytesToFile(path, bytes)) {
         LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
         return false;
     }

@@ -80,7 +80,10 @@ public:
     bool DeleteData() const;
 };
 
-void WriteXml(const CDataUserInfo& user, std::string& strOut);
+void WriteXml(const CDataUserInfo& user, std::string& strOut, const XmlDrain* pDrain = nullptr);
+// The bytes of the record's coded file, written piece by piece into the compressor. False
+// (logged) when the compression failed.
+bool WriteRecordBytes(const CDataUserInfo& user, std::vector<unsigned char>& arrOut);
 void OnStartElement(CDataUserInfo& user, const char* pszName, const char** ppAtts);
 void OnEndElement(CDataUserInfo& user, const char* pszName);
 void OnCharacterData(CDataUserInfo& user, const char* pszText, int nLength);

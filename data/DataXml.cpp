@@ -6,6 +6,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -141,19 +142,31 @@ void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribu
     };
     static const SForms forms;
     const int mode = bAttribute ? 1 : 0;
-    const size_t nOld = strOut.size();
-    strOut.resize(nOld + str.size() * 6);
-    char* pOut = strOut.data() + nOld;
-    for (const char* p = str.data(), *end = p + str.size(); p < end; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (IsPlainXmlByte(c)) {
-            *pOut++ = static_cast<char>(c);
-        } else {
-            std::memcpy(pOut, forms.m_arrForm[mode][c], 6);
-            pOut += forms.m_arrLength[mode][c];
+    // Pieces of the input are written into a buffer on the stack and appended, so the output
+    // grows by what is written and nothing is filled first.
+    constexpr size_t kPiece = 512;
+    char buffer[kPiece * 6 + 8];
+    for (const char* p = str.data(), *end = p + str.size(); p < end;) {
+        const char* pieceEnd = p + std::min<size_t>(kPiece, static_cast<size_t>(end - p));
+        char* pOut = buffer;
+        for (; p < pieceEnd; ++p) {
+            const unsigned char c = static_cast<unsigned char>(*p);
+            if (IsPlainXmlByte(c)) {
+                *pOut++ = static_cast<char>(c);
+            } else {
+                std::memcpy(pOut, forms.m_arrForm[mode][c], 6);
+                pOut += forms.m_arrLength[mode][c];
+            }
         }
+        strOut.append(buffer, static_cast<size_t>(pOut - buffer));
     }
-    strOut.resize(static_cast<size_t>(pOut - strOut.data()));
+}
+
+void DrainXmlPiece(std::string& strOut, const XmlDrain* pDrain)
+{
+    constexpr size_t kPiece = 64 * 1024;
+    if (pDrain && strOut.size() >= kPiece)
+        (*pDrain)(strOut);
 }
 
 std::string EscapeXml(const std::string& str)
@@ -173,41 +186,82 @@ std::string EscapeXmlText(const std::string& str)
     return Escape(str, false);
 }
 
+namespace {
+
+// How many bytes at the start of p[0..n) are ASCII, eight at a time where it can.
+size_t AsciiPrefix(const char* p, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Two-byte UTF-8 sequences (U+0080...U+07FF) -> Windows-1250 byte, or -1.
+struct STwoByteTable
+{
+    int16_t m_arrByte[0x800];
+    STwoByteTable()
+    {
+        for (uint32_t cp = 0; cp < 0x800; ++cp)
+            m_arrByte[cp] = cp < 0x80 ? int16_t(-1)
+                                      : static_cast<int16_t>(Cp1250FromPackedUtf8(
+                                            ((0xC0 | (cp >> 6)) << 8) | (0x80 | (cp & 0x3F))));
+    }
+};
+
+} // namespace
+
 void AppendDecodedXmlText(std::string& strOut, const char* p, size_t n)
 {
-    size_t plain = 0;
-    while (plain < n && static_cast<unsigned char>(p[plain]) < 0x80)
-        ++plain;
+    size_t plain = AsciiPrefix(p, n);
     strOut.append(p, plain);
     if (plain == n)
         return;
+    // No character comes out longer than it went in: the rest is written in place into room
+    // made for all of it, and the string is cut back to what was written.
+    const size_t nOld = strOut.size();
+    strOut.resize(nOld + (n - plain));
+    char* const pStart = strOut.data();
+    char* pOut = pStart + nOld;
+    static const STwoByteTable twoByte;
     std::vector<uint32_t> notAllowed;
     size_t i = plain;
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(p[i]);
         if (c < 0x80) {
-            size_t run = i + 1;
-            while (run < n && static_cast<unsigned char>(p[run]) < 0x80)
-                ++run;
-            strOut.append(p + i, run - i);
-            i = run;
+            *pOut++ = static_cast<char>(c);
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xC5 && i + 1 < n &&
+                   (static_cast<unsigned char>(p[i + 1]) & 0xC0) == 0x80 &&
+                   twoByte.m_arrByte[((c & 0x1F) << 6) | (static_cast<unsigned char>(p[i + 1]) & 0x3F)] >= 0) {
+            // The common case, umlauts and ß among them.
+            *pOut++ = static_cast<char>(
+                twoByte.m_arrByte[((c & 0x1F) << 6) | (static_cast<unsigned char>(p[i + 1]) & 0x3F)]);
+            i += 2;
         } else if ((c == 0xE2 || c == 0xEE) && i + 2 < n) {
             uint32_t packed = (uint32_t(c) << 16) | (uint32_t(static_cast<unsigned char>(p[i + 1])) << 8) |
                               static_cast<unsigned char>(p[i + 2]);
             if (c == 0xEE) {
                 // Only the stand-in of a backspace is taken from this range.
                 if (packed == kBackspacePacked) {
-                    strOut += '\b';
+                    *pOut++ = '\b';
                     i += 3;
                 } else {
-                    strOut += static_cast<char>(c);
+                    *pOut++ = static_cast<char>(c);
                     ++i;
                 }
                 continue;
             }
             int b = Cp1250FromPackedUtf8(packed);
             if (b >= 0)
-                strOut += static_cast<char>(b);
+                *pOut++ = static_cast<char>(b);
             else
                 notAllowed.push_back(packed);
             i += 3;
@@ -215,15 +269,16 @@ void AppendDecodedXmlText(std::string& strOut, const char* p, size_t n)
             uint32_t packed = (uint32_t(c) << 8) | static_cast<unsigned char>(p[i + 1]);
             int b = Cp1250FromPackedUtf8(packed);
             if (b >= 0)
-                strOut += static_cast<char>(b);
+                *pOut++ = static_cast<char>(b);
             else
                 notAllowed.push_back(packed);
             i += 2;
         } else {
-            strOut += static_cast<char>(c);
+            *pOut++ = static_cast<char>(c);
             ++i;
         }
     }
+    strOut.resize(static_cast<size_t>(pOut - pStart));
     if (!notAllowed.empty()) {
         std::string msg = "Char Code not allowed: ";
         for (uint32_t v : notAllowed)

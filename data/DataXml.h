@@ -20,6 +20,12 @@ std::string EscapeXmlChar(char ch);
 // CR is still written as a reference, since the coded file would split the line there.
 std::string EscapeXmlText(const std::string& str);
 
+// Takes the XML written so far out of a string and leaves the string empty: a large record is
+// written piece by piece this way, straight into the compressor, and never held whole.
+using XmlDrain = std::function<void(std::string&)>;
+// Hands strOut to the drain (when there is one) once it has grown past a piece's size.
+void DrainXmlPiece(std::string& strOut, const XmlDrain* pDrain);
+
 // The same, appended to strOut without a temporary (bAttribute: the EscapeXml form, else the
 // EscapeXmlText form).
 void AppendXmlEscaped(std::string& strOut, const std::string& str, bool bAttribute);

@@ -24,6 +24,8 @@ constexpr useconds_t kSaveRetryMicroseconds = 1500000;
 
 // The pieces a stored text is uncompressed in.
 constexpr uInt kPieceSize = 64 * 1024;
+// The pieces the stored bytes are unscrambled in: an even number of 5-byte blocks.
+constexpr size_t kStoredPieceSize = 10 * 6553;
 
 // Each whole block is permuted by one of two fixed involutions, chosen by the block's parity.
 const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
@@ -192,6 +194,100 @@ void CData_tvkCoding::SplitLines(char* pText, size_t n)
         m_arrLines.emplace_back(pText + start, n - start);
 }
 
+struct CTvkCompressor::SState
+{
+    z_stream m_z{};
+    bool m_bInit = false;
+    bool m_bOk = false;
+    size_t m_nExpected = 0;
+    std::vector<unsigned char> m_arrOut; // the magic, then the stream as far as it is written
+};
+
+CTvkCompressor::CTvkCompressor(size_t nExpectedSize)
+    : m_pState(new (std::nothrow) SState)
+{
+    if (!m_pState)
+        return;
+    SState& st = *m_pState;
+    st.m_nExpected = nExpectedSize;
+    st.m_bInit = deflateInit(&st.m_z, 1) == Z_OK;
+    st.m_bOk = st.m_bInit;
+}
+
+CTvkCompressor::~CTvkCompressor()
+{
+    if (m_pState && m_pState->m_bInit)
+        deflateEnd(&m_pState->m_z);
+}
+
+bool CTvkCompressor::Deflate(const char* pText, size_t nSize, bool bFinish)
+{
+    if (!m_pState || !m_pState->m_bOk)
+        return false;
+    SState& st = *m_pState;
+    z_stream& z = st.m_z;
+    try {
+        if (st.m_arrOut.empty()) {
+            // A record's text shrinks to a quarter or less at this level; the buffer grows if not.
+            st.m_arrOut.resize(8 + std::max<size_t>(4096, st.m_nExpected / 4));
+            std::memcpy(st.m_arrOut.data(), CData_tvkCoding::kMagic, 8);
+        }
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pText));
+        for (;;) {
+            // zlib counts in uInt: a larger piece goes in parts.
+            const size_t nPart = std::min<size_t>(nSize, ~uInt(0));
+            z.avail_in = static_cast<uInt>(nPart);
+            const bool bLast = bFinish && nPart == nSize;
+            int rc = Z_OK;
+            for (;;) {
+                const size_t nWritten = 8 + z.total_out;
+                if (nWritten == st.m_arrOut.size())
+                    st.m_arrOut.resize(nWritten + nWritten / 2);
+                const size_t nRoom = std::min<size_t>(st.m_arrOut.size() - nWritten, ~uInt(0));
+                z.next_out = st.m_arrOut.data() + nWritten;
+                z.avail_out = static_cast<uInt>(nRoom);
+                rc = deflate(&z, bLast ? Z_FINISH : Z_NO_FLUSH);
+                if (rc == Z_STREAM_END || (rc != Z_OK && rc != Z_BUF_ERROR))
+                    break;
+                if (z.avail_out != 0 && z.avail_in == 0 && !bLast)
+                    break; // all taken, the output waits for more
+            }
+            if (bLast ? rc != Z_STREAM_END : (rc != Z_OK && rc != Z_BUF_ERROR) || z.avail_in != 0) {
+                st.m_bOk = false;
+                return false;
+            }
+            pText += nPart;
+            nSize -= nPart;
+            if (nSize == 0)
+                return true;
+        }
+    } catch (const std::bad_alloc&) {
+        st.m_bOk = false;
+        return false;
+    }
+}
+
+bool CTvkCompressor::Add(const char* pText, size_t nSize)
+{
+    return nSize == 0 ? m_pState && m_pState->m_bOk : Deflate(pText, nSize, false);
+}
+
+bool CTvkCompressor::Finish(std::vector<unsigned char>& arrOut)
+{
+    const bool ok = Deflate("", 0, true);
+    if (!ok) {
+        LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
+        return false;
+    }
+    SState& st = *m_pState;
+    st.m_arrOut.resize(8 + st.m_z.total_out);
+    CData_tvkCoding::Scramble(st.m_arrOut.data() + 8, st.m_z.total_out);
+    arrOut.swap(st.m_arrOut);
+    st.m_arrOut.clear();
+    st.m_bOk = false;
+    return true;
+}
+
 bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
 {
     // The lines and their CR LF go to the compressor one after the other, as compress2 would
@@ -199,49 +295,11 @@ bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
     size_t n = 0;
     for (const auto& line : m_arrLines)
         n += line.size() + 2;
-    z_stream z{};
-    int rc = n <= static_cast<size_t>(~uLong(0)) ? deflateInit(&z, 1) : Z_STREAM_ERROR;
-    std::unique_ptr<unsigned char[]> buffer;
-    uLong nBound = 0;
-    if (rc == Z_OK) {
-        nBound = deflateBound(&z, static_cast<uLong>(n));
-        buffer.reset(new (std::nothrow) unsigned char[nBound]);
-        if (!buffer)
-            rc = Z_MEM_ERROR;
-    }
-    if (rc == Z_OK) {
-        static const char kLineEnd[] = "\r\n";
-        z.next_out = buffer.get();
-        z.avail_out = static_cast<uInt>(std::min<uLong>(nBound, ~uInt(0)));
-        auto feed = [&](const char* p, size_t len, int flush) {
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(p));
-            z.avail_in = static_cast<uInt>(len);
-            int r = deflate(&z, flush);
-            return flush == Z_FINISH ? r == Z_STREAM_END : r == Z_OK || r == Z_BUF_ERROR;
-        };
-        bool ok = true;
-        for (size_t i = 0; ok && i < m_arrLines.size(); ++i) {
-            const std::string& line = m_arrLines[i];
-            ok = (line.empty() || feed(line.data(), line.size(), Z_NO_FLUSH)) &&
-                 feed(kLineEnd, 2, i + 1 == m_arrLines.size() ? Z_FINISH : Z_NO_FLUSH);
-        }
-        if (m_arrLines.empty())
-            ok = feed(kLineEnd, 0, Z_FINISH);
-        if (!ok || z.avail_in != 0)
-            rc = Z_BUF_ERROR;
-    }
-    const uLong nOut = z.total_out;
-    deflateEnd(&z);
-    if (rc != Z_OK) {
-        LogLessonData("CData_tvkCoding::SaveToFile compress2 failed");
-        return false;
-    }
-    Scramble(buffer.get(), nOut);
-    arrOut.clear();
-    arrOut.reserve(8 + nOut);
-    arrOut.insert(arrOut.end(), kMagic, kMagic + 8);
-    arrOut.insert(arrOut.end(), buffer.get(), buffer.get() + nOut);
-    return true;
+    CTvkCompressor packer(n);
+    bool ok = true;
+    for (const auto& line : m_arrLines)
+        ok = ok && packer.Add(line.data(), line.size()) && packer.Add("\r\n", 2);
+    return packer.Finish(arrOut) && ok;
 }
 
 bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
@@ -257,8 +315,7 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
         return false;
     }
     const size_t nStored = nSize - 8;
-    std::vector<unsigned char> stored(pData + 8, pData + nSize);
-    Scramble(stored.data(), stored.size());
+    const unsigned char* pStored = pData + 8;
 
     // The text may be at most 100 times the stored size. It is uncompressed in pieces and cut
     // into lines as it comes, so that it is never held twice.
@@ -268,15 +325,28 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
-    z.next_in = stored.data();
-    z.avail_in = static_cast<uInt>(nStored);
+    // The stored bytes are unscrambled a piece at a time into a buffer of their own, on their
+    // way to the decompressor. A piece is an even number of whole blocks, so each block keeps
+    // the parity it has in the whole stream.
+    size_t nFed = 0;
+    std::unique_ptr<unsigned char[]> in(new (std::nothrow) unsigned char[kStoredPieceSize]);
     std::unique_ptr<unsigned char[]> piece(new (std::nothrow) unsigned char[kPieceSize]);
+    if (!in)
+        piece.reset();
     std::string pending; // the start of a line whose CR has not come yet
     bool bSkipLf = false; // the piece before ended with CR
     bool bFirst = true;
     int rc = piece ? Z_OK : Z_MEM_ERROR;
     try {
         while (rc == Z_OK) {
+            if (z.avail_in == 0 && nFed < nStored) {
+                const size_t nTake = std::min(kStoredPieceSize, nStored - nFed);
+                std::memcpy(in.get(), pStored + nFed, nTake);
+                Scramble(in.get(), nTake);
+                nFed += nTake;
+                z.next_in = in.get();
+                z.avail_in = static_cast<uInt>(nTake);
+            }
             z.next_out = piece.get();
             z.avail_out = kPieceSize;
             rc = inflate(&z, Z_NO_FLUSH);
@@ -376,8 +446,11 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
 {
     m_nReadCursor = 0;
     std::vector<unsigned char> bytes;
-    if (!SaveToBytes(bytes))
-        return false;
+    return SaveToBytes(bytes) && SaveBytesToFile(strPath, bytes);
+}
+
+bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& bytes)
+{
 
     // The new file's name is this computer's and this process's own: in a shared folder another
     // computer's save of a file of the same name never meets it. A save of this process that

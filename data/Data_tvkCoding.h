@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // Splits a text into the list's lines as a read does (BOM rule, lines end at CR only).
     void SetFromText(std::string strText);
 
+    // Writes a coded file's bytes (from SaveToBytes or CTvkCompressor) to strPath the way
+    // SaveFile does: beside the old file first, put in its place only when complete.
+    static bool SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& arrBytes);
+
     // The name under which SaveFile writes the new file before it replaces strPath: the
     // computer's name and the process id keep saves of different computers apart.
     static std::string TempPathFor(const std::string& strPath);
@@ -74,3 +79,29 @@ private:
     std::vector<std::string> m_arrLines;
     int32_t m_nReadCursor = 0;
 };
+
+// Compresses a text handed over piece by piece into the bytes of a coded file: the same bytes
+// SaveToBytes makes of the lines whose CR LF-joined text it is. A large text never has to be
+// held whole, and no buffer of the text's size is made.
+class CTvkCompressor
+{
+public:
+    // nExpectedSize: about how long the whole text will be; it sizes the output buffer.
+    explicit CTvkCompressor(size_t nExpectedSize = 0);
+    ~CTvkCompressor();
+    CTvkCompressor(const CTvkCompressor&) = delete;
+    CTvkCompressor& operator=(const CTvkCompressor&) = delete;
+
+    // The next piece of the text. False once anything has failed.
+    bool Add(const char* pText, size_t nSize);
+    // Ends the text and hands over the file's bytes. False (logged) when anything failed; the
+    // compressor is spent either way.
+    bool Finish(std::vector<unsigned char>& arrOut);
+
+private:
+    struct SState;
+    bool Deflate(const char* pText, size_t nSize, bool bFinish);
+
+    std::unique_ptr<SState> m_pState;
+};
+

@@ -100,8 +100,9 @@ protected:
         fs::create_directories(m_dir / "students");
         fs::create_directories(m_dir / "log");
         SetProgramFolder(m_dir.string());
-        if (m_bShare)
+        if (m_bShare) {
             ASSERT_TRUE(IsSharedFileSystem(m_dir.string())) << "not a share: " << m_dir;
+        }
     }
     void TearDown() override
     {
@@ -143,8 +144,9 @@ protected:
                         ADD_FAILURE() << name << ": torn or mixed line: " << line;
                     continue;
                 }
-                if (m_bShare) // one log per computer
+                if (m_bShare) { // one log per computer
                     EXPECT_EQ(name, "application." + m[1].str() + ".log");
+                }
                 if (m[2].str() != "login")
                     ++saves[m[1].str()];
             }

@@ -282,8 +282,9 @@ TEST(ShippedContent, DescriptionAndKeyboardShowTheSameKeySequence)
                 EXPECT_EQ(group.m_arrModifiers[i], modifier) << i; // 1 Shift, 2 AltGr, 3 both
             }
         }
-        if (std::string(shipped.m_pszSource).rfind("deutsch", 0) == 0)
+        if (std::string(shipped.m_pszSource).rfind("deutsch", 0) == 0) {
             EXPECT_GT(nSequences, 0); // the German sets teach their dead keys
+        }
     }
 }
 

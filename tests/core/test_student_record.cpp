@@ -190,6 +190,41 @@ TEST_F(StudentRecordTest, RoundTripIsByteForByte)
     EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
 }
 
+TEST_F(StudentRecordTest, LargeRecordGoesToTheFileInPiecesAsOneText)
+{
+    // Enough tries for the XML to reach the compressor in many pieces, with texts that need
+    // escaping and the code page (umlauts, euro sign, markup, backspace, tab, line feed).
+    CDataUserInfo u = MakeStudent();
+    const std::string piece = "Gr\xFC\xDF" "e <&> \"\x80\" \b\t\n\xE4\xF6\xFC \x8A\x9E abc ";
+    CDataOneLessonResults summary;
+    for (int t = 0; t < 80; ++t) {
+        CDataLessonResults r = MakeTry(1 + t % 2);
+        r.m_strOriginalText.clear();
+        for (int k = 0; k < 40; ++k)
+            r.m_strOriginalText += piece;
+        r.m_strUserText = r.m_strOriginalText;
+        summary.AddTry(r, 0, true, true);
+    }
+    u.m_arrDataLessons[0].m_arrDataOneLessonResults.push_back(summary);
+    ASSERT_TRUE(u.SaveData());
+
+    const std::string xml = Xml(u);
+    ASSERT_GT(xml.size(), 4u * 64 * 1024);
+    std::vector<unsigned char> streamed, whole;
+    ASSERT_TRUE(WriteRecordBytes(u, streamed));
+    CData_tvkCoding container;
+    container.AddLine(xml);
+    ASSERT_TRUE(container.SaveToBytes(whole));
+    EXPECT_TRUE(streamed == whole);
+
+    CDataUserInfo back;
+    ASSERT_TRUE(back.LoadData(u.m_strFileName));
+    EXPECT_EQ(Xml(back), xml);
+    EXPECT_EQ(back.m_arrDataLessons[0].m_arrDataOneLessonResults.back().m_arrLessonResults[79].m_strUserText,
+              summary.m_arrLessonResults[79].m_strUserText);
+    EXPECT_EQ(Log(), "");
+}
+
 TEST_F(StudentRecordTest, WrittenFormOfTheResultRecords)
 {
     CDataOneLessonResults summary;

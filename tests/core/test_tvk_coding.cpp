@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -223,6 +224,40 @@ TEST_F(TvkCodingTest, TextAboveHundredTimesTheStoredSizeIsRefused)
         text[i] = static_cast<char>('a' + (i * 31) % 26);
     EXPECT_EQ(ReadLines(Container(text), &ok).size(), 1u);
     EXPECT_TRUE(ok);
+}
+
+TEST(TvkCompressor, PiecesOfAnySizeGiveTheContainersBytes)
+{
+    // The same text handed over whole, a byte at a time, in pieces that cut its line ends, and
+    // (incompressible) far past the first guess of the output's size.
+    std::string text;
+    unsigned seed = 3;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += static_cast<char>(33 + (seed >> 16) % 90);
+        if (i % 97 == 96)
+            text += "\r\n";
+    }
+    text += "\r\n";
+    CData_tvkCoding lines;
+    lines.SetFromText(text);
+    std::vector<unsigned char> expected;
+    ASSERT_TRUE(lines.SaveToBytes(expected));
+    for (size_t nPiece : {text.size(), size_t(1), size_t(2), size_t(98), size_t(4096)}) {
+        CTvkCompressor packer(16);
+        for (size_t at = 0; at < text.size(); at += nPiece)
+            ASSERT_TRUE(packer.Add(text.data() + at, std::min(nPiece, text.size() - at)));
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(packer.Finish(bytes)) << nPiece;
+        EXPECT_TRUE(bytes == expected) << nPiece;
+        std::vector<unsigned char> again;
+        EXPECT_FALSE(packer.Finish(again)); // spent
+    }
+    CTvkCompressor empty;
+    std::vector<unsigned char> bytes, none;
+    ASSERT_TRUE(empty.Finish(bytes));
+    ASSERT_TRUE(CData_tvkCoding().SaveToBytes(none));
+    EXPECT_TRUE(bytes == none);
 }
 
 TEST_F(TvkCodingTest, LargeFileSpansSeveralChunks)
