@@ -421,13 +421,20 @@ bool CData_tvkCoding::ReadFile(const std::string& strPath)
     std::vector<unsigned char> data(magic, magic + nMagic);
     bool readError = false;
     if (nMagic == 8 && std::memcmp(magic, kMagic, 4) == 0) {
-        // The rest in chunks of 500000 bytes, until a read returns less. The chunk is left
-        // uninitialised: zeroing it would make all of it resident for a file of a few kB.
-        std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunkSize]);
+        // The rest in chunks of at most 500000 bytes, straight into the buffer, until a read
+        // returns less than it asked for. The file's size, where it is known, sizes the reads
+        // (one byte more than is left, so the last one returns less): the buffer never holds
+        // more room than the file needs, and nothing is copied.
+        struct stat st {};
+        const size_t nKnown = ::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+                                  ? static_cast<size_t>(st.st_size) : 0;
         for (;;) {
-            size_t got = std::fread(chunk.get(), 1, kChunkSize, file);
-            data.insert(data.end(), chunk.get(), chunk.get() + got);
-            if (got < kChunkSize)
+            const size_t nHave = data.size();
+            const size_t nWant = nKnown > nHave ? std::min(kChunkSize, nKnown - nHave + 1) : kChunkSize;
+            data.resize(nHave + nWant);
+            const size_t got = std::fread(data.data() + nHave, 1, nWant, file);
+            data.resize(nHave + got);
+            if (got < nWant)
                 break;
         }
     }
