@@ -483,6 +483,47 @@ private slots:
         QCOMPARE(view.Screen().size(), QSize(300, 390));
     }
 
+    // A pane larger than the pictures keeps only the part they cover; what it paints is still
+    // the whole composed pane, lit and dark, and scaled (where all of it is kept).
+    void widePaneKeepsOnlyThePicturesButPaintsThemAll_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("scale 1") << false << false;
+        QTest::newRow("scale 1, keypad") << false << true;
+        QTest::newRow("scaled") << true << false;
+    }
+    void widePaneKeepsOnlyThePicturesButPaintsThemAll()
+    {
+        QFETCH(bool, scaled);
+        QFETCH(bool, keypad);
+        CViewKeyboardHands view;
+        Start(view, "standard", true, keypad);
+        view.SetScaleToFit(scaled);
+        view.resize(1300, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const qsizetype wholePane = qsizetype(1300) * 520 * 4;
+        for (char ch : {'f', 'A', '5'}) {
+            view.SetNextSelection(ch);
+            for (int phase = 0; phase < 2; ++phase) {
+                const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QImage composed = view.Screen();
+                if (scaled)
+                    composed = composed.scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                else
+                    QCOMPARE(painted, composed.convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(painted.pixel(2, 2), composed.convertToFormat(QImage::Format_RGB32).pixel(2, 2));
+                QCOMPARE(painted.pixel(1297, 517), composed.convertToFormat(QImage::Format_RGB32).pixel(1297, 517));
+                view.BlinkStep();
+            }
+        }
+        if (scaled)
+            QVERIFY(view.ScreenBytes() >= view.Screen().sizeInBytes());
+        else
+            QVERIFY2(view.ScreenBytes() < wholePane / 2, qPrintable(QString::number(view.ScreenBytes())));
+    }
+
     void screenshots()
     {
         if (m_strShots.isEmpty())

@@ -58,7 +58,11 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     bool HasPictures() const { return !m_imgNormal.isNull(); }
     bool IsBlinkTimerActive() const { return m_timer.isActive(); }
-    const QImage& Screen() const { return m_imgScreen; }
+    // The composed pane (as painted at scale 1). Only the part the pictures cover is kept; the
+    // rest is the two fill colours and is composed here.
+    QImage Screen() const;
+    // Memory the kept part of the pane takes.
+    qsizetype ScreenBytes() const { return m_imgScreen.sizeInBytes(); }
     const QImage& NormalPicture() const { return m_imgNormal; }
     const QImage& HighlightedPicture() const { return m_imgHighlighted; }
     const CKeySelection& Selection() const { return m_selection; }
@@ -81,7 +85,12 @@ private:
     int32_t RightHandWidth() const;
     int32_t KeypadShift() const;
     int32_t HandsTop() const;
-    QRect DrawHands(QPainter& painter, const std::vector<int32_t>* pFingers);
+    // Draws the hands and the given finger pictures (only measures them without a painter);
+    // returns where they go.
+    QRect DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers);
+    // Where the keyboard, the hands and any finger picture can go in the composed pane.
+    QRect PicturesArea();
+    void FillBands(QPainter& painter, const QRect& rect) const;
     void ApplySelectionRange();
 
     KeyboardLookup m_lookup;
@@ -109,7 +118,16 @@ private:
     QSize ComposedSize() const;
     void UpdateScale();
 
+    // The part of the composed pane that the pictures cover, at m_ptStored; above m_nLowerTop
+    // the rest of the pane is m_colorUpper (the keyboard's background), below it
+    // m_colorLower (the hands' background). Scaled, or with a fill colour that is not opaque,
+    // the whole pane is kept.
     QImage m_imgScreen;
+    QPoint m_ptStored;
+    QSize m_sizeComposed;
+    int32_t m_nLowerTop = 0;
+    QColor m_colorUpper;
+    QColor m_colorLower;
     bool m_bScaleToFit = false;
     double m_fScale = 1.0;
     bool m_bScreenDirty = true;
