@@ -483,9 +483,9 @@ private slots:
         QCOMPARE(view.Screen().size(), QSize(300, 390));
     }
 
-    // A pane larger than the pictures keeps only the part they cover; what it paints is still
-    // the whole composed pane, lit and dark, and scaled (where all of it is kept).
-    void widePaneKeepsOnlyThePicturesButPaintsThemAll_data()
+    // At scale 1 the pane is not kept but composed in the paint; what it paints is the composed
+    // pane, lit and dark, as it is where the pane is kept (scaled).
+    void paneIsPaintedAsComposed_data()
     {
         QTest::addColumn<bool>("scaled");
         QTest::addColumn<bool>("keypad");
@@ -493,7 +493,7 @@ private slots:
         QTest::newRow("scale 1, keypad") << false << true;
         QTest::newRow("scaled") << true << false;
     }
-    void widePaneKeepsOnlyThePicturesButPaintsThemAll()
+    void paneIsPaintedAsComposed()
     {
         QFETCH(bool, scaled);
         QFETCH(bool, keypad);
@@ -503,7 +503,6 @@ private slots:
         view.resize(1300, 520);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        const qsizetype wholePane = qsizetype(1300) * 520 * 4;
         for (char ch : {'f', 'A', '5'}) {
             view.SetNextSelection(ch);
             for (int phase = 0; phase < 2; ++phase) {
@@ -518,10 +517,52 @@ private slots:
                 view.BlinkStep();
             }
         }
-        if (scaled)
-            QVERIFY(view.ScreenBytes() >= view.Screen().sizeInBytes());
-        else
-            QVERIFY2(view.ScreenBytes() < wholePane / 2, qPrintable(QString::number(view.ScreenBytes())));
+        QCOMPARE(view.ScreenBytes(), scaled ? view.Screen().sizeInBytes() : 0);
+    }
+
+    // The pane composed in the paint shows what a kept pane, changed key by key at each blink,
+    // shows: the same sets and selections, once at scale 1 and once scaled by two (where the
+    // pane is kept) to the same composed size.
+    void composedPaneShowsWhatTheKeptPaneShows_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("standard plain") << "standard" << false << false;
+        QTest::newRow("standard colour keypad") << "standard" << true << true;
+        QTest::newRow("contrast colour") << "contrast" << true << false;
+    }
+    void composedPaneShowsWhatTheKeptPaneShows()
+    {
+        QFETCH(QString, set);
+        QFETCH(bool, colour);
+        QFETCH(bool, keypad);
+        CViewKeyboardHands composed, kept;
+        Start(composed, set.toStdString(), colour, keypad);
+        Start(kept, set.toStdString(), colour, keypad);
+        const QSize size(composed.GetPreferredWidth() + 40, composed.GetPreferredHeight());
+        composed.resize(size);
+        kept.SetScaleToFit(true);
+        kept.resize(size * 2);
+        composed.RenderFull();
+        kept.RenderFull();
+        QCOMPARE(kept.Scale(), 2.0);
+        QCOMPARE(composed.ScreenBytes(), 0);
+        QVERIFY(kept.ScreenBytes() > 0);
+        QCOMPARE(composed.Screen(), kept.Screen());
+        const char* text = keypad ? "5+0," : "fA@j k\x80;";
+        for (const char* p = text; *p; ++p) {
+            composed.SetNextSelection(*p);
+            kept.SetNextSelection(*p);
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(composed.Screen(), kept.Screen());
+                composed.BlinkStep();
+                kept.BlinkStep();
+            }
+        }
+        composed.SetNextSelection(0);
+        kept.SetNextSelection(0);
+        QCOMPARE(composed.Screen(), kept.Screen());
     }
 
     void screenshots()

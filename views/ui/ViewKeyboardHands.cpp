@@ -401,7 +401,7 @@ void CViewKeyboardHands::DrawLabels(QImage& layer)
     }
 }
 
-QRect CViewKeyboardHands::DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers)
+QRect CViewKeyboardHands::DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers) const
 {
     const int32_t top = HandsTop();
     const QImage& left = m_store.Image(m_hands.m_nLeftPicture);
@@ -432,25 +432,29 @@ QRect CViewKeyboardHands::DrawHands(QPainter* pPainter, const std::vector<int32_
     return dirty;
 }
 
-QRect CViewKeyboardHands::PicturesArea()
-{
-    QRect area;
-    if (KeyboardDrawn() && !m_imgNormal.isNull())
-        area |= QRect(QPoint(m_nOffset + (m_bShowMainBlock ? 0 : KeypadShift()), 0), m_imgNormal.size());
-    if (m_bShowHands && m_bHandsLoaded) {
-        std::vector<int32_t> fingers(m_hands.m_arrOverlays.size());
-        for (size_t i = 0; i < fingers.size(); ++i)
-            fingers[i] = static_cast<int32_t>(i);
-        area |= DrawHands(nullptr, &fingers);
-    }
-    return area;
-}
-
 void CViewKeyboardHands::FillBands(QPainter& painter, const QRect& rect) const
 {
     const int32_t width = m_sizeComposed.width();
     painter.fillRect(rect & QRect(0, 0, width, m_nLowerTop), m_colorUpper);
     painter.fillRect(rect & QRect(0, m_nLowerTop, width, m_sizeComposed.height() - m_nLowerTop), m_colorLower);
+}
+
+void CViewKeyboardHands::DrawPictures(QPainter& painter) const
+{
+    if (!m_bInitialised)
+        return;
+    if (KeyboardDrawn() && !m_imgNormal.isNull()) {
+        const QPoint at(m_nOffset + (m_bShowMainBlock ? 0 : KeypadShift()), 0);
+        painter.drawImage(at, m_imgNormal);
+        if (!m_regionLit.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(m_regionLit.translated(at), Qt::IntersectClip);
+            painter.drawImage(at, m_imgHighlighted);
+            painter.restore();
+        }
+    }
+    if (m_bShowHands && m_bHandsLoaded)
+        DrawHands(&painter, &m_arrShownFingers);
 }
 
 QImage CViewKeyboardHands::Screen() const
@@ -462,7 +466,11 @@ QImage CViewKeyboardHands::Screen() const
     QPainter painter(&screen);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     FillBands(painter, screen.rect());
-    painter.drawImage(m_ptStored, m_imgScreen);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_bDirect)
+        DrawPictures(painter);
+    else
+        painter.drawImage(0, 0, m_imgScreen);
     return screen;
 }
 
@@ -477,8 +485,12 @@ void CViewKeyboardHands::RenderFull()
     const QColor paneColor = palette().color(QPalette::Window);
     m_colorUpper = m_colorLower = paneColor;
     m_nLowerTop = composed.height();
-    m_ptStored = QPoint();
+    m_bDirect = false;
+    m_regionLit = QRegion();
+    m_arrShownFingers.clear();
     if (!m_bInitialised) {
+        // The pane colour only.
+        m_bDirect = true;
         m_imgScreen = QImage();
         return;
     }
@@ -492,23 +504,25 @@ void CViewKeyboardHands::RenderFull()
         m_nLowerTop = HandsTop();
         m_colorLower = TopLeftPixel(m_store.Image(m_hands.m_nLeftPicture), m_colorUpper);
     }
-    // At scale 1 with opaque fill colours the pane is copied as it is: only the part the
-    // pictures cover is kept, with three bytes a pixel. Scaled, the smoothing reads the
-    // neighbours of every pixel, so the whole pane is kept as it is drawn.
+    // At scale 1 with opaque fill colours and keyboards the pane is not kept: a paint draws the
+    // fill, the keyboard (highlighted where keys are lit) and the hands with the fingers shown.
+    // Scaled, the smoothing reads the neighbours of every pixel, so the whole pane is composed
+    // and kept as it is drawn; so too with see-through pictures, drawn over what lies below.
     const QRect whole(QPoint(0, 0), composed);
-    const bool bCrop = m_fScale == 1.0 && m_colorUpper.alpha() == 255 && m_colorLower.alpha() == 255;
-    const QRect area = bCrop ? PicturesArea() & whole : whole;
-    const QImage::Format format = bCrop ? QImage::Format_RGB888 : QImage::Format_ARGB32_Premultiplied;
-    if (area.isEmpty())
+    const auto opaque = [](const QImage& image) {
+        return image.isNull() || image.format() == QImage::Format_RGB888;
+    };
+    m_bDirect = m_fScale == 1.0 && m_colorUpper.alpha() == 255 && m_colorLower.alpha() == 255 &&
+                opaque(m_imgNormal) && opaque(m_imgHighlighted);
+    if (m_bDirect) {
         m_imgScreen = QImage();
-    else if (m_imgScreen.size() != area.size() || m_imgScreen.format() != format)
-        m_imgScreen = QImage(area.size(), format);
-    m_ptStored = area.topLeft();
+        return;
+    }
+    if (m_imgScreen.size() != composed)
+        m_imgScreen = QImage(composed, QImage::Format_ARGB32_Premultiplied);
     if (m_imgScreen.isNull())
         return;
-    m_imgScreen.fill(Qt::transparent);
     QPainter painter(&m_imgScreen);
-    painter.translate(-m_ptStored);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     FillBands(painter, whole);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -534,15 +548,35 @@ void CViewKeyboardHands::BlinkStep()
         return;
     }
     QRegion dirty;
-    if (m_imgScreen.isNull())
-        return;
-    QPainter painter(&m_imgScreen);
-    painter.translate(-m_ptStored);
     // With only the keypad shown, the picture is the keypad cropped out of the full keyboard
     // and drawn where the full paint put it; a key goes where it is in that picture.
     const bool keypadOnly = !m_bShowMainBlock;
     const int32_t sourceShift = keypadOnly ? m_layout.m_nMainWidth : 0;
     const int32_t screenX = m_nOffset + (keypadOnly ? KeypadShift() : 0);
+    if (m_bDirect) {
+        // Only the state changes; the paint draws it.
+        auto mark = [&](const std::vector<SViewRect>& rects, bool bLit) {
+            for (const SViewRect& r : rects) {
+                const QRect src(r.m_nLeft - sourceShift, r.m_nTop, r.Width(), r.Height());
+                m_regionLit = bLit ? m_regionLit.united(src) : m_regionLit.subtracted(src);
+                dirty += src.translated(screenX, 0);
+            }
+        };
+        mark(plan.m_arrNormal, false);
+        mark(plan.m_arrHighlight, true);
+        mark(plan.m_arrCover, false);
+        if (plan.m_bRedrawHands && m_bHandsLoaded) {
+            dirty += DrawHands(nullptr, &m_arrShownFingers);
+            m_arrShownFingers = plan.m_arrFingerOverlays;
+            dirty += DrawHands(nullptr, &m_arrShownFingers);
+        }
+        if (!dirty.isEmpty())
+            update(dirty);
+        return;
+    }
+    if (m_imgScreen.isNull())
+        return;
+    QPainter painter(&m_imgScreen);
     auto blit = [&](const std::vector<SViewRect>& rects, const QImage& source) {
         for (const SViewRect& r : rects) {
             const QRect src(r.m_nLeft - sourceShift, r.m_nTop, r.Width(), r.Height());
@@ -578,15 +612,15 @@ void CViewKeyboardHands::paintEvent(QPaintEvent* pEvent)
     if (m_bScreenDirty || m_sizeComposed != ComposedSize())
         RenderFull();
     QPainter painter(this);
+    if (m_bDirect) {
+        painter.setClipRegion(pEvent->region());
+        FillBands(painter, rect());
+        DrawPictures(painter);
+        return;
+    }
     if (m_fScale == 1.0) {
-        const QRect stored(m_ptStored, m_imgScreen.size());
-        for (const QRect& r : pEvent->region()) {
-            for (const QRect& outside : QRegion(r).subtracted(stored))
-                FillBands(painter, outside);
-            const QRect part = r & stored;
-            if (!part.isEmpty())
-                painter.drawImage(part.topLeft(), m_imgScreen, part.translated(-m_ptStored));
-        }
+        for (const QRect& r : pEvent->region())
+            painter.drawImage(r.topLeft(), m_imgScreen, r);
         return;
     }
     painter.setClipRegion(pEvent->region());

@@ -58,10 +58,9 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     bool HasPictures() const { return !m_imgNormal.isNull(); }
     bool IsBlinkTimerActive() const { return m_timer.isActive(); }
-    // The composed pane (as painted at scale 1). Only the part the pictures cover is kept; the
-    // rest is the two fill colours and is composed here.
+    // The composed pane (as painted at scale 1); composed here when the pane is not kept.
     QImage Screen() const;
-    // Memory the kept part of the pane takes.
+    // Memory the kept pane takes (none when a paint composes it).
     qsizetype ScreenBytes() const { return m_imgScreen.sizeInBytes(); }
     const QImage& NormalPicture() const { return m_imgNormal; }
     const QImage& HighlightedPicture() const { return m_imgHighlighted; }
@@ -87,10 +86,10 @@ private:
     int32_t HandsTop() const;
     // Draws the hands and the given finger pictures (only measures them without a painter);
     // returns where they go.
-    QRect DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers);
-    // Where the keyboard, the hands and any finger picture can go in the composed pane.
-    QRect PicturesArea();
+    QRect DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers) const;
     void FillBands(QPainter& painter, const QRect& rect) const;
+    // The keyboard with its lit keys and the hands with the fingers shown, over the fill.
+    void DrawPictures(QPainter& painter) const;
     void ApplySelectionRange();
 
     KeyboardLookup m_lookup;
@@ -118,12 +117,15 @@ private:
     QSize ComposedSize() const;
     void UpdateScale();
 
-    // The part of the composed pane that the pictures cover, at m_ptStored; above m_nLowerTop
-    // the rest of the pane is m_colorUpper (the keyboard's background), below it
-    // m_colorLower (the hands' background). Scaled, or with a fill colour that is not opaque,
-    // the whole pane is kept.
+    // The composed pane, kept only when it is scaled or has see-through pictures or fill
+    // (m_bDirect false); else a paint composes it from the fill colours, m_imgNormal with
+    // m_imgHighlighted in m_regionLit (keys lit now, in the keyboard picture's coordinates)
+    // and the hands with the fingers of m_arrShownFingers. Above m_nLowerTop the fill is
+    // m_colorUpper (the keyboard's background), below it m_colorLower (the hands').
     QImage m_imgScreen;
-    QPoint m_ptStored;
+    bool m_bDirect = false;
+    QRegion m_regionLit;
+    std::vector<int32_t> m_arrShownFingers;
     QSize m_sizeComposed;
     int32_t m_nLowerTop = 0;
     QColor m_colorUpper;
