@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QLabel>
 #include <QSettings>
 #include <QScreen>
@@ -468,6 +469,9 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
     }
     if (m_cDataMainFrame.m_bEnded)
         return;
+    // The pictures the style keeps of the sheets' controls (list headers, buttons, combo boxes)
+    // are not drawn while the student types; a sheet that opens again makes them anew.
+    QPixmapCache::clear();
     m_pViewEditor->setFocus();
     RestartTypingClock();
     m_pViewGraph->StartTimer(kGraphTimerMs);

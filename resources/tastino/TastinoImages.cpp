@@ -16,10 +16,12 @@ QHash<QString, std::shared_ptr<QImage>>& HeaderPictures()
     return pictures;
 }
 
-QHash<int, QImage>& ButtonBitmaps()
+// The button icons cut from their strips, one picture each that every button shares; the
+// strips themselves are not kept.
+QHash<QPair<int, int>, QPixmap>& ButtonIcons()
 {
-    static QHash<int, QImage> bitmaps;
-    return bitmaps;
+    static QHash<QPair<int, int>, QPixmap> icons;
+    return icons;
 }
 
 QString ImagePath(const QString& strFileName)
@@ -48,7 +50,7 @@ void TvkClearHeaderPictures()
     for (const auto& p : HeaderPictures())
         keep.append(p);
     HeaderPictures().clear();
-    ButtonBitmaps().clear();
+    ButtonIcons().clear();
 }
 
 QString TvkButtonBitmapFile(int nBitmap)
@@ -58,27 +60,27 @@ QString TvkButtonBitmapFile(int nBitmap)
 
 QIcon TvkButtonIcon(int nBitmap, int nIndex)
 {
-    auto& bitmaps = ButtonBitmaps();
-    auto it = bitmaps.find(nBitmap);
-    if (it == bitmaps.end()) {
+    auto& icons = ButtonIcons();
+    const QPair<int, int> key(nBitmap, nIndex);
+    auto it = icons.find(key);
+    if (it == icons.end()) {
+        QPixmap icon;
         QImage strip;
         strip.load(ImagePath(TvkButtonBitmapFile(nBitmap)));
-        if (!strip.isNull()) {
-            strip = strip.convertToFormat(QImage::Format_ARGB32);
+        const int x = nIndex * kTvkButtonIconWidth;
+        if (!strip.isNull() && nIndex >= 0 && x + kTvkButtonIconWidth <= strip.width()) {
+            QImage image = strip.copy(x, 0, kTvkButtonIconWidth, kTvkButtonIconHeight).convertToFormat(QImage::Format_ARGB32);
             // Pixels of the mask colour are transparent.
             const QRgb mask = qRgb(192, 192, 192);
-            for (int y = 0; y < strip.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
-                for (int x = 0; x < strip.width(); ++x)
-                    if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF))
-                        line[x] = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int i = 0; i < image.width(); ++i)
+                    if ((line[i] & 0xFFFFFF) == (mask & 0xFFFFFF))
+                        line[i] = 0;
             }
+            icon = QPixmap::fromImage(image);
         }
-        it = bitmaps.insert(nBitmap, strip);
+        it = icons.insert(key, icon);
     }
-    const QImage& strip = it.value();
-    const int x = nIndex * kTvkButtonIconWidth;
-    if (strip.isNull() || nIndex < 0 || x + kTvkButtonIconWidth > strip.width())
-        return QIcon();
-    return QIcon(QPixmap::fromImage(strip.copy(x, 0, kTvkButtonIconWidth, kTvkButtonIconHeight)));
+    return it.value().isNull() ? QIcon() : QIcon(it.value());
 }

@@ -90,6 +90,20 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(nSize / 2, nSize / 2)), 255);   // an opaque middle
         const QIcon icon = TvkProgramIcon(QString::fromLatin1(TASTINO_PROGRAM_DIR "/"));
         QVERIFY(icon.availableSizes().contains(QSize(nSize, nSize)));
+        // The icon reads its pictures from the files when asked: the file's picture at its
+        // size, a smaller size made from the next larger file.
+        QCOMPARE(icon.pixmap(QSize(nSize, nSize)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QCOMPARE(icon.actualSize(QSize(nSize - 1, nSize - 1)), QSize(nSize - 1, nSize - 1));
+        QCOMPARE(icon.pixmap(QSize(nSize - 1, nSize - 1)).size(), QSize(nSize - 1, nSize - 1));
+    }
+    void programIconOfAFolderWithoutIcons()
+    {
+        QTemporaryDir empty;
+        const QIcon icon = TvkProgramIcon(empty.path() + QLatin1Char('/'));
+        QVERIFY(icon.isNull());
+        QVERIFY(icon.availableSizes().isEmpty());
+        QVERIFY(icon.pixmap(QSize(32, 32)).isNull());
     }
     // The settings offer every sub-folder of "image" as a picture set and log each one that has
     // no description file, so nothing else may live there.

@@ -483,6 +483,88 @@ private slots:
         QCOMPARE(view.Screen().size(), QSize(300, 390));
     }
 
+    // At scale 1 the pane is not kept but composed in the paint; what it paints is the composed
+    // pane, lit and dark, as it is where the pane is kept (scaled).
+    void paneIsPaintedAsComposed_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("scale 1") << false << false;
+        QTest::newRow("scale 1, keypad") << false << true;
+        QTest::newRow("scaled") << true << false;
+    }
+    void paneIsPaintedAsComposed()
+    {
+        QFETCH(bool, scaled);
+        QFETCH(bool, keypad);
+        CViewKeyboardHands view;
+        Start(view, "standard", true, keypad);
+        view.SetScaleToFit(scaled);
+        view.resize(1300, 520);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (char ch : {'f', 'A', '5'}) {
+            view.SetNextSelection(ch);
+            for (int phase = 0; phase < 2; ++phase) {
+                const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QImage composed = view.Screen();
+                if (scaled)
+                    composed = composed.scaled(painted.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                else
+                    QCOMPARE(painted, composed.convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(painted.pixel(2, 2), composed.convertToFormat(QImage::Format_RGB32).pixel(2, 2));
+                QCOMPARE(painted.pixel(1297, 517), composed.convertToFormat(QImage::Format_RGB32).pixel(1297, 517));
+                view.BlinkStep();
+            }
+        }
+        QCOMPARE(view.ScreenBytes(), scaled ? view.Screen().sizeInBytes() : 0);
+    }
+
+    // The pane composed in the paint shows what a kept pane, changed key by key at each blink,
+    // shows: the same sets and selections, once at scale 1 and once scaled by two (where the
+    // pane is kept) to the same composed size.
+    void composedPaneShowsWhatTheKeptPaneShows_data()
+    {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("colour");
+        QTest::addColumn<bool>("keypad");
+        QTest::newRow("standard plain") << "standard" << false << false;
+        QTest::newRow("standard colour keypad") << "standard" << true << true;
+        QTest::newRow("contrast colour") << "contrast" << true << false;
+    }
+    void composedPaneShowsWhatTheKeptPaneShows()
+    {
+        QFETCH(QString, set);
+        QFETCH(bool, colour);
+        QFETCH(bool, keypad);
+        CViewKeyboardHands composed, kept;
+        Start(composed, set.toStdString(), colour, keypad);
+        Start(kept, set.toStdString(), colour, keypad);
+        const QSize size(composed.GetPreferredWidth() + 40, composed.GetPreferredHeight());
+        composed.resize(size);
+        kept.SetScaleToFit(true);
+        kept.resize(size * 2);
+        composed.RenderFull();
+        kept.RenderFull();
+        QCOMPARE(kept.Scale(), 2.0);
+        QCOMPARE(composed.ScreenBytes(), 0);
+        QVERIFY(kept.ScreenBytes() > 0);
+        QCOMPARE(composed.Screen(), kept.Screen());
+        const char* text = keypad ? "5+0," : "fA@j k\x80;";
+        for (const char* p = text; *p; ++p) {
+            composed.SetNextSelection(*p);
+            kept.SetNextSelection(*p);
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(composed.Screen(), kept.Screen());
+                composed.BlinkStep();
+                kept.BlinkStep();
+            }
+        }
+        composed.SetNextSelection(0);
+        kept.SetNextSelection(0);
+        QCOMPARE(composed.Screen(), kept.Screen());
+    }
+
     void screenshots()
     {
         if (m_strShots.isEmpty())

@@ -73,6 +73,12 @@ void CQtPictureStore::SetTransparentColor(int32_t nHandle, STvkRgb rgb)
     image = WithTransparentColor(image, rgb);
 }
 
+void CQtPictureStore::Release(int32_t nHandle)
+{
+    if (nHandle >= 0 && nHandle < static_cast<int32_t>(m_arrImages.size()))
+        m_arrImages[static_cast<size_t>(nHandle)] = QImage();
+}
+
 const QImage& CQtPictureStore::Image(int32_t nHandle) const
 {
     static const QImage none;

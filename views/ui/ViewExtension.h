@@ -22,6 +22,8 @@ public:
     void SetTransparentColor(int32_t nHandle, STvkRgb rgb) override;
 
     void Clear() { m_arrImages.clear(); }
+    // Lets a picture go that is no longer drawn; its handle stays and gives a null image.
+    void Release(int32_t nHandle);
     // A null image for an unknown handle.
     const QImage& Image(int32_t nHandle) const;
     QSize Size(int32_t nHandle) const { return Image(nHandle).size(); }

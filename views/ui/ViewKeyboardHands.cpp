@@ -43,6 +43,20 @@ QImage Smooth(const QImage& source)
     return out;
 }
 
+bool IsOpaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 255)
+                return false;
+    }
+    return true;
+}
+
 QColor TopLeftPixel(const QImage& image, QColor fallback)
 {
     if (image.isNull() || image.width() < 1 || image.height() < 1)
@@ -221,6 +235,9 @@ void CViewKeyboardHands::InitBitmaps()
         return;
     }
     m_bHandsLoaded = true;
+    // Only one set of finger pictures is drawn; a change of the colour setting loads anew.
+    for (const SFingerOverlay& overlay : m_hands.m_arrOverlays)
+        m_store.Release(m_bColorKeyboard ? overlay.m_nPlainPicture : overlay.m_nColorPicture);
     if (!m_keyTypes.LoadKeyTypesInfo(m_strSetName, m_store)) {
         LogView("CViewKeyboardHands::InitBitmaps LoadKeyTypesInfo failed");
         return;
@@ -264,6 +281,9 @@ void CViewKeyboardHands::InitBitmaps()
         normal = normal.copy(m_layout.m_nMainWidth, 0, width - m_layout.m_nMainWidth, height);
         highlighted = highlighted.copy(m_layout.m_nMainWidth, 0, width - m_layout.m_nMainWidth, height);
     }
+    // The key pictures are in the two composed pictures now; a new set or setting loads them anew.
+    for (const auto& type : types)
+        m_store.Release(type.m_nPicture);
     m_imgNormal = normal;
     m_imgHighlighted = highlighted;
 }
@@ -300,10 +320,14 @@ QImage CViewKeyboardHands::PaintAllTexts(const std::vector<int32_t>& arrTable, S
     // 5: both layers together.
     QImage finished(width, height, QImage::Format_ARGB32_Premultiplied);
     finished.fill(background);
-    QPainter painter(&finished);
-    painter.drawImage(0, 0, keys);
-    painter.drawImage(0, 0, labels);
-    return finished;
+    {
+        QPainter painter(&finished);
+        painter.drawImage(0, 0, keys);
+        painter.drawImage(0, 0, labels);
+    }
+    // Opaque (as with the shipped sets) it is kept with three bytes a pixel: the pane only
+    // copies from it.
+    return IsOpaque(finished) ? finished.convertToFormat(QImage::Format_RGB888) : finished;
 }
 
 void CViewKeyboardHands::DrawLabels(QImage& layer)
@@ -377,20 +401,22 @@ void CViewKeyboardHands::DrawLabels(QImage& layer)
     }
 }
 
-QRect CViewKeyboardHands::DrawHands(QPainter& painter, const std::vector<int32_t>* pFingers)
+QRect CViewKeyboardHands::DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers) const
 {
     const int32_t top = HandsTop();
     const QImage& left = m_store.Image(m_hands.m_nLeftPicture);
     const QImage& right = m_store.Image(m_hands.m_nRightPicture);
     QRect dirty;
+    auto draw = [&](const QPoint& at, const QImage& picture) {
+        if (pPainter)
+            pPainter->drawImage(at, picture);
+        dirty |= QRect(at, picture.size());
+    };
     if (m_bShowMainBlock) {
-        painter.drawImage(m_hands.m_nLeftX + m_nOffset, top, left);
-        painter.drawImage(m_hands.m_nRightX + m_nOffset, top, right);
-        dirty |= QRect(m_hands.m_nLeftX + m_nOffset, top, left.width(), left.height());
-        dirty |= QRect(m_hands.m_nRightX + m_nOffset, top, right.width(), right.height());
+        draw(QPoint(m_hands.m_nLeftX + m_nOffset, top), left);
+        draw(QPoint(m_hands.m_nRightX + m_nOffset, top), right);
     } else {
-        painter.drawImage(m_nOffset, top, right);
-        dirty |= QRect(m_nOffset, top, right.width(), right.height());
+        draw(QPoint(m_nOffset, top), right);
     }
     if (!pFingers)
         return dirty;
@@ -401,11 +427,51 @@ QRect CViewKeyboardHands::DrawHands(QPainter& painter, const std::vector<int32_t
         const QImage& picture =
             m_store.Image(m_bColorKeyboard ? overlay.m_nColorPicture : overlay.m_nPlainPicture);
         const int32_t handX = !m_bShowMainBlock ? 0 : finger <= 4 ? m_hands.m_nLeftX : m_hands.m_nRightX;
-        const QPoint at(m_nOffset + handX + overlay.m_nX, top + overlay.m_nY);
-        painter.drawImage(at, picture);
-        dirty |= QRect(at, picture.size());
+        draw(QPoint(m_nOffset + handX + overlay.m_nX, top + overlay.m_nY), picture);
     }
     return dirty;
+}
+
+void CViewKeyboardHands::FillBands(QPainter& painter, const QRect& rect) const
+{
+    const int32_t width = m_sizeComposed.width();
+    painter.fillRect(rect & QRect(0, 0, width, m_nLowerTop), m_colorUpper);
+    painter.fillRect(rect & QRect(0, m_nLowerTop, width, m_sizeComposed.height() - m_nLowerTop), m_colorLower);
+}
+
+void CViewKeyboardHands::DrawPictures(QPainter& painter) const
+{
+    if (!m_bInitialised)
+        return;
+    if (KeyboardDrawn() && !m_imgNormal.isNull()) {
+        const QPoint at(m_nOffset + (m_bShowMainBlock ? 0 : KeypadShift()), 0);
+        painter.drawImage(at, m_imgNormal);
+        if (!m_regionLit.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(m_regionLit.translated(at), Qt::IntersectClip);
+            painter.drawImage(at, m_imgHighlighted);
+            painter.restore();
+        }
+    }
+    if (m_bShowHands && m_bHandsLoaded)
+        DrawHands(&painter, &m_arrShownFingers);
+}
+
+QImage CViewKeyboardHands::Screen() const
+{
+    QImage screen(m_sizeComposed, QImage::Format_ARGB32_Premultiplied);
+    if (screen.isNull())
+        return screen;
+    screen.fill(Qt::transparent);
+    QPainter painter(&screen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    FillBands(painter, screen.rect());
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (m_bDirect)
+        DrawPictures(painter);
+    else
+        painter.drawImage(0, 0, m_imgScreen);
+    return screen;
 }
 
 void CViewKeyboardHands::RenderFull()
@@ -414,33 +480,60 @@ void CViewKeyboardHands::RenderFull()
         return;
     UpdateScale();
     const QSize composed = ComposedSize();
-    if (m_imgScreen.size() != composed)
-        m_imgScreen = QImage(composed, QImage::Format_ARGB32_Premultiplied);
+    m_sizeComposed = composed;
     m_bScreenDirty = false;
     const QColor paneColor = palette().color(QPalette::Window);
+    m_colorUpper = m_colorLower = paneColor;
+    m_nLowerTop = composed.height();
+    m_bDirect = false;
+    m_regionLit = QRegion();
+    m_arrShownFingers.clear();
     if (!m_bInitialised) {
-        m_imgScreen.fill(paneColor);
+        // The pane colour only.
+        m_bDirect = true;
+        m_imgScreen = QImage();
         return;
     }
     EnsurePictures();
     m_bScreenDirty = false;
-    m_imgScreen.fill(TopLeftPixel(m_imgNormal, paneColor));
+    m_colorUpper = m_colorLower = TopLeftPixel(m_imgNormal, paneColor);
     const int32_t pictureWidth = std::max(m_imgNormal.width(), RightHandWidth());
     m_nOffset = std::max(0, (composed.width() - pictureWidth) / 2);
+    const bool bHands = m_bShowHands && m_bHandsLoaded;
+    if (bHands) {
+        m_nLowerTop = HandsTop();
+        m_colorLower = TopLeftPixel(m_store.Image(m_hands.m_nLeftPicture), m_colorUpper);
+    }
+    // At scale 1 with opaque fill colours and keyboards the pane is not kept: a paint draws the
+    // fill, the keyboard (highlighted where keys are lit) and the hands with the fingers shown.
+    // Scaled, the smoothing reads the neighbours of every pixel, so the whole pane is composed
+    // and kept as it is drawn; so too with see-through pictures, drawn over what lies below.
+    const QRect whole(QPoint(0, 0), composed);
+    const auto opaque = [](const QImage& image) {
+        return image.isNull() || image.format() == QImage::Format_RGB888;
+    };
+    m_bDirect = m_fScale == 1.0 && m_colorUpper.alpha() == 255 && m_colorLower.alpha() == 255 &&
+                opaque(m_imgNormal) && opaque(m_imgHighlighted);
+    if (m_bDirect) {
+        m_imgScreen = QImage();
+        return;
+    }
+    if (m_imgScreen.size() != composed)
+        m_imgScreen = QImage(composed, QImage::Format_ARGB32_Premultiplied);
+    if (m_imgScreen.isNull())
+        return;
     QPainter painter(&m_imgScreen);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    FillBands(painter, whole);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (KeyboardDrawn() && !m_imgNormal.isNull()) {
         if (m_bShowMainBlock)
             painter.drawImage(m_nOffset, 0, m_imgNormal);
         else
             painter.drawImage(m_nOffset + KeypadShift(), 0, m_imgNormal);
     }
-    if (m_bShowHands && m_bHandsLoaded) {
-        const int32_t top = HandsTop();
-        painter.fillRect(0, top, composed.width(), composed.height() - top,
-                         TopLeftPixel(m_store.Image(m_hands.m_nLeftPicture),
-                                      TopLeftPixel(m_imgNormal, paneColor)));
-        DrawHands(painter, nullptr);
-    }
+    if (bHands)
+        DrawHands(&painter, nullptr);
 }
 
 void CViewKeyboardHands::BlinkStep()
@@ -449,18 +542,41 @@ void CViewKeyboardHands::BlinkStep()
     const SBlinkPlan plan = ::BlinkStep(m_selection, m_keyboard, keyboardDrawn, m_bShowHands);
     if (!plan.m_bPaint || !m_bInitialised)
         return;
-    if (m_bScreenDirty || m_imgScreen.size() != ComposedSize()) {
+    if (m_bScreenDirty || m_sizeComposed != ComposedSize()) {
         // The next paint composes everything; the blink resumes from there.
         update();
         return;
     }
-    QPainter painter(&m_imgScreen);
     QRegion dirty;
     // With only the keypad shown, the picture is the keypad cropped out of the full keyboard
     // and drawn where the full paint put it; a key goes where it is in that picture.
     const bool keypadOnly = !m_bShowMainBlock;
     const int32_t sourceShift = keypadOnly ? m_layout.m_nMainWidth : 0;
     const int32_t screenX = m_nOffset + (keypadOnly ? KeypadShift() : 0);
+    if (m_bDirect) {
+        // Only the state changes; the paint draws it.
+        auto mark = [&](const std::vector<SViewRect>& rects, bool bLit) {
+            for (const SViewRect& r : rects) {
+                const QRect src(r.m_nLeft - sourceShift, r.m_nTop, r.Width(), r.Height());
+                m_regionLit = bLit ? m_regionLit.united(src) : m_regionLit.subtracted(src);
+                dirty += src.translated(screenX, 0);
+            }
+        };
+        mark(plan.m_arrNormal, false);
+        mark(plan.m_arrHighlight, true);
+        mark(plan.m_arrCover, false);
+        if (plan.m_bRedrawHands && m_bHandsLoaded) {
+            dirty += DrawHands(nullptr, &m_arrShownFingers);
+            m_arrShownFingers = plan.m_arrFingerOverlays;
+            dirty += DrawHands(nullptr, &m_arrShownFingers);
+        }
+        if (!dirty.isEmpty())
+            update(dirty);
+        return;
+    }
+    if (m_imgScreen.isNull())
+        return;
+    QPainter painter(&m_imgScreen);
     auto blit = [&](const std::vector<SViewRect>& rects, const QImage& source) {
         for (const SViewRect& r : rects) {
             const QRect src(r.m_nLeft - sourceShift, r.m_nTop, r.Width(), r.Height());
@@ -475,7 +591,7 @@ void CViewKeyboardHands::BlinkStep()
     blit(plan.m_arrCover, m_imgNormal);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (plan.m_bRedrawHands && m_bHandsLoaded)
-        dirty += DrawHands(painter, &plan.m_arrFingerOverlays);
+        dirty += DrawHands(&painter, &plan.m_arrFingerOverlays);
     painter.end();
     if (dirty.isEmpty())
         return;
@@ -493,9 +609,15 @@ void CViewKeyboardHands::BlinkStep()
 
 void CViewKeyboardHands::paintEvent(QPaintEvent* pEvent)
 {
-    if (m_bScreenDirty || m_imgScreen.size() != ComposedSize())
+    if (m_bScreenDirty || m_sizeComposed != ComposedSize())
         RenderFull();
     QPainter painter(this);
+    if (m_bDirect) {
+        painter.setClipRegion(pEvent->region());
+        FillBands(painter, rect());
+        DrawPictures(painter);
+        return;
+    }
     if (m_fScale == 1.0) {
         for (const QRect& r : pEvent->region())
             painter.drawImage(r.topLeft(), m_imgScreen, r);

@@ -58,7 +58,10 @@ public:
     bool IsInitialised() const { return m_bInitialised; }
     bool HasPictures() const { return !m_imgNormal.isNull(); }
     bool IsBlinkTimerActive() const { return m_timer.isActive(); }
-    const QImage& Screen() const { return m_imgScreen; }
+    // The composed pane (as painted at scale 1); composed here when the pane is not kept.
+    QImage Screen() const;
+    // Memory the kept pane takes (none when a paint composes it).
+    qsizetype ScreenBytes() const { return m_imgScreen.sizeInBytes(); }
     const QImage& NormalPicture() const { return m_imgNormal; }
     const QImage& HighlightedPicture() const { return m_imgHighlighted; }
     const CKeySelection& Selection() const { return m_selection; }
@@ -81,7 +84,12 @@ private:
     int32_t RightHandWidth() const;
     int32_t KeypadShift() const;
     int32_t HandsTop() const;
-    QRect DrawHands(QPainter& painter, const std::vector<int32_t>* pFingers);
+    // Draws the hands and the given finger pictures (only measures them without a painter);
+    // returns where they go.
+    QRect DrawHands(QPainter* pPainter, const std::vector<int32_t>* pFingers) const;
+    void FillBands(QPainter& painter, const QRect& rect) const;
+    // The keyboard with its lit keys and the hands with the fingers shown, over the fill.
+    void DrawPictures(QPainter& painter) const;
     void ApplySelectionRange();
 
     KeyboardLookup m_lookup;
@@ -109,7 +117,19 @@ private:
     QSize ComposedSize() const;
     void UpdateScale();
 
+    // The composed pane, kept only when it is scaled or has see-through pictures or fill
+    // (m_bDirect false); else a paint composes it from the fill colours, m_imgNormal with
+    // m_imgHighlighted in m_regionLit (keys lit now, in the keyboard picture's coordinates)
+    // and the hands with the fingers of m_arrShownFingers. Above m_nLowerTop the fill is
+    // m_colorUpper (the keyboard's background), below it m_colorLower (the hands').
     QImage m_imgScreen;
+    bool m_bDirect = false;
+    QRegion m_regionLit;
+    std::vector<int32_t> m_arrShownFingers;
+    QSize m_sizeComposed;
+    int32_t m_nLowerTop = 0;
+    QColor m_colorUpper;
+    QColor m_colorLower;
     bool m_bScaleToFit = false;
     double m_fScale = 1.0;
     bool m_bScreenDirty = true;

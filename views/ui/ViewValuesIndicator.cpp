@@ -123,16 +123,13 @@ bool CViewValuesIndicator::CreateCurrentValueImg(QImage& picture, int32_t nValue
     return true;
 }
 
-void CViewValuesIndicator::InitWindowValues()
+void CViewValuesIndicator::InitWindowValues(QImage& background)
 {
-    const int32_t W = width();
-    const int32_t H = height();
-    QImage background(W, H, QImage::Format_ARGB32_Premultiplied);
+    const int32_t W = background.width();
     if (background.isNull()) {
         LogView("CViewValuesIndicator::InitWindowValues create bitmap failed");
         return;
     }
-    background.fill(m_colorBackground);
     FitViewFont(m_font, m_nTextHeight);
     m_fontText = TextFont();
     const QFont& font = m_fontText;
@@ -153,9 +150,11 @@ void CViewValuesIndicator::InitWindowValues()
     const QImage& speedGauge = m_store.Image(m_nSpeedGauge);
     painter.drawImage(m_nErrorX, m_nGaugeY, errorGauge);
     painter.drawImage(m_nSpeedX, m_nGaugeY, speedGauge);
-    // The gauges as they lie on the strip, without bars: a bar strip is cut from here when a
-    // value changes, so that clear parts of a gauge picture show the strip, not an old bar.
-    m_imgGauges = background.copy();
+    // The bar strips of the gauges as they lie on the strip, without bars: a value change
+    // draws its bar on a copy of these, so that clear parts of a gauge picture show the strip,
+    // not an old bar.
+    m_imgErrorStrip = background.copy(BarStripRect(EGaugeKind::ErrorRate));
+    m_imgSpeedStrip = background.copy(BarStripRect(EGaugeKind::Speed));
     DrawValueBar(painter, m_nErrorValue, m_nErrorX, m_nGaugeY + m_nBarY, EGaugeKind::ErrorRate);
     DrawValueBar(painter, m_nSpeedValue, m_nSpeedX, m_nGaugeY + m_nBarY, EGaugeKind::Speed);
 
@@ -192,8 +191,7 @@ void CViewValuesIndicator::InitWindowValues()
     }
     painter.end();
 
-    // 8: the strip and the part behind the values.
-    m_imgBackground = background;
+    // 8: the part behind the values.
     m_imgValueArea = background.copy(m_nColumnX, m_nColumnY, W - m_nColumnX, 3 * metrics.height());
 }
 
@@ -289,9 +287,10 @@ void CViewValuesIndicator::RenderFull()
     m_imgScreen.fill(m_colorBackground);
     if (!PrepareForPaint())
         return;
-    InitWindowValues();
+    // The strip is drawn straight into the screen picture; only the parts that change later
+    // (the bar strips and the area behind the values) are kept apart.
+    InitWindowValues(m_imgScreen);
     QPainter painter(&m_imgScreen);
-    painter.drawImage(0, 0, m_imgBackground);
     PaintValueColumn(painter);
 }
 
@@ -345,7 +344,7 @@ void CViewValuesIndicator::PaintIndicatorChange(int32_t nSpeedValue, int32_t nEr
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const auto& gauge : gauges) {
         const QRect strip = BarStripRect(gauge.m_eKind);
-        QImage picture = m_imgGauges.copy(strip);
+        QImage picture = gauge.m_eKind == EGaugeKind::ErrorRate ? m_imgErrorStrip : m_imgSpeedStrip;
         CreateCurrentValueImg(picture, gauge.m_nValue, gauge.m_eKind);
         painter.drawImage(strip.topLeft(), picture);
         dirty += strip;

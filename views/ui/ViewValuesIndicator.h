@@ -61,7 +61,7 @@ private:
     };
     void DrawValueBar(QPainter& painter, int32_t nValue, int32_t nX, int32_t nY, EGaugeKind eKind);
     bool CreateCurrentValueImg(QImage& picture, int32_t nValue, EGaugeKind eKind);
-    void InitWindowValues();
+    void InitWindowValues(QImage& background);
     void PaintValueColumn(QPainter& painter);
     bool PrepareForPaint();
     QFont TextFont() const;
@@ -103,8 +103,8 @@ private:
     int32_t m_nStrokes = -1;
     int32_t m_nTotalStrokes = -1;
     int32_t m_nLineHeight = 0;
-    QImage m_imgBackground;
-    QImage m_imgGauges;
+    QImage m_imgErrorStrip; // the bar strips of the gauges without bars
+    QImage m_imgSpeedStrip;
     QImage m_imgValueArea;
     QImage m_imgScreen;
     bool m_bScreenDirty = true;
