@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QWidget>
+
 namespace {
 
 QApplication& App()
@@ -75,6 +78,31 @@ void BM_KeyboardFullRepaint(benchmark::State& state)
         f.view.RenderFull();
 }
 
+// What a keystroke costs the student's screen: the next key selected and the whole view
+// painted (its paint event, into a picture of the screen's format), beside a plain widget of
+// the same size painted the same way.
+void BM_KeyboardKeystrokePainted(benchmark::State& state)
+{
+    SKeyboardFixture f;
+    QImage screen(f.view.size(), QImage::Format_RGB32);
+    const char keys[] = "AsdfJkl";
+    int n = 0;
+    for (auto _ : state) {
+        f.view.SetNextSelection(keys[n++ % 7]);
+        f.view.render(&screen);
+    }
+}
+
+void BM_PlainWidgetPainted(benchmark::State& state)
+{
+    App();
+    QWidget plain;
+    plain.resize(800, 390);
+    QImage screen(plain.size(), QImage::Format_RGB32);
+    for (auto _ : state)
+        plain.render(&screen);
+}
+
 void BM_IndicatorChange(benchmark::State& state)
 {
     SIndicatorFixture f;
@@ -96,6 +124,8 @@ void BM_IndicatorFullRepaint(benchmark::State& state)
 
 BENCHMARK(BM_KeyboardBlinkStep);
 BENCHMARK(BM_KeyboardFullRepaint);
+BENCHMARK(BM_KeyboardKeystrokePainted);
+BENCHMARK(BM_PlainWidgetPainted);
 BENCHMARK(BM_IndicatorChange);
 BENCHMARK(BM_IndicatorFullRepaint);
 

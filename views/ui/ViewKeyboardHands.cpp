@@ -325,9 +325,9 @@ QImage CViewKeyboardHands::PaintAllTexts(const std::vector<int32_t>& arrTable, S
         painter.drawImage(0, 0, keys);
         painter.drawImage(0, 0, labels);
     }
-    // Opaque (as with the shipped sets) it is kept with three bytes a pixel: the pane only
-    // copies from it.
-    return IsOpaque(finished) ? finished.convertToFormat(QImage::Format_RGB888) : finished;
+    // Opaque (as with the shipped sets) it is kept in the screen's own format: a paint copies
+    // from it without a conversion (three bytes a pixel would be converted at every keystroke).
+    return IsOpaque(finished) ? finished.convertToFormat(QImage::Format_RGB32) : finished;
 }
 
 void CViewKeyboardHands::DrawLabels(QImage& layer)
@@ -510,7 +510,7 @@ void CViewKeyboardHands::RenderFull()
     // and kept as it is drawn; so too with see-through pictures, drawn over what lies below.
     const QRect whole(QPoint(0, 0), composed);
     const auto opaque = [](const QImage& image) {
-        return image.isNull() || image.format() == QImage::Format_RGB888;
+        return image.isNull() || image.format() == QImage::Format_RGB32;
     };
     m_bDirect = m_fScale == 1.0 && m_colorUpper.alpha() == 255 && m_colorLower.alpha() == 255 &&
                 opaque(m_imgNormal) && opaque(m_imgHighlighted);
