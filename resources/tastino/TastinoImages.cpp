@@ -17,7 +17,7 @@ QHash<QString, std::shared_ptr<QImage>>& HeaderPictures()
 }
 
 // The button icons cut from their strips, one picture each that every button shares; the
-// strips themselves are not kept.
+// strips themselves are not kept, and each is read once.
 QHash<QPair<int, int>, QPixmap>& ButtonIcons()
 {
     static QHash<QPair<int, int>, QPixmap> icons;
@@ -61,26 +61,28 @@ QString TvkButtonBitmapFile(int nBitmap)
 QIcon TvkButtonIcon(int nBitmap, int nIndex)
 {
     auto& icons = ButtonIcons();
-    const QPair<int, int> key(nBitmap, nIndex);
-    auto it = icons.find(key);
+    auto it = icons.find(QPair<int, int>(nBitmap, nIndex));
     if (it == icons.end()) {
-        QPixmap icon;
+        // The strip is read once: every icon in it is cut and kept (a missing one as null).
         QImage strip;
         strip.load(ImagePath(TvkButtonBitmapFile(nBitmap)));
-        const int x = nIndex * kTvkButtonIconWidth;
-        if (!strip.isNull() && nIndex >= 0 && x + kTvkButtonIconWidth <= strip.width()) {
-            QImage image = strip.copy(x, 0, kTvkButtonIconWidth, kTvkButtonIconHeight).convertToFormat(QImage::Format_ARGB32);
+        const int nCount = strip.isNull() ? 0 : strip.width() / kTvkButtonIconWidth;
+        const QRgb mask = qRgb(192, 192, 192);
+        for (int i = 0; i < nCount; ++i) {
+            QImage image = strip.copy(i * kTvkButtonIconWidth, 0, kTvkButtonIconWidth, kTvkButtonIconHeight)
+                               .convertToFormat(QImage::Format_ARGB32);
             // Pixels of the mask colour are transparent.
-            const QRgb mask = qRgb(192, 192, 192);
             for (int y = 0; y < image.height(); ++y) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int i = 0; i < image.width(); ++i)
-                    if ((line[i] & 0xFFFFFF) == (mask & 0xFFFFFF))
-                        line[i] = 0;
+                for (int x = 0; x < image.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF))
+                        line[x] = 0;
             }
-            icon = QPixmap::fromImage(image);
+            icons.insert(QPair<int, int>(nBitmap, i), QPixmap::fromImage(image));
         }
-        it = icons.insert(key, icon);
+        it = icons.find(QPair<int, int>(nBitmap, nIndex));
+        if (it == icons.end())
+            it = icons.insert(QPair<int, int>(nBitmap, nIndex), QPixmap());
     }
     return it.value().isNull() ? QIcon() : QIcon(it.value());
 }
