@@ -4,7 +4,7 @@
 #include "app/LessonFlow.h"
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
-#include "data/PracticeText.h"
+#include "lessons/PracticeText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/TypingKeyboard.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 #include "data/TimeSpanFormat.h"
 
 #include <algorithm>

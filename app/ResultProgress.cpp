@@ -5,7 +5,7 @@
 #include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
 #include "data/DataUserInfo.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 #include "data/TimeSpanFormat.h"
 
 #include <algorithm>

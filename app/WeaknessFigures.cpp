@@ -3,7 +3,7 @@
 #include "data/DataLessonResults.h"
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
-#include "data/LessonText.h"
+#include "lessons/LessonText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 
 #include "classroom/ClassTable.h"
 #include "classroom/StudentFigures.h"
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/ProgramPath.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // repeated 4 and 16 times. The yardstick is one plain pass over the same source (counting the
 // blanks), so the ratio shows how many source walks one lesson text costs.
 #include "data/ConfigSetSource.h"
-#include "data/LessonGenerator.h"
-#include "data/LessonText.h"
+#include "lessons/LessonGenerator.h"
+#include "lessons/LessonText.h"
 
 #include <benchmark/benchmark.h>
 

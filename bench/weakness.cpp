@@ -11,9 +11,9 @@
 #include "data/DataLessonResults.h"
 #include "app/WeaknessFigures.h"
 #include "data/ConfigSetSource.h"
-#include "data/LessonGenerator.h"
-#include "data/LessonText.h"
-#include "data/PracticeText.h"
+#include "lessons/LessonGenerator.h"
+#include "lessons/LessonText.h"
+#include "lessons/PracticeText.h"
 
 #include <benchmark/benchmark.h>
 

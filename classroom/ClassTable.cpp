@@ -3,7 +3,7 @@
 #include "app/ResultProgress.h"
 #include "common/Log.h"
 #include "common/Cp1250.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataUserInfo.h"
 
 #include <algorithm>

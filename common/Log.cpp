@@ -1,6 +1,5 @@
 #include "common/Log.h"
 
-#include "common/DataFolder.h"
 #include "common/HostName.h"
 #include "common/ProgramPath.h"
 
@@ -364,13 +363,30 @@ std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHos
     return bSharedFolder ? "application." + strHost + ".log" : std::string("application.log");
 }
 
+namespace {
+std::mutex g_appLogFolderMutex;
+std::string g_strAppLogFolder;
+} // namespace
+
+void SetApplicationLogFolder(const std::string& strFolder)
+{
+    std::lock_guard<std::mutex> lock(g_appLogFolderMutex);
+    g_strAppLogFolder = strFolder;
+}
+
 std::string ApplicationLogPath()
 {
     // The lock of the log serialises the writers of one computer only, and share clients
     // append by writing at the end they last saw: in a shared log folder lines of two
     // computers could overwrite each other. There each computer writes a file of its own.
-    const std::string folder = GetDataFilePath("log\\");
-    return GetDataFilePath("log", ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName()));
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(g_appLogFolderMutex);
+        folder = g_strAppLogFolder;
+    }
+    if (folder.empty())
+        folder = FilePathBelow(GetProgramFolder(), "log\\");
+    return folder + ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName());
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

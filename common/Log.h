@@ -59,6 +59,9 @@ std::string JoinLogPath(const char* pszFolder, const char* pszSubFolder, const c
 // The tutor's own log: "application.log" in the folder "log" of the data folder; in a log
 // folder on a shared file system "application.<computer>.log", one file per computer.
 std::string ApplicationLogPath();
+// The folder that holds the tutor's own log, with a separator at the end. Set with the data
+// folder; until then "log" of the program folder.
+void SetApplicationLogFolder(const std::string& strFolder);
 std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHost);
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage);
 

@@ -2,8 +2,8 @@
 
 #include "common/Log.h"
 #include "common/ProgramPath.h"
-#include "data/DataFiles.h"
-#include "data/DataXml.h"
+#include "store/DataFiles.h"
+#include "format/DataXml.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataKey.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include <cstdint>
 #include <string>

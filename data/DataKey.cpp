@@ -1,6 +1,6 @@
 #include "data/DataKey.h"
 
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <cstring>
 #include <strings.h>

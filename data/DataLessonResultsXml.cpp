@@ -1,6 +1,6 @@
 #include "data/DataLessonResultsXml.h"
 
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <algorithm>
 #include <cstring>

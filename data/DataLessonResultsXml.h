@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataLessonResults.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "data/DataLessons.h"
 
 #include "data/DataLessonResultsXml.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <cstring>
 

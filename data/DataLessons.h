@@ -2,7 +2,7 @@
 
 #include "data/DataConfigSet.h"
 #include "data/DataLessonResults.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <cstdint>
 #include <string>
@@ -46,7 +46,7 @@ public:
     void Reset() { *this = CDataLessons(); }
 
     // Builds the text of a lesson from the lesson text file of that name (extension included)
-    // in the folder "config/text" (data/LessonText.cpp).
+    // in the folder "config/text" (lessons/LessonText.cpp).
     bool GenerateLessonTextFromCodedFile(std::string& strText, int32_t nLessonIndex,
                                          const std::string& strFileName) const;
 };

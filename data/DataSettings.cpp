@@ -1,6 +1,6 @@
 #include "data/DataSettings.h"
 
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <cstring>
 #include <functional>

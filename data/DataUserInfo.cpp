@@ -1,12 +1,13 @@
 #include "data/DataUserInfo.h"
 
 #include "common/Log.h"
-#include "common/DataFolder.h"
-#include "data/DataFiles.h"
+#include "store/DataFolder.h"
+#include "store/DataFiles.h"
 #include "data/DataLessonResultsXml.h"
-#include "data/DataXml.h"
-#include "data/Password.h"
-#include "data/StudentLease.h"
+#include "format/DataXml.h"
+#include "common/Password.h"
+#include "store/DataStore.h"
+#include "store/StudentLease.h"
 #include "data/StudentSummary.h"
 #include "common/HostName.h"
 
@@ -222,11 +223,17 @@ bool WriteRecordBytes(const CDataUserInfo& u, std::vector<unsigned char>& arrOut
     return packer.Finish(arrOut) && ok;
 }
 
-bool CDataUserInfo::SaveData()
+SStoreResult CDataUserInfo::SaveData()
+{
+    CDataStore store;
+    return SaveData(store);
+}
+
+SStoreResult CDataUserInfo::SaveData(CDataStore& store)
 {
     if (m_bDeleted) {
         LogLessonData("CDataUserInfo::SaveData the student was deleted");
-        return false;
+        return SStoreResult::Failure(EStoreFailure::kMissing, "save of a deleted student's record");
     }
     if (m_strFileName.empty())
         m_strFileName = MakeFileName();
@@ -239,8 +246,7 @@ bool CDataUserInfo::SaveData()
         hash.clear();
         if (!m_strPassword.empty() && !HashPassword(m_strPassword, salt, hash)) {
             LogLessonData("CDataUserInfo::SaveData password hash failed");
-            LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
-            return false;
+            return SStoreResult::Failure(EStoreFailure::kOther, "hash of the password");
         }
     }
     std::vector<unsigned char> bytes;
@@ -254,24 +260,24 @@ bool CDataUserInfo::SaveData()
         m_strPasswordHash = oldHash;
     }
     if (!bPacked) {
-        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
-        return false;
+        LogLessonData("CDataUserInfo::SaveData the record could not be packed");
+        return SStoreResult::Failure(EStoreFailure::kOther, "pack of the record");
     }
     if (StudentLeaseLost(m_strFileName)) {
         // Another computer took the student over (this one was silent for five minutes): its
         // record is not overwritten, and these tries are kept beside it for the teacher.
         const std::string conflictName = m_strFileName + "." + LocalHostName() + "." +
                                          CTvkDateTime::GetCurrentTime().Format("%Y%m%d_%H%M%S") + ".conflict_a";
-        const bool bKept = CData_tvkCoding::SaveBytesToFile(GetDataFilePath("students", conflictName), bytes);
+        const bool bKept = store.WriteFile(GetDataFilePath("students", conflictName), bytes).Ok();
         LogLessonData("CDataUserInfo::SaveData the student is logged in on another computer; " +
                       (bKept ? "saved as " + conflictName : std::string("nothing saved")));
-        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
-        return false;
+        return SStoreResult::Failure(EStoreFailure::kLeaseLost, "write students/" + m_strFileName);
     }
     const std::string path = GetDataFilePath("students", m_strFileName);
-    if (!CData_tvkCoding::SaveBytesToFile(path, bytes)) {
-        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed");
-        return false;
+    const SStoreResult result = store.WriteFile(path, bytes);
+    if (!result.Ok()) {
+        LogLessonData("CDataUserInfo::SaveData cRedFile.SaveFile() failed: " + result.LogText());
+        return result;
     }
     // The class overview's figures; without them it reads the whole record instead.
     if (!WriteStudentSummary(path, MakeStudentSummary(*this)))
@@ -282,7 +288,7 @@ bool CDataUserInfo::SaveData()
         m_bPasswordChanged = false;
         m_bClearPasswordInFile = false;
     }
-    return true;
+    return SStoreResult::Success();
 }
 
 void CDataUserInfo::SetPassword(const std::string& strPassword)

@@ -3,6 +3,9 @@
 #include "common/DateTime.h"
 #include "data/DataLessons.h"
 #include "data/DataSettings.h"
+#include "store/StoreResult.h"
+
+class CDataStore;
 
 #include <cstdint>
 #include <string>
@@ -61,8 +64,11 @@ public:
     bool LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly = false);
 
     // Writes the record to its file (made on the first save); the old file stays whole when
-    // the save fails. A deleted student's record is not written (false).
-    bool SaveData();
+    // the save fails. A deleted student's record is not written. The result says why a save
+    // failed.
+    SStoreResult SaveData(CDataStore& store);
+    // The same through a store of the real file system.
+    SStoreResult SaveData();
     // The file name the first save gives: names, creation time, ".student_a", made safe.
     std::string MakeFileName() const;
 

@@ -2,7 +2,7 @@
 
 #include "common/HostName.h"
 #include "data/DataUserInfo.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 #include "data/UserLoginRules.h"
 
 #include <algorithm>

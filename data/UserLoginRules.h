@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataUserInfo.h"
-#include "data/StudentLease.h"
+#include "store/StudentLease.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ProgramPath.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "views/IndicatorValues.h"
 
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 #include "data/DescriptionFile.h"
 
 #include <algorithm>

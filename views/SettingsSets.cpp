@@ -3,7 +3,7 @@
 #include "common/Fields.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DescriptionFile.h"
 
 #include <algorithm>

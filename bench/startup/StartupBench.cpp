@@ -24,8 +24,8 @@
 #include "common/ProgramPath.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
-#include "data/LessonGenerator.h"
-#include "data/LessonSelectionRules.h"
+#include "lessons/LessonGenerator.h"
+#include "lessons/LessonSelectionRules.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -413,7 +413,7 @@ struct SWorkplace
             student.m_arrDataLessons.push_back(series);
             SelectExistingSeries(student, 0);
         }
-        const bool ok = student.SaveData();
+        const bool ok = student.SaveData().Ok();
         SetProgramFolder("");
         return ok;
     }

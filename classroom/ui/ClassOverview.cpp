@@ -3,7 +3,7 @@
 #include "classroom/ui/DlgStudent.h"
 #include "app/ui/TastinoApp.h"
 #include "classroom/ui/DlgTeacherPassword.h"
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"

@@ -1,6 +1,6 @@
 #include "classroom/ui/DlgTeacherPassword.h"
 
-#include "classroom/TeacherPassword.h"
+#include "store/TeacherPassword.h"
 #include "common/ui/ModalHost.h"
 
 #include <QDialogButtonBox>

@@ -7,9 +7,9 @@
 #include "common/HostName.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
-#include "common/DataFolder.h"
-#include "data/DataFiles.h"
-#include "data/StudentLease.h"
+#include "store/DataFolder.h"
+#include "store/DataFiles.h"
+#include "store/StudentLease.h"
 
 #include <gtest/gtest.h>
 

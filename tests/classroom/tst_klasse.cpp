@@ -3,7 +3,7 @@
 #include "../gui/GuiTestHelpers.h"
 #include "../shared/ClassroomFixtures.h"
 
-#include "classroom/TeacherPassword.h"
+#include "store/TeacherPassword.h"
 #include "classroom/ui/ClassOverview.h"
 #include "classroom/ui/DlgStudent.h"
 #include "classroom/ui/DlgTeacherPassword.h"

@@ -3,8 +3,8 @@
 
 #include "classroom/ClassTable.h"
 #include "classroom/StudentFigures.h"
-#include "classroom/TeacherPassword.h"
-#include "data/DataFiles.h"
+#include "store/TeacherPassword.h"
+#include "store/DataFiles.h"
 #include "data/StudentSummary.h"
 
 #include <gtest/gtest.h>

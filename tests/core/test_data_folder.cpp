@@ -1,8 +1,8 @@
 #include "../shared/TestFiles.h"
 
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/Log.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataUserInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "data/LessonGenerator.h"
+#include "lessons/LessonGenerator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/LessonSelectionRules.h"
+#include "lessons/LessonSelectionRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../shared/TestFiles.h"
 
 #include "data/DataLessons.h"
-#include "data/Data_tvkCoding.h"
-#include "data/LessonText.h"
+#include "format/Data_tvkCoding.h"
+#include "lessons/LessonText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/DataLessons.h"
-#include "data/LessonText.h"
-#include "data/PracticeText.h"
+#include "lessons/LessonText.h"
+#include "lessons/PracticeText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "common/Cp1250.h"
 #include "common/Log.h"
 #include "data/DataConfigSet.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/LessonFlow.h"
 #include "app/PracticeLesson.h"
 #include "data/DataLessonResults.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 #include "data/DataUserInfo.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "common/Cp1250.h"
 #include "common/ProgramPath.h"
 #include "data/ConfigSetSource.h"
-#include "data/LessonGenerator.h"
-#include "data/LessonText.h"
+#include "lessons/LessonGenerator.h"
+#include "lessons/LessonText.h"
 #include "views/KeyboardLayout.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "common/HostName.h"
 #include "common/Log.h"
-#include "common/DataFolder.h"
-#include "data/DataFiles.h"
-#include "data/StudentLease.h"
+#include "store/DataFolder.h"
+#include "store/DataFiles.h"
+#include "store/StudentLease.h"
 #include "data/UserLoginRules.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,16 @@
 #include "../shared/TestFiles.h"
 
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
-#include "data/DataXml.h"
-#include "data/Password.h"
+#include "store/DataStore.h"
+#include "format/DataXml.h"
+#include "common/Password.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -387,6 +390,26 @@ TEST_F(StudentRecordTest, ClearPasswordOfAnOlderRecordIsReplacedByHashAtTheNextS
     EXPECT_FALSE(none.CheckPassword("geheim\xE4"));
 }
 
+namespace {
+// A disk that is full once nRoom bytes of new files have been written.
+struct SFullDiskDevice : IStoreDevice
+{
+    explicit SFullDiskDevice(long long nRoom) : m_nRoom(nRoom) {}
+    ssize_t Write(int fd, const void* pData, size_t nSize) override
+    {
+        if (m_nRoom <= 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t w = IStoreDevice::Write(fd, pData, std::min<size_t>(nSize, static_cast<size_t>(m_nRoom)));
+        if (w > 0)
+            m_nRoom -= w;
+        return w;
+    }
+    long long m_nRoom;
+};
+} // namespace
+
 TEST_F(StudentRecordTest, FailedSaveKeepsTheOldFileAndReportsFalse)
 {
     CDataUserInfo u = MakeStudent();
@@ -395,11 +418,14 @@ TEST_F(StudentRecordTest, FailedSaveKeepsTheOldFileAndReportsFalse)
     const std::string before = Bytes(file);
 
     u.m_arrDataLessons.push_back(u.m_arrDataLessons[0]);
-    CData_tvkCoding::SetWriteLimitForTests(100);
-    EXPECT_FALSE(u.SaveData());
-    CData_tvkCoding::SetWriteLimitForTests(-1);
+    SFullDiskDevice full(100);
+    CDataStore store(full);
+    const SStoreResult result = u.SaveData(store);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.m_eFailure, EStoreFailure::kNoSpace);
+    EXPECT_NE(result.StudentText().find("kein Platz"), std::string::npos);
     EXPECT_EQ(Bytes(file), before);
-    EXPECT_NE(Log().find("CDataUserInfo::SaveData cRedFile.SaveFile() failed"), std::string::npos);
+    EXPECT_NE(Log().find("CDataUserInfo::SaveData cRedFile.SaveFile() failed: write students/"), std::string::npos);
     EXPECT_EQ(StudentFiles().size(), 1u);
 
     CDataUserInfo back;

@@ -1,7 +1,7 @@
 #include "../shared/TestFiles.h"
 
 #include "common/Log.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include "TestPaths.h"
 

@@ -1,5 +1,5 @@
 #include "common/ProgramPath.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 #include "data/UserLoginRules.h"
 
 #include <gtest/gtest.h>

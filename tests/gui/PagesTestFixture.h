@@ -7,7 +7,7 @@
 #include "common/ui/RecordingModalHost.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
-#include "data/pages/LessonWizards.h"
+#include "app/ui/pages/LessonWizards.h"
 #include "resources/tastino/TastinoImages.h"
 #include "wizard/tvkFrameSheet.h"
 

@@ -2,7 +2,7 @@
 // it and writes nothing; a usable one is opened and named in the log.
 
 #include "app/ui/TastinoApp.h"
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
 

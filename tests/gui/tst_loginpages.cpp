@@ -1,9 +1,9 @@
-#include "data/LessonSelectionRules.h"
-#include "data/pages/PropPageSelectLesson.h"
-#include "data/pages/PropPageSelectLessonType.h"
-#include "data/pages/PropPageSelectLessonTypeNew.h"
-#include "data/pages/PropPageUserLogin.h"
-#include "data/pages/PropPageUserLoginNew.h"
+#include "lessons/LessonSelectionRules.h"
+#include "app/ui/pages/PropPageSelectLesson.h"
+#include "app/ui/pages/PropPageSelectLessonType.h"
+#include "app/ui/pages/PropPageSelectLessonTypeNew.h"
+#include "app/ui/pages/PropPageUserLogin.h"
+#include "app/ui/pages/PropPageUserLoginNew.h"
 
 #include "resources/tastino/TastinoStrings.h"
 

@@ -9,7 +9,7 @@
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/PropPageLessonStart.h"
 #include "app/ui/results/PropPageKeyboard.h"
-#include "data/LessonGenerator.h"
+#include "lessons/LessonGenerator.h"
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "views/KeyboardLayout.h"

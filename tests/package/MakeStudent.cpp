@@ -1,9 +1,9 @@
 // Registers one student through the core, as the tutor does it, with the data folder the tutor
 // would open from the given program folder; prints the record's path. Used by the package test
 // to put a record into the data folder of the installed tutor.
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/ProgramPath.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataUserInfo.h"
 
 #include <iostream>

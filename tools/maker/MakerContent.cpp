@@ -7,9 +7,9 @@
 #include "views/KeyboardLayout.h"
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
-#include "data/Data_tvkCoding.h"
-#include "data/LessonGenerator.h"
-#include "data/LessonText.h"
+#include "format/Data_tvkCoding.h"
+#include "lessons/LessonGenerator.h"
+#include "lessons/LessonText.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "app/ui/results/PropPageProgress.h"
 
 #include "data/DataUserInfo.h"
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
 

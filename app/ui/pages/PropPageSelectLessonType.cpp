@@ -1,8 +1,8 @@
-#include "data/pages/PropPageSelectLessonType.h"
+#include "app/ui/pages/PropPageSelectLessonType.h"
 
 #include "common/Log.h"
-#include "data/LessonSelectionRules.h"
-#include "data/pages/PageLayout.h"
+#include "lessons/LessonSelectionRules.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 

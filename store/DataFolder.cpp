@@ -1,5 +1,6 @@
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 
+#include "common/Log.h"
 #include "common/ProgramPath.h"
 
 #include <cerrno>
@@ -247,8 +248,11 @@ std::string GetDataFolder()
 
 void SetDataFolder(const std::string& strFolder)
 {
-    std::lock_guard<std::mutex> lock(DataFolderMutex());
-    EstablishedFolder() = strFolder.empty() ? std::string() : AsFolder(ToPlatformSeparators(strFolder));
+    {
+        std::lock_guard<std::mutex> lock(DataFolderMutex());
+        EstablishedFolder() = strFolder.empty() ? std::string() : AsFolder(ToPlatformSeparators(strFolder));
+    }
+    SetApplicationLogFolder(GetDataFilePath("log\\"));
 }
 
 std::string GetDataFilePath(const std::string& strRelativePath)

@@ -1,4 +1,4 @@
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 
 #include "common/Cp1250.h"
 #include "common/ProgramPath.h"

@@ -1,7 +1,7 @@
-#include "data/pages/PropPageSelectLesson.h"
+#include "app/ui/pages/PropPageSelectLesson.h"
 
-#include "data/LessonSelectionRules.h"
-#include "data/pages/PageLayout.h"
+#include "lessons/LessonSelectionRules.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 

@@ -1,4 +1,4 @@
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PageLayout.h"
 
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFramePage.h"

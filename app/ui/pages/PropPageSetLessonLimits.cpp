@@ -1,8 +1,8 @@
-#include "data/pages/PropPageSetLessonLimits.h"
+#include "app/ui/pages/PropPageSetLessonLimits.h"
 
-#include "data/LessonSelectionRules.h"
+#include "lessons/LessonSelectionRules.h"
 #include "common/ui/ModalHost.h"
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QGridLayout>

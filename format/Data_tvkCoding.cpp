@@ -1,4 +1,4 @@
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include "common/HostName.h"
 #include "common/Log.h"
@@ -458,6 +458,14 @@ bool CData_tvkCoding::SaveFile(const std::string& strPath)
 
 bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& bytes)
 {
+    int nErrno = 0;
+    return SaveBytesToFile(strPath, bytes, nErrno);
+}
+
+bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& bytes,
+                                      int& nErrno)
+{
+    nErrno = 0;
 
     // The new file's name is this computer's and this process's own: in a shared folder another
     // computer's save of a file of the same name never meets it. A save of this process that
@@ -475,7 +483,8 @@ bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vec
             ::usleep(kSaveRetryMicroseconds);
             continue;
         }
-        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(errno));
+        nErrno = errno;
+        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(nErrno));
         return false;
     }
     // The new file keeps the old one's permission bits. A share that ignores or refuses the
@@ -514,6 +523,7 @@ bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vec
             ::usleep(kSaveRetryMicroseconds);
             continue;
         }
+        nErrno = err;
         LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(err));
         return false;
     }

@@ -1,9 +1,9 @@
-#include "data/pages/PropPageUserLogin.h"
+#include "app/ui/pages/PropPageUserLogin.h"
 
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
 #include "data/UserLoginRules.h"
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 

@@ -1,10 +1,10 @@
-#include "data/pages/PropPageSelectTextFile.h"
+#include "app/ui/pages/PropPageSelectTextFile.h"
 
 #include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
-#include "data/LessonSelectionRules.h"
+#include "lessons/LessonSelectionRules.h"
 #include "resources/tastino/TastinoImages.h"
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QFileDialog>

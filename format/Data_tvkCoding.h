@@ -57,6 +57,9 @@ public:
     // Writes a coded file's bytes (from SaveToBytes or CTvkCompressor) to strPath the way
     // SaveFile does: beside the old file first, put in its place only when complete.
     static bool SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& arrBytes);
+    // The same, with the system's error number of a failure in nErrno (0 on success).
+    static bool SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& arrBytes,
+                                int& nErrno);
 
     // The name under which SaveFile writes the new file before it replaces strPath: the
     // computer's name and the process id keep saves of different computers apart.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include <cstdint>
 #include <functional>

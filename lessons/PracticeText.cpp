@@ -1,10 +1,10 @@
-#include "data/PracticeText.h"
+#include "lessons/PracticeText.h"
 
 #include "common/Log.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataLessons.h"
-#include "data/Data_tvkCoding.h"
-#include "data/LessonText.h"
+#include "format/Data_tvkCoding.h"
+#include "lessons/LessonText.h"
 
 #include <algorithm>
 #include <array>

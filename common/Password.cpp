@@ -1,4 +1,4 @@
-#include "data/Password.h"
+#include "common/Password.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,9 +1,9 @@
-#include "data/StudentLease.h"
+#include "store/StudentLease.h"
 
 #include "common/HostName.h"
 #include "common/Log.h"
-#include "common/DataFolder.h"
-#include "data/DataFiles.h"
+#include "store/DataFolder.h"
+#include "store/DataFiles.h"
 
 #include <cerrno>
 #include <cinttypes>

@@ -1,7 +1,7 @@
-#include "data/pages/PropPageUserLoginNew.h"
+#include "app/ui/pages/PropPageUserLoginNew.h"
 
 #include "data/UserLoginRules.h"
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/tvkFrameSheet.h"
 
@@ -60,7 +60,7 @@ struct SCountryName
 };
 
 constexpr SCountryName kGermanCountryNames[] = {
-#include "data/pages/CountryNamesGerman.inc"
+#include "app/ui/pages/CountryNamesGerman.inc"
 };
 
 // The German name of a territory (its English name where the table lacks it).

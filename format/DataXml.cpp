@@ -1,4 +1,4 @@
-#include "data/DataXml.h"
+#include "format/DataXml.h"
 
 #include "common/Cp1250.h"
 #include "common/Fields.h"

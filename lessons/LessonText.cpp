@@ -1,10 +1,10 @@
-#include "data/LessonText.h"
+#include "lessons/LessonText.h"
 
 #include "common/Log.h"
 #include "common/Cp1250.h"
-#include "data/DataFiles.h"
+#include "store/DataFiles.h"
 #include "data/DataLessons.h"
-#include "data/Data_tvkCoding.h"
+#include "format/Data_tvkCoding.h"
 
 #include <algorithm>
 #include <array>

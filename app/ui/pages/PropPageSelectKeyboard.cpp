@@ -1,7 +1,7 @@
-#include "data/pages/PropPageSelectKeyboard.h"
+#include "app/ui/pages/PropPageSelectKeyboard.h"
 
-#include "data/pages/PropPageSelectLessonTypeNew.h"
-#include "data/pages/PageLayout.h"
+#include "app/ui/pages/PropPageSelectLessonTypeNew.h"
+#include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "classroom/TeacherPassword.h"
+#include "store/TeacherPassword.h"
 
 #include "common/HostName.h"
 #include "common/Log.h"
-#include "common/DataFolder.h"
-#include "data/Password.h"
+#include "store/DataFolder.h"
+#include "common/Password.h"
 
 #include <cstdio>
 #include <fstream>
