@@ -252,7 +252,8 @@ void SetDataFolder(const std::string& strFolder)
         std::lock_guard<std::mutex> lock(DataFolderMutex());
         EstablishedFolder() = strFolder.empty() ? std::string() : AsFolder(ToPlatformSeparators(strFolder));
     }
-    SetApplicationLogFolder(GetDataFilePath("log\\"));
+    // Without a data folder of its own the log follows the program folder, wherever that is.
+    SetApplicationLogFolder(strFolder.empty() ? std::string() : GetDataFilePath("log\\"));
 }
 
 std::string GetDataFilePath(const std::string& strRelativePath)

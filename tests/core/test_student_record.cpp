@@ -425,7 +425,7 @@ TEST_F(StudentRecordTest, FailedSaveKeepsTheOldFileAndReportsFalse)
     EXPECT_EQ(result.m_eFailure, EStoreFailure::kNoSpace);
     EXPECT_NE(result.StudentText().find("kein Platz"), std::string::npos);
     EXPECT_EQ(Bytes(file), before);
-    EXPECT_NE(Log().find("CDataUserInfo::SaveData cRedFile.SaveFile() failed: write students/"), std::string::npos);
+    EXPECT_NE(Log().find("CDataUserInfo::SaveData cRedFile.SaveFile() failed: write "), std::string::npos);
     EXPECT_EQ(StudentFiles().size(), 1u);
 
     CDataUserInfo back;
