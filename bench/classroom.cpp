@@ -1,6 +1,7 @@
 // The teacher's overview of a class of 1,000 students with 300 tries each, measured beside
 // reading as many small files (the yardstick: the least any overview that opens one file per
-// student can do), and one student opened beside reading that student's record file raw.
+// student can do), and one student opened beside the least any reader of that record can do:
+// inflate its stored text and run the XML parser over it (the floor of bench_storage).
 // The class is generated once into a temporary folder (TASTINO_BENCH_CLASS_DIR keeps it).
 // Figures on the shared 2-core machine: the overview 47 ms on one thread, 2.1 x the yardstick
 // (1.8 x on both cores); one student (77 kB record) opened in 30 ms; the same class without
@@ -13,7 +14,11 @@
 #include "common/ProgramPath.h"
 #include "store/DataFiles.h"
 
+#include "format/Data_tvkCoding.h"
+
 #include <benchmark/benchmark.h>
+#include <expat.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -82,6 +87,45 @@ SClass& Class()
     return c;
 }
 
+// The floor of opening a record: its stored text inflated and its XML parsed with handlers
+// that do nothing. Made once from the record, as bench_storage makes its floors.
+struct SRecordFloor
+{
+    std::vector<unsigned char> m_arrCompressed;
+    std::string m_strXml;
+    size_t m_nText = 0;
+
+    explicit SRecordFloor(const std::string& strRecord)
+    {
+        CData_tvkCoding coding;
+        coding.ReadFile(strRecord);
+        const std::string text = coding.JoinedText();
+        m_nText = text.size();
+        m_strXml = text;
+        uLongf n = compressBound(text.size());
+        m_arrCompressed.resize(n);
+        compress2(m_arrCompressed.data(), &n, reinterpret_cast<const Bytef*>(text.data()), text.size(), 1);
+        m_arrCompressed.resize(n);
+    }
+
+    static void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
+    static void XMLCALL NoEnd(void*, const XML_Char*) {}
+    static void XMLCALL NoText(void*, const XML_Char*, int) {}
+
+    void Run() const
+    {
+        std::vector<unsigned char> out(m_nText + 16);
+        uLongf n = out.size();
+        uncompress(out.data(), &n, m_arrCompressed.data(), m_arrCompressed.size());
+        benchmark::DoNotOptimize(out.data());
+        XML_Parser p = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(p, NoStart, NoEnd);
+        XML_SetCharacterDataHandler(p, NoText);
+        XML_Parse(p, m_strXml.data(), static_cast<int>(m_strXml.size()), 1);
+        XML_ParserFree(p);
+    }
+};
+
 size_t ReadWhole(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -127,10 +171,11 @@ void BM_ClassOverview(benchmark::State& state)
 BENCHMARK(BM_ClassOverview)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One student opened: the record read whole, the chart's points, the per-character figures and
-// the list of tries; beside reading the record file's bytes.
+// the list of tries; beside the floor of reading that record (inflate and parse alone).
 void BM_OpenOneStudent(benchmark::State& state)
 {
     SClass& c = Class();
+    const SRecordFloor floor(c.m_strOneRecord);
     double fOpen = 0, fYardstick = 0;
     for (auto _ : state) {
         fOpen += SecondsOf([&] {
@@ -143,10 +188,10 @@ void BM_OpenOneStudent(benchmark::State& state)
             benchmark::DoNotOptimize(points.size());
         });
         state.PauseTiming();
-        fYardstick += SecondsOf([&] { benchmark::DoNotOptimize(ReadWhole(c.m_strOneRecord)); });
+        fYardstick += SecondsOf([&] { floor.Run(); });
         state.ResumeTiming();
     }
-    state.counters["ratio_to_raw_read"] = fOpen / fYardstick;
+    state.counters["ratio_to_inflate_and_parse"] = fOpen / fYardstick;
     state.counters["record_kB"] = static_cast<double>(fs::file_size(c.m_strOneRecord)) / 1024.0;
 }
 BENCHMARK(BM_OpenOneStudent)->Unit(benchmark::kMillisecond)->UseRealTime();

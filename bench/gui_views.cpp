@@ -1,5 +1,7 @@
 // Cost of the keyboard view's blink step and of the indicators' PaintIndicatorChange, each
-// beside a full repaint of the same view (the yardstick), with the shipped picture set.
+// beside a full repaint of the same view (the yardstick), with the shipped picture set. A
+// repaint is the view's pictures made anew and the whole view painted: at scale 1 the keyboard
+// composes its pane in the paint, so a step that is not painted would measure nothing.
 // Run from the build folder: ./bench/bench_gui_views
 
 #include "../tests/shared/SampleKeyboard.h"
@@ -62,20 +64,27 @@ struct SIndicatorFixture : SAppFirst
     }
 };
 
+// One blink of the lit keys and fingers, painted as the screen gets it.
 void BM_KeyboardBlinkStep(benchmark::State& state)
 {
     SKeyboardFixture f;
     if (!f.view.HasPictures())
         state.SkipWithError("picture set not found");
-    for (auto _ : state)
+    QImage screen(f.view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
         f.view.BlinkStep();
+        f.view.render(&screen);
+    }
 }
 
 void BM_KeyboardFullRepaint(benchmark::State& state)
 {
     SKeyboardFixture f;
-    for (auto _ : state)
+    QImage screen(f.view.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
         f.view.RenderFull();
+        f.view.render(&screen);
+    }
 }
 
 // What a keystroke costs the student's screen: the next key selected and the whole view
