@@ -94,10 +94,11 @@ bool CDlgTeacherPassword::TryAccept()
             m_pNew->setFocus();
             return false;
         }
-        if (!SetTeacherPassword(strNew)) {
+        if (const SStoreResult result = SetTeacherPassword(strNew); !result.Ok()) {
             TvkMessageBox(this, kMsgTeacherPasswordNotStored,
-                          QStringLiteral("Das Passwort kann nicht gespeichert werden:\n%1")
-                              .arg(QString::fromStdString(TeacherPasswordPath())),
+                          QStringLiteral("Das Passwort kann nicht gespeichert werden:\n%1\n\n%2")
+                              .arg(QString::fromStdString(TeacherPasswordPath()),
+                                   QString::fromStdString(result.StudentText())),
                           QMessageBox::Critical);
             return false;
         }
