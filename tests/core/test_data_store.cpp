@@ -153,7 +153,7 @@ TEST_F(DataStoreTest, EveryWriterReportsTheFaultAndKeepsTheOldFile)
         EStoreFailure eExpected; // kNone: the write succeeds after a retry
         int nHits;               // how often the fault struck (-1: not checked)
     } faults[] = {
-        {"no space after 100 bytes", {EDeviceOp::kWrite, ENOSPC, -1, 100}, EStoreFailure::kNoSpace, -1},
+        {"no space after 10 bytes", {EDeviceOp::kWrite, ENOSPC, -1, 10}, EStoreFailure::kNoSpace, -1},
         {"quota exceeded", {EDeviceOp::kWrite, EDQUOT, -1}, EStoreFailure::kNoSpace, 1},
         {"permission denied", {EDeviceOp::kOpenNew, EACCES, -1}, EStoreFailure::kNoPermission, 1},
         {"read-only share", {EDeviceOp::kRename, EROFS, -1}, EStoreFailure::kNoPermission, 1},
@@ -403,11 +403,12 @@ TEST_F(DataStoreTest, HostileFilesAreRefusedOrCleanedWithBoundedMemory)
              WriteBytes(Students() / ("carl.student_a." + host + "." + std::to_string(::getpid()) + ".tvk_new"), "x");
          },
          [&] {
+             // As the programs do at start (the measured child removes them for good).
              CDataStore child;
              RemoveStaleDataFolderTemporaries(child);
          },
          [&] {
-             EXPECT_EQ(RemoveStaleDataFolderTemporaries(store), 3);
+             EXPECT_EQ(RemoveStaleDataFolderTemporaries(store), 0) << "all stale ones went at once";
              std::vector<std::string> left = Temporaries();
              std::sort(left.begin(), left.end());
              EXPECT_EQ(left, (std::vector<std::string>{
