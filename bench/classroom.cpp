@@ -12,6 +12,7 @@
 #include "store/DataFolder.h"
 #include "common/ProgramPath.h"
 #include "store/DataFiles.h"
+#include "store/DataStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,11 +108,12 @@ double SecondsOf(const std::function<void()>& fn)
 void BM_ClassOverview(benchmark::State& state)
 {
     SClass& c = Class();
+    CDataStore store;
     const int nThreads = static_cast<int>(state.range(0));
     double fOverview = 0, fYardstick = 0;
     size_t nRows = 0;
     for (auto _ : state) {
-        fOverview += SecondsOf([&] { nRows = ReadClass(c.m_strStudents, nThreads).size(); });
+        fOverview += SecondsOf([&] { nRows = ReadClass(store, c.m_strStudents, nThreads).size(); });
         state.PauseTiming();
         fYardstick += SecondsOf([&] {
             size_t n = 0;
@@ -131,11 +133,12 @@ BENCHMARK(BM_ClassOverview)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseR
 void BM_OpenOneStudent(benchmark::State& state)
 {
     SClass& c = Class();
+    CDataStore store;
     double fOpen = 0, fYardstick = 0;
     for (auto _ : state) {
         fOpen += SecondsOf([&] {
             CDataUserInfo user;
-            ReadStudentRecord(c.m_strOneRecord, user);
+            ReadStudentRecord(store, c.m_strOneRecord, user);
             std::vector<SProgressPoint> points;
             CurrentSeriesProgress(user, points);
             benchmark::DoNotOptimize(StudentCharacterFigures(user).size());
@@ -155,13 +158,14 @@ BENCHMARK(BM_OpenOneStudent)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ClassOverviewWithoutSummaries(benchmark::State& state)
 {
     SClass& c = Class();
+    CDataStore store;
     const fs::path hidden = c.m_dir / "hidden";
     fs::create_directories(hidden);
     for (const auto& e : fs::directory_iterator(c.m_strStudents))
         if (e.path().extension() == ".summary")
             fs::rename(e.path(), hidden / e.path().filename());
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadClass(c.m_strStudents, 0).size());
+        benchmark::DoNotOptimize(ReadClass(store, c.m_strStudents, 0).size());
     for (const auto& e : fs::directory_iterator(hidden))
         fs::rename(e.path(), fs::path(c.m_strStudents) / e.path().filename());
 }
