@@ -123,14 +123,14 @@ bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
 
 SStoreResult DeleteStudent(CDataStore& store, CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
 {
-    const SStoreResult bRenamed = record.DeleteData(store);
+    const SStoreResult renamed = record.DeleteData(store);
     record.m_bDeleted = true;
     for (auto it = arrHeads.begin(); it != arrHeads.end(); ++it)
         if (it->m_strFileName == record.m_strFileName) {
             arrHeads.erase(it);
             break;
         }
-    return bRenamed;
+    return renamed;
 }
 
 std::string FormatLeaseSince(std::time_t tSince, std::time_t tNow)
