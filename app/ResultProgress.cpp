@@ -7,13 +7,9 @@
 #include "data/DataUserInfo.h"
 #include "format/DataXml.h"
 #include "data/TimeSpanFormat.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
 std::string DecimalComma(double fValue, int nDecimals)
 {
@@ -103,36 +99,25 @@ std::string ResultsCsv(const CDataUserInfo& user)
     return out;
 }
 
+SStoreResult WriteResultsCsv(CDataStore& store, const std::string& strPath, const CDataUserInfo& user)
+{
+    return WriteCsvText(store, strPath, ResultsCsv(user));
+}
+
 bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError)
 {
     return WriteCsvText(strPath, ResultsCsv(user), strError);
 }
 
+SStoreResult WriteCsvText(CDataStore& store, const std::string& strPath, const std::string& strText)
+{
+    return store.WriteFile(strPath, strText);
+}
+
 bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError)
 {
-    strError.clear();
-    const std::string strTemp = strPath + ".tvk_part";
-    std::FILE* pFile = std::fopen(strTemp.c_str(), "wb");
-    if (!pFile) {
-        strError = std::strerror(errno);
-        return false;
-    }
-    bool bOk = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
-    if (!bOk)
-        strError = std::strerror(errno);
-    if (std::fclose(pFile) != 0 && bOk) {
-        bOk = false;
-        strError = std::strerror(errno);
-    }
-    std::error_code ec;
-    if (bOk) {
-        std::filesystem::rename(strTemp, strPath, ec);
-        if (ec) {
-            bOk = false;
-            strError = ec.message();
-        }
-    }
-    if (!bOk)
-        std::filesystem::remove(strTemp, ec);
-    return bOk;
+    CDataStore store;
+    const SStoreResult result = WriteCsvText(store, strPath, strText);
+    strError = result.Ok() ? std::string() : result.LogText();
+    return result.Ok();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/DateTime.h"
+#include "store/StoreResult.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CDataLessons;
+class CDataStore;
 class CDataUserInfo;
 
 // A student's stored tries over time: the figures of the progress page and the export of all
@@ -42,14 +44,16 @@ bool CurrentSeriesProgress(const CDataUserInfo& user, std::vector<SProgressPoint
 // try ("Lektion") from a practice try ("Schwächen üben"), whose limits column says "entfällt".
 std::string ResultsCsv(const CDataUserInfo& user);
 
-// Writes ResultsCsv to a file (path in the file system's encoding) through a temporary file
-// beside it, so a failed write leaves an existing file as it was. False with a short English
-// system error text.
+// Writes ResultsCsv to a file (path in the file system's encoding) through the store's atomic
+// write, so a failed write leaves an existing file as it was. The result says why it failed.
+SStoreResult WriteResultsCsv(CDataStore& store, const std::string& strPath, const CDataUserInfo& user);
+// The same through a store of the real file system, with a short English error text.
 bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std::string& strError);
 
 // The conventions of the CSV files (shared with the class overview's export): a number with a
 // decimal comma and the decimals given, whatever the process locale says; a field quoted when it holds ';', '"' or a line
-// end; a text written through a temporary file beside the target.
+// end; a text written through the store's atomic write.
 std::string DecimalComma(double fValue, int nDecimals);
 std::string CsvField(const std::string& strUtf8);
+SStoreResult WriteCsvText(CDataStore& store, const std::string& strPath, const std::string& strText);
 bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError);

@@ -13,8 +13,9 @@
 #include "store/DataFolder.h"
 #include "common/ProgramPath.h"
 #include "store/DataFiles.h"
+#include "store/DataStore.h"
 
-#include "format/Data_tvkCoding.h"
+#include "store/CodedFile.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -98,7 +99,8 @@ struct SRecordFloor
     explicit SRecordFloor(const std::string& strRecord)
     {
         CData_tvkCoding coding;
-        coding.ReadFile(strRecord);
+        CDataStore store;
+        ReadCodedFile(store, strRecord, kRecordReadLimits, coding);
         const std::string text = coding.JoinedText();
         m_nText = text.size();
         m_strXml = text;
@@ -151,11 +153,12 @@ double SecondsOf(const std::function<void()>& fn)
 void BM_ClassOverview(benchmark::State& state)
 {
     SClass& c = Class();
+    CDataStore store;
     const int nThreads = static_cast<int>(state.range(0));
     double fOverview = 0, fYardstick = 0;
     size_t nRows = 0;
     for (auto _ : state) {
-        fOverview += SecondsOf([&] { nRows = ReadClass(c.m_strStudents, nThreads).size(); });
+        fOverview += SecondsOf([&] { nRows = ReadClass(store, c.m_strStudents, nThreads).size(); });
         state.PauseTiming();
         fYardstick += SecondsOf([&] {
             size_t n = 0;
@@ -176,11 +179,12 @@ void BM_OpenOneStudent(benchmark::State& state)
 {
     SClass& c = Class();
     const SRecordFloor floor(c.m_strOneRecord);
+    CDataStore store;
     double fOpen = 0, fYardstick = 0;
     for (auto _ : state) {
         fOpen += SecondsOf([&] {
             CDataUserInfo user;
-            ReadStudentRecord(c.m_strOneRecord, user);
+            ReadStudentRecord(store, c.m_strOneRecord, user);
             std::vector<SProgressPoint> points;
             CurrentSeriesProgress(user, points);
             benchmark::DoNotOptimize(StudentCharacterFigures(user).size());
@@ -200,13 +204,14 @@ BENCHMARK(BM_OpenOneStudent)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ClassOverviewWithoutSummaries(benchmark::State& state)
 {
     SClass& c = Class();
+    CDataStore store;
     const fs::path hidden = c.m_dir / "hidden";
     fs::create_directories(hidden);
     for (const auto& e : fs::directory_iterator(c.m_strStudents))
         if (e.path().extension() == ".summary")
             fs::rename(e.path(), hidden / e.path().filename());
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadClass(c.m_strStudents, 0).size());
+        benchmark::DoNotOptimize(ReadClass(store, c.m_strStudents, 0).size());
     for (const auto& e : fs::directory_iterator(hidden))
         fs::rename(e.path(), fs::path(c.m_strStudents) / e.path().filename());
 }

@@ -5,6 +5,7 @@
 #include "common/ProgramPath.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
+#include "store/CodedFile.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -108,7 +109,7 @@ void BM_StudentLoad(benchmark::State& state)
     const SFixture& f = Fixture();
     for (auto _ : state) {
         CData_tvkCoding c;
-        c.LoadFromBytes(f.m_arrFile.data(), f.m_arrFile.size());
+        c.LoadFromBytes(f.m_arrFile.data(), f.m_arrFile.size(), kRecordReadLimits.m_bound);
         CDataUserInfo u;
         bool ok = u.LoadDataFromLines(c);
         benchmark::DoNotOptimize(ok);

@@ -5,6 +5,7 @@
 #include "common/Cp1250.h"
 #include "store/DataFiles.h"
 #include "data/DataUserInfo.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +14,6 @@
 #include <thread>
 
 namespace {
-
-std::function<void(const std::string&)>& ReadHook()
-{
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
 
 std::string Lower(std::string s)
 {
@@ -51,29 +46,23 @@ std::string Hours(int64_t nSeconds)
 // Reads a record whole: its stamp before and after the read must agree, else it was replaced
 // meanwhile and is read again.
 template <typename Read>
-bool ReadStable(const std::string& strPath, Read read, int64_t& nSize, int64_t& nMtime)
+SStoreResult ReadStable(CDataStore& store, const std::string& strPath, Read read, int64_t& nSize, int64_t& nMtime)
 {
+    const std::string name = CDataStore::ShortName(strPath);
     for (int attempt = 0; attempt < 5; ++attempt) {
         int64_t nSizeBefore = 0, nMtimeBefore = 0;
-        if (!RecordFileStamp(strPath, nSizeBefore, nMtimeBefore))
-            return false;
-        const bool ok = read();
-        if (ReadHook())
-            ReadHook()(strPath);
-        if (!RecordFileStamp(strPath, nSize, nMtime))
-            return false;
+        if (!RecordFileStamp(store, strPath, nSizeBefore, nMtimeBefore))
+            return SStoreResult::Failure(EStoreFailure::kMissing, "stamp " + name);
+        const SStoreResult result = read();
+        if (!RecordFileStamp(store, strPath, nSize, nMtime))
+            return SStoreResult::Failure(EStoreFailure::kMissing, "stamp " + name);
         if (nSize == nSizeBefore && nMtime == nMtimeBefore)
-            return ok;
+            return result;
     }
-    return false;
+    return SStoreResult::Failure(EStoreFailure::kShareGone, "read " + name + ": replaced while it was read");
 }
 
 } // namespace
-
-void SetClassReadHookForTests(std::function<void(const std::string& strRecordPath)> fnHook)
-{
-    ReadHook() = std::move(fnHook);
-}
 
 std::string ClassColumnTitle(int nColumn)
 {
@@ -176,13 +165,14 @@ bool ClassRowMatches(const SClassRow& row, const std::string& strSearchUtf8)
            Lower(Cp1250ToUtf8(row.m_summary.m_strFullName)).find(needle) != std::string::npos;
 }
 
-bool ReadStudentRecord(const std::string& strRecordPath, CDataUserInfo& user)
+SStoreResult ReadStudentRecord(CDataStore& store, const std::string& strRecordPath, CDataUserInfo& user)
 {
     int64_t nSize = 0, nMtime = 0;
-    return ReadStable(strRecordPath, [&] { return user.LoadDataFromPath(strRecordPath); }, nSize, nMtime);
+    return ReadStable(
+        store, strRecordPath, [&] { return user.LoadDataFromPath(store, strRecordPath); }, nSize, nMtime);
 }
 
-SClassRow ReadClassRow(const std::string& strFolder, const std::string& strSystemName)
+SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName)
 {
     SClassRow row;
     row.m_strSystemName = strSystemName;
@@ -194,15 +184,17 @@ SClassRow ReadClassRow(const std::string& strFolder, const std::string& strSyste
     const std::string path = folder + strSystemName;
 
     SStudentSummary summary;
-    if (ReadStudentSummary(path, summary) && StudentSummaryIsFresh(summary, path)) {
+    if (ReadStudentSummary(store, path, summary) && StudentSummaryIsFresh(store, summary, path)) {
         row.m_summary = summary;
         row.m_bReadable = row.m_bFromSummary = true;
         return row;
     }
     CDataUserInfo user;
     int64_t nSize = 0, nMtime = 0;
-    if (!ReadStable(path, [&] { return user.LoadDataFromPath(path); }, nSize, nMtime)) {
-        WriteToAppLog(1, kLogLessonData, "ReadClassRow cannot read " + strSystemName);
+    if (const SStoreResult result =
+            ReadStable(store, path, [&] { return user.LoadDataFromPath(store, path); }, nSize, nMtime);
+        !result.Ok()) {
+        WriteToAppLog(1, kLogLessonData, "ReadClassRow cannot read " + strSystemName + ": " + result.LogText());
         return row;
     }
     row.m_summary = MakeStudentSummary(user);
@@ -212,8 +204,8 @@ SClassRow ReadClassRow(const std::string& strFolder, const std::string& strSyste
     return row;
 }
 
-std::vector<SClassRow> ReadClass(const std::string& strFolder, int nThreads, std::atomic<int>* pDone,
-                                 std::atomic<int>* pTotal)
+std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads,
+                                 std::atomic<int>* pDone, std::atomic<int>* pTotal)
 {
     const std::vector<std::string> names = ListDataFiles(strFolder, ".student_a");
     if (pTotal)
@@ -225,7 +217,7 @@ std::vector<SClassRow> ReadClass(const std::string& strFolder, int nThreads, std
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < names.size();) {
-            rows[i] = ReadClassRow(strFolder, names[i]);
+            rows[i] = ReadClassRow(store, strFolder, names[i]);
             if (pDone)
                 ++*pDone;
         }
@@ -259,7 +251,7 @@ std::string ClassTableCsv(const std::vector<SClassRow>& rows)
     return out;
 }
 
-bool WriteClassTableCsv(const std::string& strPath, const std::vector<SClassRow>& rows, std::string& strError)
+SStoreResult WriteClassTableCsv(CDataStore& store, const std::string& strPath, const std::vector<SClassRow>& rows)
 {
-    return WriteCsvText(strPath, ClassTableCsv(rows), strError);
+    return WriteCsvText(store, strPath, ClassTableCsv(rows));
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "data/StudentSummary.h"
+#include "store/StoreResult.h"
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+class CDataStore;
 class CDataUserInfo;
 
 // The teacher's overview of a class: one row per student record of the folder "students",
-// read without writing anything.
+// read through the data folder's store (which refuses links and files larger than a record can
+// be) without writing anything.
 
 struct SClassRow
 {
@@ -58,20 +60,18 @@ bool ClassRowMatches(const SClassRow& row, const std::string& strSearchUtf8);
 // Reads one student: the summary when it fits the record, else the record itself (also when
 // the summary is missing or stale). A record replaced while it is read (its size or time changed
 // meanwhile) is read again, so a row never mixes two versions.
-SClassRow ReadClassRow(const std::string& strFolder, const std::string& strSystemName);
+SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName);
 
 // Reads one full record for the student's page, with the same care against a replacement.
-bool ReadStudentRecord(const std::string& strRecordPath, CDataUserInfo& user);
+SStoreResult ReadStudentRecord(CDataStore& store, const std::string& strRecordPath, CDataUserInfo& user);
 
 // Every "*.student_a" of the folder, read by nThreads threads (0: one per core); pDone counts
 // the records read so far (for a progress bar), pTotal is set first. Rows in file name order.
-std::vector<SClassRow> ReadClass(const std::string& strFolder, int nThreads = 0,
+// The store's device is called from all these threads.
+std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads = 0,
                                  std::atomic<int>* pDone = nullptr, std::atomic<int>* pTotal = nullptr);
 
 // The class table as CSV: UTF-8 with byte-order mark, ';' between fields, CR LF, decimal comma,
 // the header line first. Only the rows given, in their order.
 std::string ClassTableCsv(const std::vector<SClassRow>& rows);
-bool WriteClassTableCsv(const std::string& strPath, const std::vector<SClassRow>& rows, std::string& strError);
-
-// Test seam: called after a record was read and before its stamp is compared again.
-void SetClassReadHookForTests(std::function<void(const std::string& strRecordPath)> fnHook);
+SStoreResult WriteClassTableCsv(CDataStore& store, const std::string& strPath, const std::vector<SClassRow>& rows);

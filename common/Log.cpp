@@ -42,6 +42,16 @@ std::string LockName(const std::string& path)
 }
 #endif
 
+#if !defined(_WIN32)
+// The file open at fd is a regular file with no other name: a log in a shared folder never
+// writes into a device, a FIFO or a hard link a classmate made to a file of someone else.
+bool IsPlainFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+#endif
+
 // Serialises the writers of one log file across threads and processes. Elsewhere than on
 // Windows the lock is a file beside the log, "<log>.lock", never one in a shared folder
 // where another user could put a link in its place; a link under its name is not followed
@@ -61,8 +71,9 @@ public:
             return;
         const std::string file = strLogPath + ".lock";
         // Read access is enough for flock, so writers of other users can share the lock.
-        m_fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+        // Not blocking on the open: a FIFO planted under the name would hold it for ever.
+        m_fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (m_fd >= 0 && (!IsPlainFile(m_fd) || ::flock(m_fd, LOCK_EX) != 0)) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -134,19 +145,27 @@ void AppendLine(const std::string& path, const std::string& line)
     // a write at the end the file size names is as safe; append mode is not even tried there, for a
     // share client may fail it (smbnetfs answers EIO, and then fails every request of the
     // process for a moment, a record's save included).
+    // A link under the log's name (a classmate's, in a shared log folder) is never followed, and
+    // only a regular file is written (O_NONBLOCK: a FIFO in its place does not hold the writer).
+    const int nFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     const bool bShared = LogFolderIsShared(FolderOf(path));
     int fd = -1;
     if (!bShared)
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), nFlags | O_APPEND, 0644);
     bool bSeek = false;
-    if (bShared || (fd < 0 && errno != ENOENT && errno != EACCES && errno != ENOTDIR)) {
+    if (bShared ||
+        (fd < 0 && errno != ENOENT && errno != EACCES && errno != ENOTDIR && errno != ELOOP && errno != ENXIO)) {
         if (!bShared)
             MarkLogFolderShared(FolderOf(path));
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), nFlags, 0644);
         bSeek = fd >= 0;
     }
     if (fd < 0)
         return;
+    if (!IsPlainFile(fd)) {
+        ::close(fd);
+        return;
+    }
     ssize_t written = 0;
     if (bSeek) {
         // The end as the file's size says, not by a seek: smbnetfs fails every other

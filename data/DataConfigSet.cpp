@@ -4,6 +4,7 @@
 #include "common/ProgramPath.h"
 #include "store/DataFiles.h"
 #include "format/DataXml.h"
+#include "store/CodedFile.h"
 
 #include <cstring>
 
@@ -269,7 +270,8 @@ bool CDataConfigSet::LoadDataFromLines(CData_tvkCoding& lines)
 bool CDataConfigSet::LoadDataFromPath(const std::string& strPath)
 {
     CData_tvkCoding cRedFile;
-    if (!cRedFile.ReadFile(strPath)) {
+    CDataStore store;
+    if (!ReadCodedFile(store, strPath, kSetReadLimits, cRedFile)) {
         Reset();
         WriteToAppLog(1, kLogLessonData, "CDataConfigSet::LoadData cRedFile.ReadFile() failed");
         return false;
@@ -290,7 +292,8 @@ bool SaveConfigSetToPath(const CDataConfigSet& set, const std::string& strPath)
     WriteXml(set, xml);
     CData_tvkCoding coding;
     coding.SetFromText(xml);
-    return coding.SaveFile(strPath);
+    CDataStore store;
+    return WriteCodedFile(store, strPath, coding).Ok();
 }
 
 int32_t LoadArrayDataConfigSet(std::vector<CDataConfigSet>& arrSets)

@@ -6,6 +6,7 @@
 #include "data/DataLessonResultsXml.h"
 #include "format/DataXml.h"
 #include "common/Password.h"
+#include "store/CodedFile.h"
 #include "store/DataStore.h"
 #include "store/StudentLease.h"
 #include "data/StudentSummary.h"
@@ -173,28 +174,46 @@ bool CDataUserInfo::LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly)
     return true;
 }
 
-bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)
+SStoreResult CDataUserInfo::LoadDataFromPath(CDataStore& store, const std::string& strPath, bool bHeadOnly)
 {
     CData_tvkCoding cRedFile;
-    if (!cRedFile.ReadFile(strPath)) {
+    const SStoreResult result = ReadCodedFile(store, strPath, kRecordReadLimits, cRedFile);
+    if (!result.Ok()) {
         Reset();
         LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
-        return false;
+        return result;
     }
-    return LoadDataFromLines(cRedFile, bHeadOnly);
+    if (!LoadDataFromLines(cRedFile, bHeadOnly))
+        return SStoreResult::Failure(EStoreFailure::kCorrupt, "read the record " + CDataStore::ShortName(strPath));
+    return SStoreResult::Success();
+}
+
+bool CDataUserInfo::LoadDataFromPath(const std::string& strPath, bool bHeadOnly)
+{
+    CDataStore store;
+    return LoadDataFromPath(store, strPath, bHeadOnly).Ok();
+}
+
+SStoreResult CDataUserInfo::LoadData(CDataStore& store, const std::string& strFileName, bool bHeadOnly)
+{
+    CData_tvkCoding cRedFile;
+    const std::string path = GetDataFilePath("students", strFileName);
+    const SStoreResult result = ReadCodedFile(store, path, kRecordReadLimits, cRedFile);
+    if (!result.Ok()) {
+        Reset();
+        LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
+        return result;
+    }
+    const bool ok = LoadDataFromLines(cRedFile, bHeadOnly);
+    m_strFileName = strFileName;
+    return ok ? SStoreResult::Success()
+              : SStoreResult::Failure(EStoreFailure::kCorrupt, "read the record " + CDataStore::ShortName(path));
 }
 
 bool CDataUserInfo::LoadData(const std::string& strFileName, bool bHeadOnly)
 {
-    CData_tvkCoding cRedFile;
-    if (!cRedFile.ReadFile(GetDataFilePath("students", strFileName))) {
-        Reset();
-        LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
-        return false;
-    }
-    bool ok = LoadDataFromLines(cRedFile, bHeadOnly);
-    m_strFileName = strFileName;
-    return ok;
+    CDataStore store;
+    return LoadData(store, strFileName, bHeadOnly).Ok();
 }
 
 std::string CDataUserInfo::MakeFileName() const
@@ -280,8 +299,8 @@ SStoreResult CDataUserInfo::SaveData(CDataStore& store)
         return result;
     }
     // The class overview's figures; without them it reads the whole record instead.
-    if (!WriteStudentSummary(path, MakeStudentSummary(*this)))
-        LogLessonData("CDataUserInfo::SaveData summary not written");
+    if (const SStoreResult summary = WriteStudentSummary(store, path, MakeStudentSummary(*this)); !summary.Ok())
+        LogLessonData("CDataUserInfo::SaveData summary not written: " + summary.LogText());
     if (rehash) {
         m_strPasswordSalt = salt;
         m_strPasswordHash = hash;
@@ -320,23 +339,38 @@ bool CDataUserInfo::HasPassword() const
     return !m_strPasswordHash.empty() || (m_bClearPasswordInFile && !m_strPassword.empty());
 }
 
-bool CDataUserInfo::DeleteData() const
+SStoreResult CDataUserInfo::DeleteData(CDataStore& store) const
 {
     if (m_strFileName.empty())
-        return false;
+        return SStoreResult::Failure(EStoreFailure::kMissing, "delete a record without a file");
     const std::string from = GetDataFilePath("students", m_strFileName);
     const std::string to = GetDataFilePath("students", m_strFileName + ".bck_a");
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    const SStoreResult result = store.MoveFile(from, to);
+    if (!result.Ok())
+        LogLessonData("CDataUserInfo::DeleteData " + result.LogText());
+    return result;
+}
+
+bool CDataUserInfo::DeleteData() const
+{
+    CDataStore store;
+    return DeleteData(store).Ok();
 }
 
 int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers)
+{
+    CDataStore store;
+    return LoadArrayDataUserInfo(store, arrUsers);
+}
+
+int32_t LoadArrayDataUserInfo(CDataStore& store, std::vector<CDataUserInfo>& arrUsers)
 {
     int32_t loaded = 0;
     const std::string folder = GetDataFilePath("students");
     for (const std::string& systemName : ListDataFiles(folder, ".student_a")) {
         std::string name;
         CDataUserInfo cData;
-        if (!FileNameFromSystem(systemName, name) || !cData.LoadData(name, true)) {
+        if (!FileNameFromSystem(systemName, name) || !cData.LoadData(store, name, true)) {
             WriteToAppLog(1, kLogLessonData, "LoadArrayDataUserInfo cData.LoadData() failed");
             continue;
         }

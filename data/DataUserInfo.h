@@ -56,9 +56,13 @@ public:
     void Reset() { *this = CDataUserInfo(); }
 
     // Reads the file of that name (8-bit) from the folder "students"; with bHeadOnly only the
-    // student's own attributes.
+    // student's own attributes. The store refuses a file larger than a record can be
+    // (kRecordReadLimits); the result says why a read failed.
+    SStoreResult LoadData(CDataStore& store, const std::string& strFileName, bool bHeadOnly = false);
+    // The same through a store of the real file system.
     bool LoadData(const std::string& strFileName, bool bHeadOnly = false);
     // The same at a full path (file system encoding); m_strFileName is left to the caller.
+    SStoreResult LoadDataFromPath(CDataStore& store, const std::string& strPath, bool bHeadOnly = false);
     bool LoadDataFromPath(const std::string& strPath, bool bHeadOnly = false);
     // Parses the lines of a coded file already read.
     bool LoadDataFromLines(CData_tvkCoding& lines, bool bHeadOnly = false);
@@ -81,8 +85,9 @@ public:
     void RememberPassword(const std::string& strTyped);
     bool HasPassword() const;
 
-    // Moves the record's file to its name with ".bck_a" appended; false when there is no file
+    // Moves the record's file to its name with ".bck_a" appended; fails when there is no file
     // name or the rename fails.
+    SStoreResult DeleteData(CDataStore& store) const;
     bool DeleteData() const;
 };
 
@@ -96,4 +101,5 @@ void OnCharacterData(CDataUserInfo& user, const char* pszText, int nLength);
 
 // Reads the head of every "*.student_a" in the folder "students" and appends each record that
 // loaded (in name order). Returns the number appended.
+int32_t LoadArrayDataUserInfo(CDataStore& store, std::vector<CDataUserInfo>& arrUsers);
 int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers);

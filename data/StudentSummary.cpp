@@ -1,9 +1,9 @@
 #include "data/StudentSummary.h"
 
-#include "common/HostName.h"
 #include "data/DataUserInfo.h"
 #include "format/DataXml.h"
 #include "data/UserLoginRules.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -167,63 +167,63 @@ bool ParseStudentSummary(const std::string& strText, SStudentSummary& s)
     return bEnd;
 }
 
-bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs)
+bool RecordFileStamp(CDataStore& store, const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs)
 {
     struct stat st {};
-    if (::stat(strRecordPath.c_str(), &st) != 0)
+    if (store.Device().Lstat(strRecordPath, st) != 0 || !S_ISREG(st.st_mode))
         return false;
     nSize = static_cast<int64_t>(st.st_size);
     nMtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     return true;
 }
 
-bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath)
+bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs)
+{
+    CDataStore store;
+    return RecordFileStamp(store, strRecordPath, nSize, nMtimeNs);
+}
+
+bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath)
 {
     int64_t nSize = 0, nMtime = 0;
-    return RecordFileStamp(strRecordPath, nSize, nMtime) && nSize == summary.m_nRecordSize &&
+    return RecordFileStamp(store, strRecordPath, nSize, nMtime) && nSize == summary.m_nRecordSize &&
            nMtime == summary.m_nRecordMtimeNs;
+}
+
+bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath)
+{
+    CDataStore store;
+    return StudentSummaryIsFresh(store, summary, strRecordPath);
+}
+
+SStoreResult WriteStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary summary)
+{
+    struct stat st {};
+    if (store.Device().Lstat(strRecordPath, st) != 0)
+        return SStoreResult::FromErrno(errno, "stamp " + CDataStore::ShortName(strRecordPath));
+    if (!RecordFileStamp(store, strRecordPath, summary.m_nRecordSize, summary.m_nRecordMtimeNs))
+        return SStoreResult::Failure(EStoreFailure::kUnsafe, "stamp " + CDataStore::ShortName(strRecordPath));
+    // As private as the record.
+    return store.WriteFile(StudentSummaryPath(strRecordPath), FormatStudentSummary(summary), st.st_mode & 0777,
+                           CDataStore::EMode::kExactly);
 }
 
 bool WriteStudentSummary(const std::string& strRecordPath, SStudentSummary summary)
 {
-    if (!RecordFileStamp(strRecordPath, summary.m_nRecordSize, summary.m_nRecordMtimeNs))
+    CDataStore store;
+    return WriteStudentSummary(store, strRecordPath, std::move(summary)).Ok();
+}
+
+bool ReadStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary& summary)
+{
+    std::vector<unsigned char> bytes;
+    if (!store.ReadFile(StudentSummaryPath(strRecordPath), kMaxStudentSummaryBytes, bytes).Ok())
         return false;
-    const std::string path = StudentSummaryPath(strRecordPath);
-    const std::string temp = path + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
-    const std::string text = FormatStudentSummary(summary);
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::stat(strRecordPath.c_str(), &st) == 0)
-        (void)::fchmod(fd, st.st_mode & 0777); // as private as the record
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return ParseStudentSummary(std::string(bytes.begin(), bytes.end()), summary);
 }
 
 bool ReadStudentSummary(const std::string& strRecordPath, SStudentSummary& summary)
 {
-    int fd = ::open(StudentSummaryPath(strRecordPath).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buffer[4096];
-    std::string text;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > 65536)
-            break;
-    }
-    ::close(fd);
-    return ParseStudentSummary(text, summary);
+    CDataStore store;
+    return ReadStudentSummary(store, strRecordPath, summary);
 }

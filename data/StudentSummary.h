@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/DateTime.h"
+#include "store/StoreResult.h"
 
 #include <cstdint>
 #include <string>
 
+class CDataStore;
 class CDataUserInfo;
 
 // What a class overview shows of one student, small enough to read a thousand of in a blink.
@@ -40,17 +42,25 @@ SStudentSummary MakeStudentSummary(const CDataUserInfo& user);
 
 std::string StudentSummaryPath(const std::string& strRecordPath);
 
+// A summary is a few hundred bytes; a larger file beside a record is not read.
+inline constexpr size_t kMaxStudentSummaryBytes = 64 * 1024;
+
 // Tags the summary with the record file's size and time and writes it beside the record
-// (through a temporary file). False when the record is gone or the write fails.
+// through the store, as private as the record. Fails when the record is gone or the write fails.
+SStoreResult WriteStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary summary);
 bool WriteStudentSummary(const std::string& strRecordPath, SStudentSummary summary);
 
 // Reads the summary beside a record; false when there is none or it cannot be read.
+bool ReadStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary& summary);
 bool ReadStudentSummary(const std::string& strRecordPath, SStudentSummary& summary);
 
-// The record file's size and modification time (ns); false when it cannot be asked.
+// The record file's size and modification time (ns); false when it cannot be asked or the
+// record is no regular file.
+bool RecordFileStamp(CDataStore& store, const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs);
 bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& nMtimeNs);
 
 // The summary fits the record file as it is now.
+bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath);
 bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath);
 
 std::string FormatStudentSummary(const SStudentSummary& summary);

@@ -1,6 +1,8 @@
 #include "data/UserLoginRules.h"
 
 #include "common/Cp1250.h"
+#include "store/DataFolder.h"
+#include "store/DataStore.h"
 
 #include <cstring>
 #include <ctime>
@@ -53,6 +55,14 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
                         const std::string& strName, const std::string& strPassword,
                         CDataUserInfo& record, bool bTakeOverStale, SStudentLeaseHolder* pHolder)
 {
+    CDataStore store;
+    return CheckUserLogin(store, nMode, arrHeads, strName, strPassword, record, bTakeOverStale, pHolder);
+}
+
+uint32_t CheckUserLogin(CDataStore& store, int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
+                        const std::string& strName, const std::string& strPassword,
+                        CDataUserInfo& record, bool bTakeOverStale, SStudentLeaseHolder* pHolder)
+{
     if (nMode == 1) {
         if (!record.m_bNewStudent) {
             record.Reset();
@@ -80,8 +90,9 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
             *pHolder = holder;
         return kMessageLoggedInElsewhere;
     }
+    store.RemoveStaleTemporaries(GetDataFilePath("students"));
     CDataUserInfo loaded;
-    if (!loaded.LoadData(head.m_strFileName, false))
+    if (!loaded.LoadData(store, head.m_strFileName, false))
         return 209; // LoadData has logged why
 
     record = loaded;
@@ -106,14 +117,20 @@ uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfir
 
 bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
 {
-    const bool bRenamed = record.DeleteData();
+    CDataStore store;
+    return DeleteStudent(store, record, arrHeads).Ok();
+}
+
+SStoreResult DeleteStudent(CDataStore& store, CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads)
+{
+    const SStoreResult renamed = record.DeleteData(store);
     record.m_bDeleted = true;
     for (auto it = arrHeads.begin(); it != arrHeads.end(); ++it)
         if (it->m_strFileName == record.m_strFileName) {
             arrHeads.erase(it);
             break;
         }
-    return bRenamed;
+    return renamed;
 }
 
 std::string FormatLeaseSince(std::time_t tSince, std::time_t tNow)

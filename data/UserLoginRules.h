@@ -40,9 +40,15 @@ bool RemoveForbiddenUserNameChars(std::string& strName);
 // Before the record is read, the student's lease is taken (see StudentLease.h): held by a
 // computer that is alive gives kMessageLoggedInElsewhere, a stale one kMessageTakeOverStale
 // unless bTakeOverStale; pHolder then tells who holds it. A lease that cannot be made at all
-// (a folder that is not writable) does not keep the student out.
+// (a folder that is not writable) does not keep the student out. With the lease held, what
+// unfinished writes left in the folder "students" is removed. The record is read through the
+// store (a system store without one).
 inline constexpr uint32_t kMessageLoggedInElsewhere = 4210;
 inline constexpr uint32_t kMessageTakeOverStale = 4211;
+uint32_t CheckUserLogin(CDataStore& store, int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
+                        const std::string& strName, const std::string& strPassword,
+                        CDataUserInfo& record, bool bTakeOverStale = false,
+                        SStudentLeaseHolder* pHolder = nullptr);
 uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
                         const std::string& strName, const std::string& strPassword,
                         CDataUserInfo& record, bool bTakeOverStale = false,
@@ -60,4 +66,5 @@ uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfir
 // Deletes the student of the record: its file is renamed to "<name>.bck_a", the first head
 // with the same file name leaves the list and the record is marked deleted, so that it is not
 // written again (both also when the rename fails). Returns the rename's result.
+SStoreResult DeleteStudent(CDataStore& store, CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads);
 bool DeleteStudent(CDataUserInfo& record, std::vector<CDataUserInfo>& arrHeads);

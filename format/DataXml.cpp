@@ -98,25 +98,43 @@ std::string TrimWhite(const std::string& s)
     return s.substr(b, e - b);
 }
 
+// What the parser's events reach: the record's handlers, and the parser itself so that a
+// document type declaration can stop it.
+struct SParseState
+{
+    const SXmlHandlers* m_pHandlers = nullptr;
+    XML_Parser m_parser = nullptr;
+    bool m_bDoctype = false;
+};
+
 void XMLCALL ExpatStart(void* pUser, const XML_Char* pszName, const XML_Char** ppAtts)
 {
-    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    const SXmlHandlers* h = static_cast<const SParseState*>(pUser)->m_pHandlers;
     if (h->m_pfnStart)
         h->m_pfnStart(h->m_pUser, pszName, ppAtts);
 }
 
 void XMLCALL ExpatEnd(void* pUser, const XML_Char* pszName)
 {
-    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    const SXmlHandlers* h = static_cast<const SParseState*>(pUser)->m_pHandlers;
     if (h->m_pfnEnd)
         h->m_pfnEnd(h->m_pUser, pszName);
 }
 
 void XMLCALL ExpatCharacters(void* pUser, const XML_Char* pszText, int nLength)
 {
-    const SXmlHandlers* h = static_cast<const SXmlHandlers*>(pUser);
+    const SXmlHandlers* h = static_cast<const SParseState*>(pUser)->m_pHandlers;
     if (h->m_pfnCharacters)
         h->m_pfnCharacters(h->m_pUser, pszText, nLength);
+}
+
+// No record or set of ours has a document type: one in a file (with entities that expand a
+// few bytes into millions) ends the parse before its declarations are read.
+void XMLCALL ExpatDoctype(void* pUser, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    SParseState* pState = static_cast<SParseState*>(pUser);
+    pState->m_bDoctype = true;
+    XML_StopParser(pState->m_parser, XML_FALSE);
 }
 
 } // namespace
@@ -404,9 +422,13 @@ bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& 
         WriteToAppLog(1, kLogLessonData, strFailurePrefix + " - XML_ParserCreate failed");
         return false;
     }
-    XML_SetUserData(parser, const_cast<SXmlHandlers*>(&handlers));
+    SParseState state;
+    state.m_pHandlers = &handlers;
+    state.m_parser = parser;
+    XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, ExpatStart, ExpatEnd);
     XML_SetCharacterDataHandler(parser, ExpatCharacters);
+    XML_SetStartDoctypeDeclHandler(parser, ExpatDoctype);
 
     bool ok = true;
     std::string copy;
@@ -428,6 +450,12 @@ bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& 
         } else if (XML_Parse(parser, line.data(), static_cast<int>(line.size()), 0) ==
                    XML_STATUS_ERROR) {
             ok = false;
+        }
+        if (!ok && state.m_bDoctype) {
+            WriteToAppLog(1, kLogLessonData,
+                          strFailurePrefix + " - XML_Parse failed: a document type declaration is refused at line " +
+                              std::to_string(XML_GetCurrentLineNumber(parser)) + "\n");
+            break;
         }
         if (!ok) {
             const int nLine = static_cast<int>(XML_GetCurrentLineNumber(parser));

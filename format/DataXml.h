@@ -94,7 +94,8 @@ SXmlHandlers MakeXmlHandlers(TRecord& record)
 // (trimmed of white space when bTrimLines), and routes the events to the handlers. fnStop,
 // when set, is asked after every line and ends the parse early when it returns true.
 // On a syntax error logs strFailurePrefix + " - XML_Parse failed: <text> at line <n>\n" and
-// returns false.
+// returns false. A document type declaration (DTD) is refused the same way: no record or set
+// has one, and its entities could blow a few bytes up into millions.
 bool ParseXmlLines(CData_tvkCoding& lines, bool bTrimLines, const SXmlHandlers& handlers,
                    const std::string& strFailurePrefix,
                    const std::function<bool()>& fnStop = nullptr);

@@ -1,26 +1,15 @@
 #include "format/Data_tvkCoding.h"
 
-#include "common/HostName.h"
 #include "common/Log.h"
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-long long g_nWriteLimitForTests = -1;
-constexpr int kSaveAttempts = 3;
-constexpr useconds_t kSaveRetryMicroseconds = 1500000;
 
 // The pieces a stored text is uncompressed in.
 constexpr uInt kPieceSize = 64 * 1024;
@@ -31,93 +20,12 @@ constexpr size_t kStoredPieceSize = 10 * 6553;
 const unsigned char kPermEven[5] = {3, 4, 2, 0, 1};
 const unsigned char kPermOdd[5] = {4, 2, 1, 3, 0};
 
-std::string SystemErrorText(int nErr)
-{
-    std::string text = std::strerror(nErr);
-    if (text.size() > 500)
-        text.resize(500);
-    return text;
-}
-
 void LogLessonData(const std::string& strMessage)
 {
     WriteToAppLog(1, kLogLessonData, strMessage);
 }
 
-// Writes all bytes, honouring the test limit. False with errno set on failure.
-bool WriteAll(int fd, const unsigned char* p, size_t n, long long& nWritten)
-{
-    while (n > 0) {
-        size_t chunk = n;
-        if (g_nWriteLimitForTests >= 0) {
-            long long room = g_nWriteLimitForTests - nWritten;
-            if (room <= 0) {
-                errno = ENOSPC;
-                return false;
-            }
-            if (static_cast<long long>(chunk) > room)
-                chunk = static_cast<size_t>(room);
-        }
-        ssize_t w = ::write(fd, p, chunk);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-        nWritten += w;
-    }
-    return true;
-}
-
-// Puts the complete new file in the old one's place. A rename over an existing file is atomic
-// on local file systems and on SMB/NFS clients that offer POSIX renames. Some servers refuse to
-// replace a file that another client has open (a reader) for a moment: that is tried again. A
-// client that cannot rename over an existing file at all gets the old file moved aside first
-// and brought back if the second rename fails, so that one of the two is always whole.
-bool ReplaceFile(const std::string& strFrom, const std::string& strTo)
-{
-    int err = 0;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (std::rename(strFrom.c_str(), strTo.c_str()) == 0)
-            return true;
-        err = errno;
-        if (err != EBUSY && err != EACCES && err != ETXTBSY && err != EAGAIN)
-            break;
-        ::usleep(50000);
-    }
-    if (err != EEXIST && err != ENOTEMPTY && err != EPERM && err != EACCES && err != EBUSY) {
-        errno = err;
-        return false;
-    }
-    const std::string aside = strFrom + ".old";
-    ::unlink(aside.c_str());
-    if (std::rename(strTo.c_str(), aside.c_str()) != 0) {
-        errno = err;
-        return false;
-    }
-    if (std::rename(strFrom.c_str(), strTo.c_str()) != 0) {
-        err = errno;
-        std::rename(aside.c_str(), strTo.c_str());
-        errno = err;
-        return false;
-    }
-    ::unlink(aside.c_str());
-    return true;
-}
-
 } // namespace
-
-std::string CData_tvkCoding::TempPathFor(const std::string& strPath)
-{
-    return strPath + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
-}
-
-void CData_tvkCoding::SetWriteLimitForTests(long long nBytes)
-{
-    g_nWriteLimitForTests = nBytes;
-}
 
 void CData_tvkCoding::Scramble(unsigned char* pData, size_t nSize)
 {
@@ -302,29 +210,30 @@ bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
     return packer.Finish(arrOut) && ok;
 }
 
-bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
+CData_tvkCoding::EFault CData_tvkCoding::Load(const unsigned char* pData, size_t nSize, const SBound& bound)
 {
     m_arrLines.clear();
     m_nReadCursor = 0;
     if (nSize < 8) {
         LogLessonData("CData_tvkCoding::LoadFromFile file size failed");
-        return false;
+        return EFault::kTooShort;
     }
     if (std::memcmp(pData, kMagic, 4) != 0) {
         LogLessonData("CData_tvkCoding::LoadFromFile file format failed");
-        return false;
+        return EFault::kNotCoded;
     }
     const size_t nStored = nSize - 8;
     const unsigned char* pStored = pData + 8;
 
-    // The text may be at most 100 times the stored size. It is uncompressed in pieces and cut
-    // into lines as it comes, so that it is never held twice.
-    if (nStored > static_cast<size_t>(~uLong(0)) / 100 || nStored > static_cast<size_t>(~uInt(0)))
-        return false;
-    const size_t nLimit = nStored * 100;
+    // The text is uncompressed in pieces and cut into lines as it comes, so that it is never
+    // held twice, and it is held to its bounds while it comes: the caller's bound on the text
+    // and its lines, and kMaxExpansion times the stored bytes the stream has taken so far (with
+    // one piece to spare, the output running a little ahead of the input; at the end exactly).
+    // Bytes after the stream's end are never taken, so padding does not raise the bound.
+    bool bTooLarge = false;
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
-        return false;
+        return EFault::kBroken;
     // The stored bytes are unscrambled a piece at a time into a buffer of their own, on their
     // way to the decompressor. A piece is an even number of whole blocks, so each block keeps
     // the parity it has in the whole stream.
@@ -352,8 +261,8 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END)
                 break;
-            if (z.total_out > nLimit) {
-                rc = Z_BUF_ERROR;
+            if (z.total_out > kMaxExpansion * z.total_in + kPieceSize || z.total_out > bound.m_nMaxText) {
+                bTooLarge = true;
                 break;
             }
             char* p = reinterpret_cast<char*>(piece.get());
@@ -376,6 +285,10 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
                 if (!hit)
                     break;
                 const size_t len = static_cast<size_t>(static_cast<const char*>(hit) - p);
+                if (m_arrLines.size() >= bound.m_nMaxLines) {
+                    bTooLarge = true;
+                    break;
+                }
                 if (pending.empty()) {
                     m_arrLines.emplace_back(p, len);
                 } else {
@@ -392,141 +305,26 @@ bool CData_tvkCoding::LoadFromBytes(const unsigned char* pData, size_t nSize)
                     --n;
                 }
             }
+            if (bTooLarge)
+                break;
             pending.append(p, n);
         }
-        if (rc == Z_STREAM_END && !pending.empty())
-            m_arrLines.push_back(std::move(pending));
+        if (rc == Z_STREAM_END && !bTooLarge && z.total_out > kMaxExpansion * z.total_in)
+            bTooLarge = true;
+        if (rc == Z_STREAM_END && !bTooLarge && !pending.empty()) {
+            if (m_arrLines.size() >= bound.m_nMaxLines)
+                bTooLarge = true;
+            else
+                m_arrLines.push_back(std::move(pending));
+        }
     } catch (const std::bad_alloc&) {
         rc = Z_MEM_ERROR;
     }
     inflateEnd(&z);
-    if (rc != Z_STREAM_END) {
+    if (bTooLarge || rc != Z_STREAM_END) {
         m_arrLines.clear();
-        return false;
+        m_arrLines.shrink_to_fit();
+        return bTooLarge ? EFault::kTooLarge : EFault::kBroken;
     }
-    return true;
-}
-
-bool CData_tvkCoding::ReadFile(const std::string& strPath)
-{
-    m_arrLines.clear();
-    m_nReadCursor = 0;
-    FILE* file = std::fopen(strPath.c_str(), "rb");
-    if (!file) {
-        LogLessonData("CData_tvkCoding::ReadFile Exception error: " + SystemErrorText(errno));
-        return false;
-    }
-    unsigned char magic[8];
-    size_t nMagic = std::fread(magic, 1, 8, file);
-    std::vector<unsigned char> data(magic, magic + nMagic);
-    bool readError = false;
-    if (nMagic == 8 && std::memcmp(magic, kMagic, 4) == 0) {
-        // The rest in chunks of at most 500000 bytes, straight into the buffer, until a read
-        // returns less than it asked for. The file's size, where it is known, sizes the reads
-        // (one byte more than is left, so the last one returns less): the buffer never holds
-        // more room than the file needs, and nothing is copied.
-        struct stat st {};
-        const size_t nKnown = ::fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-                                  ? static_cast<size_t>(st.st_size) : 0;
-        for (;;) {
-            const size_t nHave = data.size();
-            const size_t nWant = nKnown > nHave ? std::min(kChunkSize, nKnown - nHave + 1) : kChunkSize;
-            data.resize(nHave + nWant);
-            const size_t got = std::fread(data.data() + nHave, 1, nWant, file);
-            data.resize(nHave + got);
-            if (got < nWant)
-                break;
-        }
-    }
-    int err = errno;
-    if (std::ferror(file))
-        readError = true;
-    std::fclose(file);
-    if (readError) {
-        LogLessonData("CData_tvkCoding::ReadFile Exception error: " + SystemErrorText(err));
-        return false;
-    }
-    return LoadFromBytes(data.data(), data.size());
-}
-
-bool CData_tvkCoding::SaveFile(const std::string& strPath)
-{
-    m_nReadCursor = 0;
-    std::vector<unsigned char> bytes;
-    return SaveToBytes(bytes) && SaveBytesToFile(strPath, bytes);
-}
-
-bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& bytes)
-{
-    int nErrno = 0;
-    return SaveBytesToFile(strPath, bytes, nErrno);
-}
-
-bool CData_tvkCoding::SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& bytes,
-                                      int& nErrno)
-{
-    nErrno = 0;
-
-    // The new file's name is this computer's and this process's own: in a shared folder another
-    // computer's save of a file of the same name never meets it. A save of this process that
-    // was killed may have left it behind (or something else lies under that name): it goes,
-    // and the new file is made afresh, never through a link.
-    // A share client may fail a request with EIO for a moment (smbnetfs does after a request it
-    // cannot serve): the save is tried again before it is given up.
-    const std::string tempPath = TempPathFor(strPath);
-    for (int nAttempt = 1;; ++nAttempt) {
-    const bool bRetry = nAttempt < kSaveAttempts;
-    ::unlink(tempPath.c_str());
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (errno == EIO && bRetry) {
-            ::usleep(kSaveRetryMicroseconds);
-            continue;
-        }
-        nErrno = errno;
-        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(nErrno));
-        return false;
-    }
-    // The new file keeps the old one's permission bits. A share that ignores or refuses the
-    // change (it shows its own mode) costs nothing: the save goes on.
-    struct stat old {};
-    if (::stat(strPath.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)::fchmod(fd, old.st_mode & 07777);
-    long long written = 0;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size(), written);
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && !ReplaceFile(tempPath, strPath)) {
-        ok = false;
-        err = errno;
-    }
-    if (ok) {
-        // Make the rename itself durable.
-        size_t slash = strPath.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "." : strPath.substr(0, slash + 1);
-        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
-    }
-    if (!ok) {
-        ::unlink(tempPath.c_str());
-        if (err == EIO && bRetry) {
-            ::usleep(kSaveRetryMicroseconds);
-            continue;
-        }
-        nErrno = err;
-        LogLessonData("CData_tvkCoding::SaveFile Exception error: " + SystemErrorText(err));
-        return false;
-    }
-    return true;
-    }
+    return EFault::kNone;
 }

@@ -8,20 +8,12 @@
 
 // A list of 8-bit text lines stored in a coded file: the magic "tvk_a___", then the zlib
 // stream of the text (every line followed by CR LF), its bytes scrambled in 5-byte blocks.
-// The only code that touches the container format.
+// The only code that touches the container format; it works on bytes in memory, and the data
+// folder's store reads and writes the files (store/CodedFile.h).
 class CData_tvkCoding
 {
 public:
     CData_tvkCoding() = default;
-
-    // Empties the list and fills it from the coded file at strPath (a path in the file
-    // system's own encoding). False on any failure; the list is then empty.
-    bool ReadFile(const std::string& strPath);
-
-    // Writes the list into a coded file at strPath. The new file is written beside the old one
-    // and put in its place only when complete and flushed, so a failed save leaves an existing
-    // file whole. False on any failure.
-    bool SaveFile(const std::string& strPath);
 
     void AddLine(const std::string& strLine) { m_arrLines.push_back(strLine); }
     void AddLine(std::string&& strLine) { m_arrLines.push_back(std::move(strLine)); }
@@ -43,9 +35,36 @@ public:
     }
     int32_t GetReadCursor() const { return m_nReadCursor; }
 
-    // The container's steps on bytes in memory (used by the file operations, the tools and the
-    // fuzz targets). LoadFromBytes replaces the list; both log as the file operations do.
-    bool LoadFromBytes(const unsigned char* pData, size_t nSize);
+    // Why a load of a coded file's bytes failed.
+    enum class EFault
+    {
+        kNone,
+        kTooShort, // fewer than the 8 bytes of the magic
+        kNotCoded, // no "tvk_" at its start
+        kBroken,   // the stored stream does not uncompress
+        kTooLarge, // its text would take more than the caller's bound, or it expands more than a
+                   // stream of its length may
+    };
+
+    // How much a load may take: the text's bytes once uncompressed, and its lines (an empty line
+    // costs memory too: a text of a million line ends is a million strings).
+    struct SBound
+    {
+        size_t m_nMaxText = 0;
+        size_t m_nMaxLines = 0;
+    };
+
+    // Fills the list from a coded file's bytes (bytes in, lines out). The text is uncompressed a
+    // piece at a time and cut into lines as it comes; it stops, and the load fails, as soon as
+    // the text or its lines pass the bound, or once the text grows past kMaxExpansion times the
+    // stored bytes the stream has used (bytes after the end of the stream, padding, count for
+    // nothing). On failure the list is empty. Logs as the container's reading always did.
+    EFault Load(const unsigned char* pData, size_t nSize, const SBound& bound);
+    bool LoadFromBytes(const unsigned char* pData, size_t nSize, const SBound& bound)
+    {
+        return Load(pData, nSize, bound) == EFault::kNone;
+    }
+    // The bytes of a coded file holding the list's text.
     bool SaveToBytes(std::vector<unsigned char>& arrOut) const;
 
     // The text the list stands for: every line followed by CR LF.
@@ -54,26 +73,13 @@ public:
     // Splits a text into the list's lines as a read does (BOM rule, lines end at CR only).
     void SetFromText(std::string strText);
 
-    // Writes a coded file's bytes (from SaveToBytes or CTvkCompressor) to strPath the way
-    // SaveFile does: beside the old file first, put in its place only when complete.
-    static bool SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& arrBytes);
-    // The same, with the system's error number of a failure in nErrno (0 on success).
-    static bool SaveBytesToFile(const std::string& strPath, const std::vector<unsigned char>& arrBytes,
-                                int& nErrno);
-
-    // The name under which SaveFile writes the new file before it replaces strPath: the
-    // computer's name and the process id keep saves of different computers apart.
-    static std::string TempPathFor(const std::string& strPath);
-
     // The scramble of whole 5-byte blocks; its own inverse.
     static void Scramble(unsigned char* pData, size_t nSize);
 
-    // Test seam: when non-negative, a save fails once this many bytes of the new file have been
-    // written (as a full disk would). Negative switches it off.
-    static void SetWriteLimitForTests(long long nBytes);
-
     static constexpr const char* kMagic = "tvk_a___";
     static constexpr size_t kChunkSize = 500000;
+    // A stored stream's text is at most this many times as long as the stream.
+    static constexpr size_t kMaxExpansion = 100;
 
 private:
     // SetFromText on a text in place (its BOM is blanked where it lies).

@@ -2,6 +2,7 @@
 
 #include "common/ProgramPath.h"
 #include "format/Data_tvkCoding.h"
+#include "store/CodedFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,14 +42,14 @@ inline CData_tvkCoding LinesOf(const std::string& strXml)
 // shapes directly.
 inline bool FuzzLines(const uint8_t* pData, size_t nSize, CData_tvkCoding& coding)
 {
-    if (coding.LoadFromBytes(pData, nSize))
+    if (coding.LoadFromBytes(pData, nSize, kRecordReadLimits.m_bound))
         return true;
     CData_tvkCoding text;
     text.SetFromText(std::string(reinterpret_cast<const char*>(pData), nSize));
     std::vector<unsigned char> packed;
     if (!text.SaveToBytes(packed))
         return false;
-    return coding.LoadFromBytes(packed.data(), packed.size());
+    return coding.LoadFromBytes(packed.data(), packed.size(), kRecordReadLimits.m_bound);
 }
 
 // A record that loaded is written, loaded from the written lines and written again; both

@@ -5,6 +5,7 @@
 #include "store/DataFiles.h"
 #include "data/DataLessons.h"
 #include "format/Data_tvkCoding.h"
+#include "store/CodedFile.h"
 
 #include <algorithm>
 #include <array>
@@ -649,7 +650,8 @@ bool CDataLessons::GenerateLessonTextFromCodedFile(std::string& strText, int32_t
                             strFileName.find('\\') == std::string::npos && strFileName != "." &&
                             strFileName != "..";
     CData_tvkCoding file;
-    if (!bPlainName || !file.ReadFile(DataFilePath("config\\text", strFileName))) {
+    CDataStore store;
+    if (!bPlainName || !ReadCodedFile(store, DataFilePath("config\\text", strFileName), kSetReadLimits, file)) {
         WriteToAppLog(1, kLogLessonData, "CDataLessons::GenerateLessonTextFromCodedFile cRedFile.ReadFile() failed");
         return false;
     }

@@ -4,6 +4,7 @@
 #include "store/DataFiles.h"
 #include "data/DataLessons.h"
 #include "format/Data_tvkCoding.h"
+#include "store/CodedFile.h"
 #include "lessons/LessonText.h"
 
 #include <algorithm>
@@ -444,7 +445,8 @@ bool ReadLessonTextSource(const std::string& strFileName, std::string& strSource
                             strFileName.find('\\') == std::string::npos && strFileName != "." &&
                             strFileName != "..";
     CData_tvkCoding file;
-    if (!bPlainName || !file.ReadFile(DataFilePath("config\\text", strFileName))) {
+    CDataStore store;
+    if (!bPlainName || !ReadCodedFile(store, DataFilePath("config\\text", strFileName), kSetReadLimits, file)) {
         WriteToAppLog(1, kLogLessonData, "ReadLessonTextSource ReadFile() failed");
         return false;
     }

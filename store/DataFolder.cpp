@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/ProgramPath.h"
+#include "store/DataStore.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -266,4 +267,12 @@ std::string GetDataFilePath(const std::string& strSubFolder, const std::string& 
     if (strSubFolder.empty())
         return GetDataFilePath(strFileName);
     return GetDataFilePath(strSubFolder + "\\" + strFileName);
+}
+
+int RemoveStaleDataFolderTemporaries(CDataStore& store)
+{
+    int nRemoved = 0;
+    for (const std::string& folder : {GetDataFolder(), GetDataFilePath("students")})
+        nRemoved += store.RemoveStaleTemporaries(folder);
+    return nRemoved;
 }

@@ -86,3 +86,11 @@ void SetDataFolder(const std::string& strFolder);
 // Paths below the data folder, made as GetProgramFilePath makes them below the program folder.
 std::string GetDataFilePath(const std::string& strRelativePath);
 std::string GetDataFilePath(const std::string& strSubFolder, const std::string& strFileName);
+
+class CDataStore;
+
+// Removes what unfinished writes left in the data folder (its own files and the folder
+// "students"): this computer's temporaries whose process is gone, and any computer's not touched
+// for a day (CDataStore::RemoveStaleTemporaries). The programs call it at start and the log-in
+// for the folder "students"; the number removed (each one logged).
+int RemoveStaleDataFolderTemporaries(CDataStore& store);

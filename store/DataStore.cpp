@@ -1,6 +1,7 @@
 #include "store/DataStore.h"
 
 #include "common/HostName.h"
+#include "common/Log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,11 +21,6 @@ std::string FolderOf(const std::string& strPath)
     return slash == std::string::npos ? std::string(".") : strPath.substr(0, slash + 1);
 }
 
-std::string NameOf(const std::string& strPath)
-{
-    const size_t slash = strPath.find_last_of('/');
-    return slash == std::string::npos ? strPath : strPath.substr(slash + 1);
-}
 
 void Pause(unsigned nMilliseconds)
 {
@@ -62,12 +58,35 @@ CDataStore::CDataStore(IStoreDevice& device)
 {
 }
 
+std::string CDataStore::ShortName(const std::string& strPath)
+{
+    const size_t slash = strPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0)
+        return strPath;
+    const size_t before = strPath.find_last_of('/', slash - 1);
+    return strPath.substr(before == std::string::npos ? 0 : before + 1);
+}
+
+SStoreResult CDataStore::MoveFile(const std::string& strFrom, const std::string& strTo)
+{
+    SStoreResult result;
+    for (int nAttempt = 1;; ++nAttempt) {
+        if (m_pDevice->Rename(strFrom, strTo) == 0)
+            return SStoreResult::Success();
+        result = SStoreResult::FromErrno(errno, "move " + ShortName(strFrom) + " to " + ShortName(strTo));
+        if (nAttempt >= m_nAttempts || !IsPassingShareError(result.m_nErrno))
+            return result;
+        Pause(m_nPauseMilliseconds);
+    }
+}
+
 std::string CDataStore::TempPathFor(const std::string& strPath)
 {
     return strPath + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
 }
 
-SStoreResult CDataStore::WriteFile(const std::string& strPath, const void* pData, size_t nSize, mode_t nNewMode)
+SStoreResult CDataStore::WriteFile(const std::string& strPath, const void* pData, size_t nSize, mode_t nNewMode,
+                                   EMode eMode)
 {
     // The temporary's name is this computer's and this process's own: in a shared folder another
     // computer's write of the same file never meets it. Whatever a killed write of this process
@@ -75,7 +94,7 @@ SStoreResult CDataStore::WriteFile(const std::string& strPath, const void* pData
     const std::string temp = TempPathFor(strPath);
     SStoreResult result;
     for (int nAttempt = 1;; ++nAttempt) {
-        result = WriteOnce(strPath, temp, pData, nSize, nNewMode);
+        result = WriteOnce(strPath, temp, pData, nSize, nNewMode, eMode);
         if (result.Ok() || nAttempt >= m_nAttempts || !IsPassingShareError(result.m_nErrno))
             return result;
         Pause(m_nPauseMilliseconds);
@@ -83,10 +102,10 @@ SStoreResult CDataStore::WriteFile(const std::string& strPath, const void* pData
 }
 
 SStoreResult CDataStore::WriteOnce(const std::string& strPath, const std::string& strTemp, const void* pData,
-                                   size_t nSize, mode_t nNewMode)
+                                   size_t nSize, mode_t nNewMode, EMode eMode)
 {
     IStoreDevice& dev = *m_pDevice;
-    const std::string name = NameOf(strPath);
+    const std::string name = ShortName(strPath);
     dev.Unlink(strTemp);
     const int fd = dev.Open(strTemp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, nNewMode);
     if (fd < 0)
@@ -101,8 +120,11 @@ SStoreResult CDataStore::WriteOnce(const std::string& strPath, const std::string
             dev.Unlink(strTemp);
             return SStoreResult::Failure(EStoreFailure::kUnsafe, "replace " + name + ": not a regular file", ELOOP);
         }
-        (void)dev.Fchmod(fd, old.st_mode & 07777);
+        if (eMode == EMode::kKeepOld)
+            (void)dev.Fchmod(fd, old.st_mode & 07777);
     }
+    if (eMode == EMode::kExactly)
+        (void)dev.Fchmod(fd, nNewMode & 07777);
 
     const char* p = static_cast<const char*>(pData);
     size_t nLeft = nSize;
@@ -186,7 +208,7 @@ SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, 
 {
     IStoreDevice& dev = *m_pDevice;
     arrOut.clear();
-    const std::string name = NameOf(strPath);
+    const std::string name = ShortName(strPath);
     const int fd = dev.Open(strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
     if (fd < 0)
         return SStoreResult::FromErrno(errno, "open " + name);
@@ -275,8 +297,10 @@ int CDataStore::RemoveStaleTemporaries(const std::string& strFolder, std::time_t
                     bStale = true;
             }
         }
-        if (bStale && m_pDevice->Unlink(path) == 0)
+        if (bStale && m_pDevice->Unlink(path) == 0) {
             ++nRemoved;
+            WriteToAppLog(0, kLogLessonData, "CDataStore::RemoveStaleTemporaries removed " + ShortName(path));
+        }
     }
     ::closedir(dir);
     return nRemoved;

@@ -26,13 +26,25 @@ public:
 
     IStoreDevice& Device() const { return *m_pDevice; }
 
-    // Writes nSize bytes as the whole new content of strPath. The new file keeps the old one's
-    // permission bits; a file made new gets nNewMode (less the umask).
-    SStoreResult WriteFile(const std::string& strPath, const void* pData, size_t nSize, mode_t nNewMode = 0644);
-    SStoreResult WriteFile(const std::string& strPath, const std::vector<unsigned char>& arrData,
-                           mode_t nNewMode = 0644)
+    // How the new file's permission bits are chosen.
+    enum class EMode
     {
-        return WriteFile(strPath, arrData.data(), arrData.size(), nNewMode);
+        kKeepOld, // the old file's; a file made new gets nNewMode (less the umask)
+        kExactly, // nNewMode, whatever the old file had (a file as private as another)
+    };
+
+    // Writes nSize bytes as the whole new content of strPath.
+    SStoreResult WriteFile(const std::string& strPath, const void* pData, size_t nSize, mode_t nNewMode = 0644,
+                           EMode eMode = EMode::kKeepOld);
+    SStoreResult WriteFile(const std::string& strPath, const std::vector<unsigned char>& arrData,
+                           mode_t nNewMode = 0644, EMode eMode = EMode::kKeepOld)
+    {
+        return WriteFile(strPath, arrData.data(), arrData.size(), nNewMode, eMode);
+    }
+    SStoreResult WriteFile(const std::string& strPath, const std::string& strText, mode_t nNewMode = 0644,
+                           EMode eMode = EMode::kKeepOld)
+    {
+        return WriteFile(strPath, strText.data(), strText.size(), nNewMode, eMode);
     }
 
     // Reads the whole regular file strPath, at most nMaxBytes; a larger one is refused
@@ -42,6 +54,12 @@ public:
     // Removes the temporary files of unfinished writes in strFolder: this computer's whose
     // process is gone, and any computer's not touched for a day. The number removed.
     int RemoveStaleTemporaries(const std::string& strFolder, std::time_t tNow = std::time(nullptr));
+
+    // Renames a file (a record moved aside), with the retries of a share.
+    SStoreResult MoveFile(const std::string& strFrom, const std::string& strTo);
+
+    // The file's folder and name ("students/anna.student_a"), as steps and log lines name it.
+    static std::string ShortName(const std::string& strPath);
 
     // The temporary name under which WriteFile writes strPath from this process.
     static std::string TempPathFor(const std::string& strPath);
@@ -58,7 +76,7 @@ public:
 
 private:
     SStoreResult WriteOnce(const std::string& strPath, const std::string& strTemp, const void* pData,
-                           size_t nSize, mode_t nNewMode);
+                           size_t nSize, mode_t nNewMode, EMode eMode);
     bool ReplaceFile(const std::string& strFrom, const std::string& strTo, int& nErrno);
 
     IStoreDevice* m_pDevice;

@@ -1,25 +1,21 @@
 #include "store/TeacherPassword.h"
 
-#include "common/HostName.h"
 #include "common/Log.h"
-#include "store/DataFolder.h"
 #include "common/Password.h"
+#include "store/DataFolder.h"
+#include "store/DataStore.h"
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
-bool ReadSaltAndHash(std::string& strSalt, std::string& strHash)
+bool ReadSaltAndHash(CDataStore& store, std::string& strSalt, std::string& strHash)
 {
-    std::ifstream in(TeacherPasswordPath(), std::ios::binary);
-    if (!in)
+    std::vector<unsigned char> bytes;
+    if (!store.ReadFile(TeacherPasswordPath(), kMaxTeacherPasswordBytes, bytes).Ok())
         return false;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     if (!std::getline(in, line) || line != "tastino-teacher 1")
         return false;
@@ -39,49 +35,64 @@ std::string TeacherPasswordPath()
     return GetDataFilePath("teacher.password");
 }
 
-bool TeacherPasswordIsSet()
+bool TeacherPasswordIsSet(CDataStore& store)
 {
     std::string salt, hash;
-    return ReadSaltAndHash(salt, hash);
+    return ReadSaltAndHash(store, salt, hash);
 }
 
-bool SetTeacherPassword(const std::string& strPassword)
+bool TeacherPasswordIsSet()
+{
+    CDataStore store;
+    return TeacherPasswordIsSet(store);
+}
+
+SStoreResult SetTeacherPassword(CDataStore& store, const std::string& strPassword)
 {
     if (strPassword.size() < kTeacherPasswordMinLength)
-        return false;
+        return SStoreResult::Failure(EStoreFailure::kOther, "the password is too short");
     std::string salt, hash;
     if (!HashPassword(strPassword, salt, hash)) {
         WriteToAppLog(1, kLogTypingTutorial, "SetTeacherPassword HashPassword failed");
-        return false;
+        return SStoreResult::Failure(EStoreFailure::kOther, "hash of the password");
     }
     const std::string text = "tastino-teacher 1\nsalt=" + salt + "\nhash=" + hash + "\n";
-    const std::string path = TeacherPasswordPath();
-    const std::string temp = path + "." + LocalHostName() + "." + std::to_string(::getpid()) + ".tvk_new";
-    ::unlink(temp.c_str());
     // Only the teacher's account needs to read it where the file system keeps modes.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        WriteToAppLog(1, kLogTypingTutorial, "SetTeacherPassword cannot write " + path);
-        return false;
-    }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        WriteToAppLog(1, kLogTypingTutorial, "SetTeacherPassword cannot write " + path);
-        return false;
-    }
-    return true;
+    const SStoreResult result =
+        store.WriteFile(TeacherPasswordPath(), text, 0600, CDataStore::EMode::kExactly);
+    if (!result.Ok())
+        WriteToAppLog(1, kLogTypingTutorial, "SetTeacherPassword cannot write " + TeacherPasswordPath() + ": " +
+                                                 result.LogText());
+    return result;
+}
+
+SStoreResult SetTeacherPassword(const std::string& strPassword)
+{
+    CDataStore store;
+    return SetTeacherPassword(store, strPassword);
+}
+
+bool CheckTeacherPassword(CDataStore& store, const std::string& strTyped)
+{
+    std::string salt, hash;
+    return ReadSaltAndHash(store, salt, hash) && VerifyPassword(strTyped, salt, hash);
 }
 
 bool CheckTeacherPassword(const std::string& strTyped)
 {
-    std::string salt, hash;
-    return ReadSaltAndHash(salt, hash) && VerifyPassword(strTyped, salt, hash);
+    CDataStore store;
+    return CheckTeacherPassword(store, strTyped);
 }
 
-bool ChangeTeacherPassword(const std::string& strOld, const std::string& strNew)
+SStoreResult ChangeTeacherPassword(CDataStore& store, const std::string& strOld, const std::string& strNew)
 {
-    return CheckTeacherPassword(strOld) && SetTeacherPassword(strNew);
+    if (!CheckTeacherPassword(store, strOld))
+        return SStoreResult::Failure(EStoreFailure::kNoPermission, "the old password is wrong");
+    return SetTeacherPassword(store, strNew);
+}
+
+SStoreResult ChangeTeacherPassword(const std::string& strOld, const std::string& strNew)
+{
+    CDataStore store;
+    return ChangeTeacherPassword(store, strOld, strNew);
 }

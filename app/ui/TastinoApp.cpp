@@ -39,8 +39,8 @@ const char* const kHeaderPictures[] = {"Results.jpg", "Pupil.jpg", "IO.jpg",    
                                        "File.jpg",    "Personal.jpg", "Graph.jpg", "Selection.jpg"};
 } // namespace
 
-Ctest_formApp::Ctest_formApp(const ITypingClock* pClock)
-    : m_pClock(pClock)
+Ctest_formApp::Ctest_formApp(const ITypingClock* pClock, IStoreDevice& device)
+    : m_pClock(pClock), m_store(device)
 {
 }
 
@@ -122,9 +122,10 @@ void Ctest_formApp::OnWizardStart()
     CDataUserInfo record;
     std::vector<CDataUserInfo> arrHeads;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LoadArrayDataUserInfo(arrHeads);
+    LoadArrayDataUserInfo(m_store, arrHeads);
     QApplication::restoreOverrideCursor();
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets);
+    std::unique_ptr<CLessonWizard> pWizard =
+        CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets, &m_store);
     const bool bAccepted = pWizard->DoModal() == QDialog::Accepted;
     if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName))
         m_cUserInfo.m_bDeleted = true;
@@ -305,6 +306,12 @@ void Ctest_formApp::OnToggleView(int nCommandId)
 
 bool OpenTutorDataFolder()
 {
+    CDataStore store;
+    return OpenTutorDataFolder(store);
+}
+
+bool OpenTutorDataFolder(CDataStore& store)
+{
     SDataFolderChoice choice;
     std::string strReason;
     if (!OpenDataFolder(choice, strReason)) {
@@ -317,6 +324,7 @@ bool OpenTutorDataFolder()
         return false;
     }
     WriteToAppLog(0, kLogTypingTutorial, DataFolderLogLine(choice));
+    RemoveStaleDataFolderTemporaries(store);
     return true;
 }
 
@@ -326,9 +334,9 @@ int RunTastino(int argc, char** argv)
     InstallQtGermanTranslations(app);
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
-    if (!OpenTutorDataFolder())
-        return 1;
     Ctest_formApp tastino;
+    if (!OpenTutorDataFolder(tastino.Store()))
+        return 1;
     // SIGTERM, SIGINT, SIGHUP: close the frame (a running typing ends silently and is stored) and
     // leave every event loop, a dialog's too; dialogs opened while unwinding return at once.
     CEndOnSignal ending([&tastino] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataStore.h"
 #include "app/TypingClock.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
@@ -24,7 +25,10 @@ class Ctest_formApp : public QObject
 {
     Q_OBJECT
 public:
-    explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance());
+    // device: what the store of the data folder writes and reads through (a test hands in one
+    // that fails).
+    explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance(),
+                           IStoreDevice& device = IStoreDevice::System());
     ~Ctest_formApp() override;
 
     // Loads the header pictures and the configuration sets, opens the sound player, creates and
@@ -50,6 +54,8 @@ public:
                      const CDataLessonResults& results);
 
     CFrameTT* Frame() const { return m_pFrame.get(); }
+    // The data folder's store of this run: every read and write of the data folder goes through it.
+    CDataStore& Store() { return m_store; }
     bool IsFirstRun() const { return m_bFirstRun; }
 
     std::vector<CDataConfigSet> m_arrConfigSets;
@@ -66,6 +72,7 @@ private:
     bool FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation);
 
     const ITypingClock* m_pClock;
+    CDataStore m_store;
     std::unique_ptr<CFrameTT> m_pFrame;
     bool m_bFirstRun = true;
     class QTimer* m_pLeaseTimer = nullptr;
@@ -73,6 +80,9 @@ private:
 
 // Decides and opens the data folder of this run and logs which one it is. When it cannot be
 // created or written, shows message 4020 naming it and returns false; nothing is written then.
+// Once open, what unfinished writes left there (temporaries of dead processes of this computer,
+// any computer's older than a day) is removed through the store.
+bool OpenTutorDataFolder(CDataStore& store);
 bool OpenTutorDataFolder();
 
 // Starts the tutor's application object and runs its event loop (ends at once, with exit status

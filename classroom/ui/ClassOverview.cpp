@@ -3,6 +3,7 @@
 #include "classroom/ui/DlgStudent.h"
 #include "app/ui/TastinoApp.h"
 #include "classroom/ui/DlgTeacherPassword.h"
+#include "store/DataStore.h"
 #include "store/DataFolder.h"
 #include "common/Log.h"
 #include "common/ProgramPath.h"
@@ -131,8 +132,9 @@ void CClassTableModel::sort(int nColumn, Qt::SortOrder order)
 
 // --- window --------------------------------------------------------------------------------
 
-CClassOverviewWindow::CClassOverviewWindow(const std::string& strStudentsFolder, QWidget* pParent)
-    : QMainWindow(pParent), m_strFolder(strStudentsFolder)
+CClassOverviewWindow::CClassOverviewWindow(CDataStore& store, const std::string& strStudentsFolder,
+                                           QWidget* pParent)
+    : QMainWindow(pParent), m_store(store), m_strFolder(strStudentsFolder)
 {
     setObjectName(QStringLiteral("CClassOverviewWindow"));
     setWindowTitle(QStringLiteral("Klassenübersicht – Tastino"));
@@ -236,7 +238,7 @@ void CClassOverviewWindow::Refresh()
     m_pProgress->setValue(0);
     m_pProgress->setVisible(true);
     m_pStatus->setText(QStringLiteral("Die Klasse wird gelesen…"));
-    m_loading = std::async(std::launch::async, [this] { return ReadClass(m_strFolder, 0, &m_nDone, &m_nTotal); });
+    m_loading = std::async(std::launch::async, [this] { return ReadClass(m_store, m_strFolder, 0, &m_nDone, &m_nTotal); });
     m_pPoll->start();
 }
 
@@ -281,12 +283,13 @@ void CClassOverviewWindow::OnExport()
 
 bool CClassOverviewWindow::ExportTo(const QString& strPath)
 {
-    std::string strError;
-    if (!WriteClassTableCsv(QFile::encodeName(strPath).toStdString(), m_pModel->VisibleRows(), strError)) {
-        WriteToAppLog(1, kLogTypingTutorial, "CClassOverviewWindow::ExportTo failed: " + strError);
+    const SStoreResult result =
+        WriteClassTableCsv(m_store, QFile::encodeName(strPath).toStdString(), m_pModel->VisibleRows());
+    if (!result.Ok()) {
+        WriteToAppLog(1, kLogTypingTutorial, "CClassOverviewWindow::ExportTo failed: " + result.LogText());
         TvkMessageBox(this, kMsgExportFailed,
                       QStringLiteral("Die Klassenübersicht kann nicht gespeichert werden:\n%1\n%2")
-                          .arg(strPath, QString::fromLocal8Bit(strError.c_str())),
+                          .arg(strPath, QString::fromStdString(result.StudentText())),
                       QMessageBox::Critical);
         return false;
     }
@@ -296,7 +299,7 @@ bool CClassOverviewWindow::ExportTo(const QString& strPath)
 
 void CClassOverviewWindow::OnChangePassword()
 {
-    CDlgTeacherPassword dlg(CDlgTeacherPassword::kChange, this);
+    CDlgTeacherPassword dlg(CDlgTeacherPassword::kChange, m_store, this);
     TvkExecDialog(&dlg, QStringLiteral("CDlgTeacherPassword"));
 }
 
@@ -309,9 +312,12 @@ void CClassOverviewWindow::OpenStudent(int nRow)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     CDataUserInfo user;
-    if (!row.m_bReadable || !ReadStudentRecord(folder + row.m_strSystemName, user)) {
+    const SStoreResult result = row.m_bReadable ? ReadStudentRecord(m_store, folder + row.m_strSystemName, user)
+                                                : SStoreResult::Failure(EStoreFailure::kCorrupt, "read");
+    if (!result.Ok()) {
         TvkMessageBox(this, kMsgStudentUnreadable,
-                      QStringLiteral("Die Datei %1 kann nicht gelesen werden.").arg(FromUtf8(row.m_strSystemName)),
+                      QStringLiteral("Die Datei %1 kann nicht gelesen werden.\n\n%2")
+                          .arg(FromUtf8(row.m_strSystemName), QString::fromStdString(result.StudentText())),
                       QMessageBox::Warning);
         return;
     }
@@ -326,14 +332,15 @@ int RunKlasse(int argc, char** argv)
     app.setOrganizationName(QStringLiteral("tvk SOFTWARE"));
     app.setApplicationName(QStringLiteral("Tastino5"));
     // The records of the tutor's data folder (a school's shared folder, as its administrator named it).
-    if (!OpenTutorDataFolder())
+    CDataStore store;
+    if (!OpenTutorDataFolder(store))
         return 1;
     RegisterTastinoStrings();
     SetMessageBoxCaption(QStringLiteral("Klassenübersicht"));
     QApplication::setWindowIcon(TvkProgramIcon(QFile::decodeName(QByteArray::fromStdString(GetProgramFolder()))));
-    if (!TeacherLogin(nullptr))
+    if (!TeacherLogin(store, nullptr))
         return 0;
-    CClassOverviewWindow window(GetDataFilePath("students"));
+    CClassOverviewWindow window(store, GetDataFilePath("students"));
     window.show();
     window.Refresh();
     return app.exec();

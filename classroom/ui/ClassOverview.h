@@ -47,13 +47,16 @@ private:
 };
 
 // The teacher's overview: the class table with search, refresh (F5), export, password change,
+class CDataStore;
+
 // help; a student opened by a double click or Enter.
 class CClassOverviewWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // strStudentsFolder: the folder "students" of the data folder (file system path).
-    explicit CClassOverviewWindow(const std::string& strStudentsFolder, QWidget* pParent = nullptr);
+    // strStudentsFolder: the folder "students" of the data folder (file system path); the class
+    // is read, the export and the teacher's password written through the store.
+    CClassOverviewWindow(CDataStore& store, const std::string& strStudentsFolder, QWidget* pParent = nullptr);
     ~CClassOverviewWindow() override;
 
     // Reads the class again (in the background; the progress bar shows how far).
@@ -80,6 +83,7 @@ private:
     void PollLoading();
     void Finish(std::vector<SClassRow> rows);
 
+    CDataStore& m_store;
     std::string m_strFolder;
     std::future<std::vector<SClassRow>> m_loading;
     std::atomic<int> m_nDone{0};

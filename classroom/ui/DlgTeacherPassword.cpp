@@ -23,8 +23,8 @@ QLineEdit* PasswordEdit(QWidget* pParent, const char* pszName)
 
 } // namespace
 
-CDlgTeacherPassword::CDlgTeacherPassword(EMode mode, QWidget* pParent)
-    : QDialog(pParent), m_mode(mode)
+CDlgTeacherPassword::CDlgTeacherPassword(EMode mode, CDataStore& store, QWidget* pParent)
+    : QDialog(pParent), m_mode(mode), m_store(store)
 {
     setObjectName(QStringLiteral("CDlgTeacherPassword"));
     auto* pLayout = new QVBoxLayout(this);
@@ -68,7 +68,7 @@ CDlgTeacherPassword::CDlgTeacherPassword(EMode mode, QWidget* pParent)
 
 bool CDlgTeacherPassword::TryAccept()
 {
-    if (m_pOld && !CheckTeacherPassword(m_pOld->text().toStdString())) {
+    if (m_pOld && !CheckTeacherPassword(m_store, m_pOld->text().toStdString())) {
         TvkMessageBox(this, kMsgWrongTeacherPassword, QStringLiteral("Das Passwort ist falsch."),
                       QMessageBox::Warning);
         m_pOld->selectAll();
@@ -94,10 +94,11 @@ bool CDlgTeacherPassword::TryAccept()
             m_pNew->setFocus();
             return false;
         }
-        if (!SetTeacherPassword(strNew)) {
+        if (const SStoreResult result = SetTeacherPassword(m_store, strNew); !result.Ok()) {
             TvkMessageBox(this, kMsgTeacherPasswordNotStored,
-                          QStringLiteral("Das Passwort kann nicht gespeichert werden:\n%1")
-                              .arg(QString::fromStdString(TeacherPasswordPath())),
+                          QStringLiteral("Das Passwort kann nicht gespeichert werden:\n%1\n\n%2")
+                              .arg(QString::fromStdString(TeacherPasswordPath()),
+                                   QString::fromStdString(result.StudentText())),
                           QMessageBox::Critical);
             return false;
         }
@@ -106,9 +107,9 @@ bool CDlgTeacherPassword::TryAccept()
     return true;
 }
 
-bool TeacherLogin(QWidget* pParent)
+bool TeacherLogin(CDataStore& store, QWidget* pParent)
 {
-    CDlgTeacherPassword dlg(TeacherPasswordIsSet() ? CDlgTeacherPassword::kLogin : CDlgTeacherPassword::kFirstUse,
-                            pParent);
+    CDlgTeacherPassword dlg(TeacherPasswordIsSet(store) ? CDlgTeacherPassword::kLogin : CDlgTeacherPassword::kFirstUse,
+                            store, pParent);
     return TvkExecDialog(&dlg, QStringLiteral("CDlgTeacherPassword")) == QDialog::Accepted;
 }

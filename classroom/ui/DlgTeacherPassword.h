@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class CDataStore;
 class QLabel;
 class QLineEdit;
 
@@ -17,7 +18,8 @@ public:
         kLogin,
         kChange
     };
-    explicit CDlgTeacherPassword(EMode mode, QWidget* pParent = nullptr);
+    // The password is read and written through the store.
+    CDlgTeacherPassword(EMode mode, CDataStore& store, QWidget* pParent = nullptr);
 
     // OK: checks what was typed; on success stores a new password (first use, change) and
     // accepts, else shows the message and stays open. Returns whether it accepted.
@@ -29,6 +31,7 @@ public:
 
 private:
     EMode m_mode;
+    CDataStore& m_store;
 };
 
 // Message ids of the overview (its own texts, shown through the modal host).
@@ -41,4 +44,4 @@ inline constexpr unsigned kMsgStudentUnreadable = 4225;
 
 // Asks for the password before the overview opens (first use: sets it). False when the teacher
 // cancels.
-bool TeacherLogin(QWidget* pParent);
+bool TeacherLogin(CDataStore& store, QWidget* pParent);

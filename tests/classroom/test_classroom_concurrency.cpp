@@ -9,6 +9,7 @@
 #include "common/ProgramPath.h"
 #include "store/DataFolder.h"
 #include "store/DataFiles.h"
+#include "store/DataStore.h"
 #include "store/StudentLease.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,7 @@ TEST_F(ClassroomConcurrency, ThirtyComputersOneFolder)
         std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
         ::kill(pid, SIGKILL);
     }
+    const auto lastKill = fs::file_time_type::clock::now();
     std::map<int, bool> survived;
     for (const auto& [pid, n] : computers) {
         int status = 0;
@@ -208,6 +210,32 @@ TEST_F(ClassroomConcurrency, ThirtyComputersOneFolder)
         }
     }
     const std::map<std::string, int> saves = CheckLogs();
+
+    // The killed computers start again (as a program starts: the data folder's stale temporaries
+    // go): no unfinished save of theirs is left, and no temporary older than the last kill.
+    auto temporaries = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(m_dir / "students"))
+            if (e.path().filename().string().find(".tvk_new") != std::string::npos)
+                found.push_back(e.path());
+        return found;
+    };
+    const size_t nLeftByKills = temporaries().size();
+    for (int n : toKill) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("TASTINO_HOST_NAME", Host(n).c_str(), 1);
+            CDataStore store;
+            RemoveStaleDataFolderTemporaries(store);
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    }
+    for (const fs::path& temporary : temporaries()) {
+        EXPECT_GT(fs::last_write_time(temporary), lastKill) << "left behind: " << temporary.filename();
+    }
+    std::cout << "[          ] " << nLeftByKills << " temporaries left by the kills, removed at the restart\n";
 
     // Every record loads and holds every try whose save was logged; a survivor holds all.
     int nKilled = 0;

@@ -3,6 +3,7 @@
 #include "../gui/GuiTestHelpers.h"
 #include "../shared/ClassroomFixtures.h"
 
+#include "store/DataStore.h"
 #include "store/TeacherPassword.h"
 #include "classroom/ui/ClassOverview.h"
 #include "classroom/ui/DlgStudent.h"
@@ -31,6 +32,7 @@ class TestKlasse : public QObject
 
     QTemporaryDir m_dir;
     CRecordingModalHost m_host;
+    CDataStore m_store;
 
     QString Program() const { return m_dir.filePath(QStringLiteral("program")); }
     std::string Students() const { return (Program() + QStringLiteral("/students")).toStdString(); }
@@ -92,7 +94,7 @@ private slots:
         QFETCH(bool, bAccepted);
         QCOMPARE(TeacherPasswordIsSet(), false);
         AnswerPassword(QString(), strNew, strConfirm);
-        QCOMPARE(TeacherLogin(nullptr), bAccepted);
+        QCOMPARE(TeacherLogin(m_store, nullptr), bAccepted);
         QCOMPARE(m_host.HasMessage(nMessage), nMessage != 0);
         QCOMPARE(TeacherPasswordIsSet(), bAccepted);
         if (bAccepted)
@@ -102,16 +104,16 @@ private slots:
     void loginNeedsThePassword()
     {
         AnswerPassword(QStringLiteral("lärm42"), QString(), QString());
-        QVERIFY(!TeacherLogin(nullptr));
+        QVERIFY(!TeacherLogin(m_store, nullptr));
         QVERIFY(m_host.HasMessage(kMsgWrongTeacherPassword));
         AnswerPassword(QStringLiteral("Lärm42"), QString(), QString());
-        QVERIFY(TeacherLogin(nullptr));
+        QVERIFY(TeacherLogin(m_store, nullptr));
         QVERIFY(m_host.m_arrMessages.isEmpty());
     }
 
     void overviewShowsTheClass()
     {
-        CClassOverviewWindow window(Students());
+        CClassOverviewWindow window(m_store, Students());
         window.show();
         window.Refresh();
         QVERIFY(window.IsLoading());

@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/ClassroomFixtures.h"
 #include "../shared/TestFiles.h"
 
@@ -22,7 +23,6 @@ namespace {
 class ClassroomTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SetClassReadHookForTests(nullptr); }
     fs::path Students() const { return m_folder.Dir() / "students"; }
     std::string Folder() const { return Students().string(); }
     std::string Save(CDataUserInfo& user)
@@ -40,6 +40,7 @@ protected:
     }
 
     testfiles::CTestProgramFolder m_folder{"classroom", {"log", "students"}};
+    CDataStore m_store;
 };
 
 // A class with every kind of record: summaries that fit, a summary missing, a summary that no
@@ -60,13 +61,13 @@ TEST_F(ClassroomTest, GeneratedClassReadsEveryKindOfRecord)
         WriteXml(newer, xml);
         CData_tvkCoding file;
         file.AddLine(xml);
-        ASSERT_TRUE(file.SaveFile((Students() / FileNameToSystem(newer.m_strFileName)).string()));
+        ASSERT_TRUE(testfiles::WriteCoded((Students() / FileNameToSystem(newer.m_strFileName)).string(), file));
         students[2] = newer;
     }
     std::ofstream(Students() / "kaputt.student_a") << "no record";
     const auto before = Snapshot();
 
-    std::vector<SClassRow> rows = ReadClass(Folder(), 3);
+    std::vector<SClassRow> rows = ReadClass(m_store, Folder(), 3);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Snapshot(), before) << "the overview wrote into the folder";
 
@@ -109,8 +110,13 @@ TEST_F(ClassroomTest, RecordReplacedWhileReadIsReadAgain)
     CDataUserInfo student = MakeClassStudent(7, 4);
     const std::string path = Save(student);
     fs::remove(StudentSummaryPath(path));
+    // The device of the overview's store replaces the record right after each read of it.
     int replaced = 0;
-    SetClassReadHookForTests([&](const std::string& p) {
+    testfiles::CFaultyDevice device;
+    CDataStore store(device);
+    device.m_fnAfterReadClose = [&](const std::string& p) {
+        if (p.find(".student_a") == std::string::npos || p.find(".summary") != std::string::npos)
+            return;
         if (replaced++ == 0) {
             AddNumberedTry(student, 4);
             AddNumberedTry(student, 5);
@@ -119,8 +125,8 @@ TEST_F(ClassroomTest, RecordReplacedWhileReadIsReadAgain)
             // A different time even on a coarse clock.
             fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
         }
-    });
-    const SClassRow row = ReadClassRow(Folder(), FileNameToSystem(student.m_strFileName));
+    };
+    const SClassRow row = ReadClassRow(store, Folder(), FileNameToSystem(student.m_strFileName));
     EXPECT_GE(replaced, 2);
     ASSERT_TRUE(row.m_bReadable);
     EXPECT_EQ(row.m_summary.m_nTries, 6);
@@ -189,8 +195,8 @@ TEST_F(ClassroomTest, CsvExport)
     SClassRow broken;
     broken.m_strSystemName = "x.student_a";
     const std::string path = (m_folder.Dir() / "klasse.csv").string();
-    std::string error;
-    ASSERT_TRUE(WriteClassTableCsv(path, {row, broken}, error)) << error;
+    SStoreResult result = WriteClassTableCsv(m_store, path, {row, broken});
+    ASSERT_TRUE(result.Ok()) << result.LogText();
     const std::string text = testfiles::ReadFileBytes(path);
     const std::string header = "\xEF\xBB\xBFName;Tastatur;Stufe;Lektion;Versuche;\xC3\x9C"
                                "bungszeit;Letzte Geschwindigkeit;Beste Geschwindigkeit;"
@@ -200,8 +206,9 @@ TEST_F(ClassroomTest, CsvExport)
     EXPECT_EQ(first, "s0003 (Sch\xC3\xBCler 3);\"Deutsch; \"\"neu\"\"\";2;2 von 20;4;0:02:46;121,0;121,0;0,80;ja;"
                      "01.01.2026 11:03\r\n");
     EXPECT_TRUE(text.ends_with("nicht lesbar: x.student_a;;;;;;;;;;\r\n"));
-    EXPECT_FALSE(WriteClassTableCsv((m_folder.Dir() / "nofolder" / "k.csv").string(), {row}, error));
-    EXPECT_FALSE(error.empty());
+    result = WriteClassTableCsv(m_store, (m_folder.Dir() / "nofolder" / "k.csv").string(), {row});
+    EXPECT_EQ(result.m_eFailure, EStoreFailure::kMissing);
+    EXPECT_FALSE(result.LogText().empty());
 }
 
 TEST_F(ClassroomTest, SummaryFollowsTheRecord)

@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/TestFiles.h"
 
 #include "data/DataLessons.h"
@@ -332,7 +333,7 @@ TEST_F(LessonTextFileTest, TextFromTheCodedFile)
     CData_tvkCoding file;
     file.AddLine("Das Glas lag da, als alle kamen. Ja, das Glas lag da.");
     file.AddLine("Falls das Salz alle ist: sag das. Hallo, Kalla!");
-    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+    ASSERT_TRUE(testfiles::WriteCoded((m_dir / "config" / "text" / "0407.text_a").string(), file));
 
     CDataLessons series = Series({{"f", "j", "Space"}, {"d", "k", "s", "l"}, {"a", "g", "h"}});
     std::string text;
@@ -361,13 +362,13 @@ TEST_F(LessonTextFileTest, FailuresLeaveTheirTexts)
     // A name from a student's record never leaves the text folder.
     CData_tvkCoding file;
     file.AddLine("ff ff ff");
-    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "outside.text_a").string()));
+    ASSERT_TRUE(testfiles::WriteCoded((m_dir / "config" / "outside.text_a").string(), file));
     EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 0, "../outside.text_a"));
 
     // A review of one character without separators: nothing to collect, no drill.
     file.RemoveAll();
     file.AddLine("xx yy zz");
-    ASSERT_TRUE(file.SaveFile((m_dir / "config" / "text" / "0407.text_a").string()));
+    ASSERT_TRUE(testfiles::WriteCoded((m_dir / "config" / "text" / "0407.text_a").string(), file));
     series = Series({{"f"}, {}});
     EXPECT_FALSE(series.GenerateLessonTextFromCodedFile(text, 1, "0407.text_a"));
     EXPECT_EQ(text, "ERROR: LESSON ENGINE FAILED - TEXT < 10\r\nallowed:f\r\nnew:");

@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/TestFiles.h"
 
 #include "common/Cp1250.h"
@@ -27,7 +28,7 @@ protected:
         CData_tvkCoding c;
         for (const auto& l : lines)
             c.AddLine(l);
-        ASSERT_TRUE(c.SaveFile((m_dir / rel).string()));
+        ASSERT_TRUE(testfiles::WriteCoded((m_dir / rel).string(), c));
     }
 
     testfiles::CTestProgramFolder m_folder{"xml", {"log", "config", "students"}};

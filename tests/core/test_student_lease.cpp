@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/ClassroomFixtures.h"
 #include "../shared/TestFiles.h"
 
@@ -205,7 +206,7 @@ TEST_F(StudentLeaseTest, SaveAfterTheLeaseWasTakenOverKeepsTheOtherRecord)
         WriteXml(theirs, xml);
         CData_tvkCoding file;
         file.AddLine(xml);
-        _exit(file.SaveFile(record) ? 0 : 3); // the lease stays: that computer is still logged in
+        _exit(testfiles::WriteCoded(record, file) ? 0 : 3); // the lease stays: that computer is still logged in
     }
     int status = 0;
     waitpid(child, &status, 0);

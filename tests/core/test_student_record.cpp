@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/TestFiles.h"
 
 #include "store/DataFiles.h"
@@ -21,7 +22,6 @@ namespace {
 class StudentRecordTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { CData_tvkCoding::SetWriteLimitForTests(-1); }
     std::string Log() const { return m_folder.ReadLog(); }
     std::string Bytes(const fs::path& p) const { return testfiles::ReadFileBytes(p); }
     std::vector<std::string> StudentFiles() const
@@ -38,7 +38,7 @@ protected:
     std::string FileText(const std::string& systemName) const
     {
         CData_tvkCoding c;
-        EXPECT_TRUE(c.ReadFile((m_dir / "students" / systemName).string()));
+        EXPECT_TRUE(testfiles::ReadCoded((m_dir / "students" / systemName).string(), c));
         std::string all;
         for (const auto& l : c.Lines())
             all += l;
@@ -49,7 +49,7 @@ protected:
         CData_tvkCoding c;
         for (const auto& l : lines)
             c.AddLine(l);
-        ASSERT_TRUE(c.SaveFile((m_dir / "students" / systemName).string()));
+        ASSERT_TRUE(testfiles::WriteCoded((m_dir / "students" / systemName).string(), c));
     }
 
     testfiles::CTestProgramFolder m_folder{"student", {"log", "students"}};
@@ -332,7 +332,7 @@ TEST_F(StudentRecordTest, ListedNameWithABackslashIsNotFollowedOutOfTheFolder)
     CData_tvkCoding c;
     for (const auto& l : head)
         c.AddLine(l);
-    ASSERT_TRUE(c.SaveFile((m_dir / "outside.student_a").string()));
+    ASSERT_TRUE(testfiles::WriteCoded((m_dir / "outside.student_a").string(), c));
 
     std::vector<CDataUserInfo> heads;
     EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);

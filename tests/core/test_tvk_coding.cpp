@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "../shared/TestFiles.h"
 
 #include "common/Log.h"
@@ -21,8 +22,6 @@ namespace {
 class TvkCodingTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { CData_tvkCoding::SetWriteLimitForTests(-1); }
-
     std::string Log() const { return m_folder.ReadLog(); }
 
     std::string Path(const char* name) const { return (m_dir / name).string(); }
@@ -49,7 +48,7 @@ protected:
     {
         WriteBytes("in.bin", bytes);
         CData_tvkCoding c;
-        bool r = c.ReadFile(Path("in.bin"));
+        bool r = testfiles::ReadCoded(Path("in.bin"), c);
         if (ok)
             *ok = r;
         return c.Lines();
@@ -66,7 +65,7 @@ TEST_F(TvkCodingTest, SavedTextIsLinesWithCrLfAndReadsBack)
     CData_tvkCoding c;
     c.AddLine("a");
     c.AddLine("b");
-    ASSERT_TRUE(c.SaveFile(Path("x.bin")));
+    ASSERT_TRUE(testfiles::WriteCoded(Path("x.bin"), c));
     std::string bytes = ReadBytes("x.bin");
     ASSERT_EQ(bytes.substr(0, 8), "tvk_a___");
 
@@ -76,7 +75,7 @@ TEST_F(TvkCodingTest, SavedTextIsLinesWithCrLfAndReadsBack)
     EXPECT_EQ(body, expected);
 
     CData_tvkCoding r;
-    ASSERT_TRUE(r.ReadFile(Path("x.bin")));
+    ASSERT_TRUE(testfiles::ReadCoded(Path("x.bin"), r));
     EXPECT_EQ(r.Lines(), (std::vector<std::string>{"a", "b"}));
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
@@ -122,10 +121,10 @@ TEST_F(TvkCodingTest, LineSplittingTable)
 TEST_F(TvkCodingTest, EmptyListRoundTripsAndGetNextLineRewinds)
 {
     CData_tvkCoding c;
-    ASSERT_TRUE(c.SaveFile(Path("e.bin")));
+    ASSERT_TRUE(testfiles::WriteCoded(Path("e.bin"), c));
     CData_tvkCoding r;
     r.AddLine("stale");
-    ASSERT_TRUE(r.ReadFile(Path("e.bin")));
+    ASSERT_TRUE(testfiles::ReadCoded(Path("e.bin"), r));
     EXPECT_EQ(r.GetSize(), 0);
     std::string line = "x";
     EXPECT_FALSE(r.GetNextLine(line));
@@ -165,7 +164,7 @@ TEST_F(TvkCodingTest, BrokenFilesFailWithTheirLogLines)
     }
 
     CData_tvkCoding r;
-    EXPECT_FALSE(r.ReadFile(Path("missing.bin")));
+    EXPECT_FALSE(testfiles::ReadCoded(Path("missing.bin"), r));
     EXPECT_NE(Log().find("CData_tvkCoding::ReadFile Exception error: No such file"),
               std::string::npos);
 }
@@ -272,10 +271,10 @@ TEST_F(TvkCodingTest, LargeFileSpansSeveralChunks)
         }
         c.AddLine(line);
     }
-    ASSERT_TRUE(c.SaveFile(Path("big.bin")));
+    ASSERT_TRUE(testfiles::WriteCoded(Path("big.bin"), c));
     ASSERT_GT(fs::file_size(m_dir / "big.bin"), CData_tvkCoding::kChunkSize);
     CData_tvkCoding r;
-    ASSERT_TRUE(r.ReadFile(Path("big.bin")));
+    ASSERT_TRUE(testfiles::ReadCoded(Path("big.bin"), r));
     EXPECT_EQ(r.Lines(), c.Lines());
 }
 
@@ -283,22 +282,23 @@ TEST_F(TvkCodingTest, FailedSaveLeavesTheOldFileWhole)
 {
     CData_tvkCoding old;
     old.AddLine("old content");
-    ASSERT_TRUE(old.SaveFile(Path("s.bin")));
+    ASSERT_TRUE(testfiles::WriteCoded(Path("s.bin"), old));
     const std::string before = ReadBytes("s.bin");
 
     CData_tvkCoding next;
     for (int i = 0; i < 100; ++i)
         next.AddLine("new content line " + std::to_string(i * 7919));
-    CData_tvkCoding::SetWriteLimitForTests(20);
-    EXPECT_FALSE(next.SaveFile(Path("s.bin")));
-    CData_tvkCoding::SetWriteLimitForTests(-1);
+    testfiles::CFaultyDevice full({testfiles::EDeviceOp::kWrite, ENOSPC, -1, 20});
+    CDataStore store(full);
+    const SStoreResult result = WriteCodedFile(store, Path("s.bin"), next);
+    EXPECT_EQ(result.m_eFailure, EStoreFailure::kNoSpace);
     EXPECT_EQ(ReadBytes("s.bin"), before);
     EXPECT_NE(Log().find("CData_tvkCoding::SaveFile Exception error: No space left"),
               std::string::npos);
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
 
     // A save into a folder that does not exist fails with its log line.
-    EXPECT_FALSE(next.SaveFile(Path("nofolder/s.bin")));
+    EXPECT_FALSE(testfiles::WriteCoded(Path("nofolder/s.bin"), next));
 }
 
 // A save killed half-way leaves its new file ("<record>.<computer>.<pid>.tvk_new") behind. The
@@ -313,13 +313,13 @@ TEST_F(TvkCodingTest, StaleNewFileIsReplacedAtTheNextSave)
         const char* pszName;
         bool bLink;
     } cases[] = {{"leftover file", false}, {"planted link", true}};
-    const std::string tempName = fs::path(CData_tvkCoding::TempPathFor(Path("r.bin"))).filename().string();
+    const std::string tempName = fs::path(CDataStore::TempPathFor(Path("r.bin"))).filename().string();
     ASSERT_NE(tempName.find(".tvk_new"), std::string::npos);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         CData_tvkCoding old;
         old.AddLine("old content");
-        ASSERT_TRUE(old.SaveFile(Path("r.bin")));
+        ASSERT_TRUE(testfiles::WriteCoded(Path("r.bin"), old));
         WriteBytes("victim.txt", "not a record");
         WriteBytes("r.bin.PC-99.4242.tvk_new", "another computer's save");
         fs::remove(m_dir / tempName);
@@ -330,13 +330,13 @@ TEST_F(TvkCodingTest, StaleNewFileIsReplacedAtTheNextSave)
 
         CData_tvkCoding next;
         next.AddLine("new content");
-        ASSERT_TRUE(next.SaveFile(Path("r.bin")));
+        ASSERT_TRUE(testfiles::WriteCoded(Path("r.bin"), next));
         EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir / tempName)));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / "r.bin")));
         EXPECT_EQ(ReadBytes("victim.txt"), "not a record");
         EXPECT_EQ(ReadBytes("r.bin.PC-99.4242.tvk_new"), "another computer's save");
         CData_tvkCoding back;
-        ASSERT_TRUE(back.ReadFile(Path("r.bin")));
+        ASSERT_TRUE(testfiles::ReadCoded(Path("r.bin"), back));
         EXPECT_EQ(back.Lines(), std::vector<std::string>{"new content"});
         fs::remove(m_dir / "r.bin");
     }
@@ -350,9 +350,9 @@ TEST_F(TvkCodingTest, SaveKeepsThePermissionBitsOfTheOldFile)
         SCOPED_TRACE(static_cast<int>(mode));
         CData_tvkCoding c;
         c.AddLine("content");
-        ASSERT_TRUE(c.SaveFile(Path("p.bin")));
+        ASSERT_TRUE(testfiles::WriteCoded(Path("p.bin"), c));
         fs::permissions(m_dir / "p.bin", mode);
-        ASSERT_TRUE(c.SaveFile(Path("p.bin")));
+        ASSERT_TRUE(testfiles::WriteCoded(Path("p.bin"), c));
         EXPECT_EQ(fs::status(m_dir / "p.bin").permissions() & fs::perms::all, mode);
         fs::remove(m_dir / "p.bin");
     }

@@ -1,3 +1,4 @@
+#include "../shared/StoreDevices.h"
 #include "common/ProgramPath.h"
 #include "format/Data_tvkCoding.h"
 #include "data/UserLoginRules.h"
@@ -122,7 +123,7 @@ TEST_F(UserLoginRulesTest, BrokenRecordIsListedButCannotLogIn)
     CDataUserInfo user = SavedStudent("anna", "");
     // Keep the head, break the rest of the XML.
     CData_tvkCoding lines;
-    ASSERT_TRUE(lines.ReadFile((m_dir / "students" / user.m_strFileName).string()));
+    ASSERT_TRUE(testfiles::ReadCoded((m_dir / "students" / user.m_strFileName).string(), lines));
     std::string xml;
     for (const std::string& line : lines.Lines())
         xml += line;
@@ -131,7 +132,7 @@ TEST_F(UserLoginRulesTest, BrokenRecordIsListedButCannotLogIn)
     CData_tvkCoding broken;
     broken.AddLine(xml.substr(0, xml.find('>', nHead) + 1));
     broken.AddLine("<_tvk_CDataSettings <<<");
-    ASSERT_TRUE(broken.SaveFile((m_dir / "students" / user.m_strFileName).string()));
+    ASSERT_TRUE(testfiles::WriteCoded((m_dir / "students" / user.m_strFileName).string(), broken));
 
     std::vector<CDataUserInfo> heads;
     ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);

@@ -8,6 +8,7 @@
 #include "data/DataConfigSet.h"
 #include "data/DataLessons.h"
 #include "format/Data_tvkCoding.h"
+#include "store/CodedFile.h"
 #include "lessons/LessonGenerator.h"
 #include "lessons/LessonText.h"
 
@@ -96,7 +97,8 @@ bool LoadText(const std::string& path, std::string& text)
     if (IsCodedFile(bytes)) {
         CData_tvkCoding coding;
         CMakerLogCapture capture;
-        if (!coding.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+        if (!coding.LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                  kRecordReadLimits.m_bound)) {
             capture.Print();
             MakerFailure("cannot read the coded file '" + path + "'");
             return false;
@@ -168,7 +170,8 @@ int RunBuildText(const std::vector<std::string>& args)
         nChars += line.size() + 1;
     }
     CMakerLogCapture capture;
-    if (!coding.SaveFile(args[1])) {
+    CDataStore store;
+    if (!WriteCodedFile(store, args[1], coding)) {
         capture.Print();
         return MakerFailure("cannot write '" + args[1] + "'");
     }

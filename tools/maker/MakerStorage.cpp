@@ -5,6 +5,7 @@
 #include "data/DataConfigSet.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
+#include "store/CodedFile.h"
 
 #include <iostream>
 
@@ -53,7 +54,8 @@ int RunPack(const std::vector<std::string>& arrArgs)
     for (const std::string& line : SplitTextLines(text, lf))
         coding.AddLine(line);
     CMakerLogCapture capture;
-    if (!coding.SaveFile(args[1])) {
+    CDataStore store;
+    if (!WriteCodedFile(store, args[1], coding)) {
         capture.Print();
         return MakerFailure("cannot write '" + args[1] + "'");
     }
@@ -73,7 +75,8 @@ int RunUnpack(const std::vector<std::string>& arrArgs)
     CData_tvkCoding coding;
     {
         CMakerLogCapture capture;
-        if (!coding.ReadFile(args[0])) {
+        CDataStore store;
+        if (!ReadCodedFile(store, args[0], kRecordReadLimits, coding)) {
             capture.Print();
             return MakerFailure("cannot read the coded file '" + args[0] + "'");
         }

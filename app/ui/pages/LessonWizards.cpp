@@ -68,13 +68,18 @@ void CLessonWizard::AddTextFilePages(const std::vector<CDataConfigSet>& arrSets)
 
 std::unique_ptr<CLessonWizard> CLessonWizard::CreateWizardStart(CDataUserInfo& record,
                                                                 std::vector<CDataUserInfo>& arrHeads,
-                                                                const std::vector<CDataConfigSet>& arrSets)
+                                                                const std::vector<CDataConfigSet>& arrSets,
+                                                                CDataStore* pStore)
 {
     std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionProgramName, &record));
     pWizard->m_pUserLogin = new CPropPageUserLogin(record, arrHeads, Picture("Personal.jpg"), 184,
                                                    Topic("help_main.chm::/users.html#UserLogin"));
     pWizard->m_pUserLoginNew = new CPropPageUserLoginNew(record, arrHeads, Picture("Pupil.jpg"), 185,
                                                          Topic("help_main.chm::/users.html#UserLoginNew"));
+    if (pStore) {
+        pWizard->m_pUserLogin->SetStore(*pStore);
+        pWizard->m_pUserLoginNew->SetStore(*pStore);
+    }
     pWizard->m_pSheet->AddPage(pWizard->m_pUserLogin);
     pWizard->m_pSheet->AddPage(pWizard->m_pUserLoginNew);
     pWizard->AddLessonPages(kLessonTypeModeStart, arrSets);

@@ -33,12 +33,17 @@ class CPropPageSetLessonLimits;
 // cancelled wizard must leave that student as it was, and only the end of the wizard puts the
 // copy back. The record, the heads and the sets must outlive the wizard. Run it with
 // DoModal(), then read the results below.
+class CDataStore;
+
 class CLessonWizard
 {
 public:
+    // pStore: the data folder's store the log-in pages read and delete records through (a store
+    // of the real file system without one).
     static std::unique_ptr<CLessonWizard> CreateWizardStart(CDataUserInfo& record,
                                                             std::vector<CDataUserInfo>& arrHeads,
-                                                            const std::vector<CDataConfigSet>& arrSets);
+                                                            const std::vector<CDataConfigSet>& arrSets,
+                                                            CDataStore* pStore = nullptr);
     static std::unique_ptr<CLessonWizard> CreateWizardLessonChange(CDataUserInfo& record,
                                                                    const std::vector<CDataConfigSet>& arrSets);
     static std::unique_ptr<CLessonWizard> CreateWizardLesson(CDataUserInfo& record);

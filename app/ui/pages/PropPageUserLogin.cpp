@@ -223,7 +223,7 @@ bool CPropPageUserLogin::CheckLogin()
 {
     UpdateData(true);
     SStudentLeaseHolder holder;
-    uint32_t nMessage = CheckUserLogin(m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
+    uint32_t nMessage = CheckUserLogin(*m_pStore, m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
                                        Cp1250FromQString(m_strPassword), m_record, false, &holder);
     auto leaseText = [&](uint32_t nId) {
         const QString strHost = holder.m_strHost.empty() ? QStringLiteral("?") : QString::fromStdString(holder.m_strHost);
@@ -234,7 +234,7 @@ bool CPropPageUserLogin::CheckLogin()
         if (TvkMessageBox(this, nMessage, leaseText(nMessage), QMessageBox::Question,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return false;
-        nMessage = CheckUserLogin(m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
+        nMessage = CheckUserLogin(*m_pStore, m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
                                   Cp1250FromQString(m_strPassword), m_record, true, &holder);
     }
     switch (nMessage) {

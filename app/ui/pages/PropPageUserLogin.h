@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataStore.h"
 #include "data/DataUserInfo.h"
 #include "wizard/tvkFramePage.h"
 
@@ -39,6 +40,9 @@ public:
     QLineEdit* m_pEditLastLogin = nullptr;    // 1027
     QPushButton* m_pButtonChange = nullptr;   // 1028
 
+    // The data folder's store the page reads and deletes records through.
+    void SetStore(CDataStore& store) { m_pStore = &store; }
+
 private:
     void OnSelchangeUserName();
     void OnEditchangeUserName(const QString& strText);
@@ -48,6 +52,8 @@ private:
     void ClearDetails();
     bool CheckLogin();
 
+    CDataStore m_systemStore;
+    CDataStore* m_pStore = &m_systemStore;
     CDataUserInfo& m_record;
     std::vector<CDataUserInfo>& m_arrHeads;
 };

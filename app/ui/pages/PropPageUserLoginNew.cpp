@@ -299,7 +299,7 @@ void CPropPageUserLoginNew::OnDeleteUser()
     if (TvkMessage(this, 137, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     m_arrDeletedFiles.push_back(m_record.m_strFileName);
-    DeleteStudent(m_record, m_arrHeads);
+    DeleteStudent(*m_pStore, m_record, m_arrHeads);
     if (GetSheet())
         GetSheet()->SetActivePage(kPageUserLogin);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataStore.h"
 #include "data/DataUserInfo.h"
 #include "wizard/tvkFramePage.h"
 
@@ -53,6 +54,9 @@ public:
     // names come back unchanged.
     static QString GermanCountryName(const QString& strName);
 
+    // The data folder's store the page reads and deletes records through.
+    void SetStore(CDataStore& store) { m_pStore = &store; }
+
 private:
     void OnChangeUserName(const QString& strText);
     void OnNoPassword();
@@ -60,6 +64,8 @@ private:
     void EnablePasswordEdits();
     void SelectCountry();
 
+    CDataStore m_systemStore;
+    CDataStore* m_pStore = &m_systemStore;
     CDataUserInfo& m_record;
     std::vector<CDataUserInfo>& m_arrHeads;
 };

@@ -1,5 +1,7 @@
 #include "app/ui/results/PropPageProgress.h"
 
+#include "common/Log.h"
+#include "store/DataStore.h"
 #include "data/DataUserInfo.h"
 #include "format/DataXml.h"
 #include "resources/tastino/TastinoImages.h"
@@ -200,10 +202,13 @@ bool CPropPageProgress::ExportTo(const QString& strPath)
 {
     if (!m_pUser)
         return false;
-    std::string strError;
-    if (!WriteResultsCsv(QFile::encodeName(strPath).toStdString(), *m_pUser, strError)) {
+    // An export the student places anywhere, written as atomically as the data folder's files.
+    CDataStore store;
+    const SStoreResult result = WriteResultsCsv(store, QFile::encodeName(strPath).toStdString(), *m_pUser);
+    if (!result.Ok()) {
+        WriteToAppLog(1, kLogTypingTutorial, "CPropPageProgress::ExportTo " + result.LogText());
         TvkMessageFormat(this, 410, QDir::toNativeSeparators(strPath) + QStringLiteral("\n") +
-                                        QString::fromLocal8Bit(strError.c_str()),
+                                        QString::fromStdString(result.StudentText()),
                          QMessageBox::Critical);
         return false;
     }
