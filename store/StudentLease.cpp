@@ -391,14 +391,21 @@ ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStal
     SLeaseRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.m_mutex);
     auto& pLease = r.m_map[strFileName];
-    if (!pLease)
-        pLease = std::make_unique<CStudentLease>(device);
-    const ELeaseResult result =
-        pLease->Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
-    if (result == ELeaseResult::kAcquired)
+    // A lease found taken over stays as it is until a new one is had: the saves of the student
+    // in use go on beside the record, not over the other computer's.
+    const bool bLost = pLease && pLease->Lost();
+    std::unique_ptr<CStudentLease> pNew;
+    if (!pLease || bLost)
+        pNew = std::make_unique<CStudentLease>(device);
+    CStudentLease& lease = pNew ? *pNew : *pLease;
+    const ELeaseResult result = lease.Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
+    if (result == ELeaseResult::kAcquired) {
+        if (pNew)
+            pLease = std::move(pNew);
         RemoveLeftoversOf(device, strFileName);
-    else
+    } else if (!bLost) {
         r.m_map.erase(strFileName);
+    }
     return result;
 }
 

@@ -416,8 +416,23 @@ TEST_F(StudentLeaseTest, TakenOverStudentIsReportedAndSavedApart)
     CDataUserInfo back;
     ASSERT_TRUE(back.LoadData(mine.m_strFileName));
     EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 1u);
-    ReleaseStudentLeases();
-    EXPECT_TRUE(theirs.IsOurs());
+
+    // Logging in again while the other computer holds the student changes nothing: the saves
+    // still go beside the record.
+    EXPECT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kHeldElsewhere);
+    KeepOnlyStudentLease(mine.m_strFileName);
+    EXPECT_TRUE(StudentLeaseLost(mine.m_strFileName));
+    EXPECT_EQ(mine.SaveData().m_eFailure, EStoreFailure::kLeaseLost);
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 1u);
+
+    // Once the other computer has let go, the student is this program's again.
+    theirs.Release();
+    EXPECT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kAcquired);
+    EXPECT_FALSE(StudentLeaseTakenOver(mine.m_strFileName, holder));
+    EXPECT_TRUE(mine.SaveData());
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 2u);
 }
 
 TEST(LeaseSince, TodayShowsTheTimeOtherDaysTheDate)
