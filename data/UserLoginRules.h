@@ -53,6 +53,9 @@ uint32_t CheckUserLogin(int32_t nMode, const std::vector<CDataUserInfo>& arrHead
                         const std::string& strName, const std::string& strPassword,
                         CDataUserInfo& record, bool bTakeOverStale = false,
                         SStudentLeaseHolder* pHolder = nullptr);
+// Shown during a session when another computer took the student over: the student, since
+// when, the computer (as in kMessageLoggedInElsewhere).
+inline constexpr uint32_t kMessageTakenOver = 4212;
 
 // The time since which a lease is held, as the log-in message shows it: "10:42" on the day of
 // tNow, else "12.12.2026 10:42" (local time).

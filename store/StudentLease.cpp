@@ -40,25 +40,44 @@ std::string NewToken()
     return buffer;
 }
 
-bool ReadSmallFile(const std::string& strPath, std::string& strText)
+// Reads a small file whole (a lease is far below the buffer). False with errno set when it
+// cannot be opened or read.
+bool ReadSmallFile(IStoreDevice& device, int fd, std::string& strText)
 {
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     char buffer[1024];
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    if (n < 0)
-        return false;
-    strText.assign(buffer, static_cast<size_t>(n));
+    size_t done = 0;
+    while (done < sizeof buffer) {
+        const ssize_t n = device.Read(fd, buffer + done, sizeof buffer - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    strText.assign(buffer, done);
     return true;
 }
 
-bool WriteWhole(int fd, const std::string& strText)
+bool ReadSmallFile(IStoreDevice& device, const std::string& strPath, std::string& strText)
+{
+    const int fd = device.Open(strPath, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ReadSmallFile(device, fd, strText);
+    const int err = errno;
+    device.Close(fd);
+    errno = err;
+    return ok;
+}
+
+bool WriteWhole(IStoreDevice& device, int fd, const std::string& strText)
 {
     size_t done = 0;
     while (done < strText.size()) {
-        ssize_t w = ::pwrite(fd, strText.data() + done, strText.size() - done, static_cast<off_t>(done));
+        ssize_t w = device.Pwrite(fd, strText.data() + done, strText.size() - done, static_cast<off_t>(done));
         if (w < 0) {
             if (errno == EINTR)
                 continue;
@@ -116,12 +135,18 @@ std::string CStudentLease::FormatLease(const SStudentLeaseHolder& h)
 
 bool CStudentLease::ReadHolder(const std::string& strLockPath, SStudentLeaseHolder& holder, std::time_t tNow)
 {
+    return ReadHolder(IStoreDevice::System(), strLockPath, holder, tNow);
+}
+
+bool CStudentLease::ReadHolder(IStoreDevice& device, const std::string& strLockPath, SStudentLeaseHolder& holder,
+                               std::time_t tNow)
+{
     holder = SStudentLeaseHolder();
     struct stat st {};
-    if (::stat(strLockPath.c_str(), &st) != 0)
+    if (device.Lstat(strLockPath, st) != 0)
         return false;
     std::string text;
-    if (!ReadSmallFile(strLockPath, text) || !ParseLease(text, holder)) {
+    if (!ReadSmallFile(device, strLockPath, text) || !ParseLease(text, holder)) {
         // Being written this instant, or left half-written by a crash: its age decides.
         holder = SStudentLeaseHolder();
         holder.m_tSince = holder.m_tRefreshed = st.st_mtime;
@@ -136,15 +161,16 @@ bool CStudentLease::ReadHolder(const std::string& strLockPath, SStudentLeaseHold
 
 bool CStudentLease::CreateLockFile(std::time_t tNow)
 {
-    int fd = ::open(m_strLockPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    IStoreDevice& device = *m_pDevice;
+    const int fd = device.Open(m_strLockPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;
     m_self.m_tRefreshed = tNow;
-    const bool ok = WriteWhole(fd, FormatLease(m_self));
-    ::fsync(fd);
-    ::close(fd);
+    const bool ok = WriteWhole(device, fd, FormatLease(m_self));
+    device.Fsync(fd);
+    device.Close(fd);
     if (!ok) {
-        ::unlink(m_strLockPath.c_str());
+        device.Unlink(m_strLockPath);
         errno = EIO;
     }
     return ok;
@@ -153,9 +179,12 @@ bool CStudentLease::CreateLockFile(std::time_t tNow)
 ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTakeOverStale,
                                     SStudentLeaseHolder& holder, std::time_t tNow)
 {
-    if (Held() && m_strRecordPath == strRecordPath && IsOurs())
+    if (Held() && m_strRecordPath == strRecordPath && !m_bLost && IsOurs())
         return ELeaseResult::kAcquired;
     Release();
+    m_bLost = false;
+    m_takenBy = SStudentLeaseHolder();
+    IStoreDevice& device = *m_pDevice;
     const std::string lockPath = LockPathFor(strRecordPath);
     SStudentLeaseHolder self;
     self.m_strHost = LocalHostName();
@@ -174,10 +203,10 @@ ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTake
         const int err = errno;
         m_strLockPath.clear();
         if (err != EEXIST) {
-            LogLease("Acquire open failed: " + std::string(std::strerror(err)));
+            LogLease("Acquire " + SStoreResult::FromErrno(err, "create " + lockPath).LogText());
             return ELeaseResult::kFailed;
         }
-        if (!ReadHolder(lockPath, holder, tNow))
+        if (!ReadHolder(device, lockPath, holder, tNow))
             continue; // released meanwhile
         if (!holder.m_bStale)
             return ELeaseResult::kHeldElsewhere;
@@ -186,17 +215,17 @@ ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTake
         // Take the stale lease away under a name of our own, then check that what we moved is
         // the stale lease we saw and not a fresh one another computer made in the meantime.
         const std::string aside = lockPath + "." + self.m_strHost + "." + std::to_string(self.m_nPid) + ".stale";
-        if (std::rename(lockPath.c_str(), aside.c_str()) != 0)
+        if (device.Rename(lockPath, aside) != 0)
             continue;
         SStudentLeaseHolder moved;
         std::string text;
-        if (ReadSmallFile(aside, text) && ParseLease(text, moved) && !holder.m_strToken.empty() &&
+        if (ReadSmallFile(device, aside, text) && ParseLease(text, moved) && !holder.m_strToken.empty() &&
             moved.m_strToken != holder.m_strToken) {
-            std::rename(aside.c_str(), lockPath.c_str());
-            ReadHolder(lockPath, holder, tNow);
+            device.Rename(aside, lockPath);
+            ReadHolder(device, lockPath, holder, tNow);
             return ELeaseResult::kHeldElsewhere;
         }
-        ::unlink(aside.c_str());
+        device.Unlink(aside);
         WriteToAppLog(0, kLogLessonData,
                       "CStudentLease::Acquire took over the stale lease of " +
                           (holder.m_strHost.empty() ? std::string("an unknown computer") : holder.m_strHost));
@@ -206,52 +235,97 @@ ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTake
 
 bool CStudentLease::IsOurs() const
 {
-    if (!Held())
+    if (!Held() || m_bLost)
         return false;
     std::string text;
     SStudentLeaseHolder holder;
-    return ReadSmallFile(m_strLockPath, text) && ParseLease(text, holder) && holder.m_strToken == m_self.m_strToken;
+    return ReadSmallFile(*m_pDevice, m_strLockPath, text) && ParseLease(text, holder) &&
+           holder.m_strToken == m_self.m_strToken;
 }
 
-bool CStudentLease::Refresh(std::time_t tNow)
+SStoreResult CStudentLease::RefreshOnce(std::time_t tNow)
+{
+    IStoreDevice& device = *m_pDevice;
+    const int fd = device.Open(m_strLockPath, O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) {
+        const int err = errno;
+        if (err != ENOENT)
+            return SStoreResult::FromErrno(err, "open " + m_strLockPath);
+        // Gone (removed by hand, or by a computer that thought it stale): ours again if free.
+        // Made by another meanwhile (EEXIST), it is read on the next try.
+        if (CreateLockFile(tNow))
+            return SStoreResult::Success();
+        return SStoreResult::FromErrno(errno, "create " + m_strLockPath);
+    }
+    std::string text;
+    if (!ReadSmallFile(device, fd, text)) {
+        const int err = errno;
+        device.Close(fd);
+        return SStoreResult::FromErrno(err, "read " + m_strLockPath);
+    }
+    SStudentLeaseHolder holder;
+    if (!ParseLease(text, holder)) {
+        // Empty or half-written (another computer making its lease this instant): nobody's yet.
+        device.Close(fd);
+        return SStoreResult::Failure(EStoreFailure::kCorrupt, "read " + m_strLockPath + " (incomplete lease)");
+    }
+    if (holder.m_strToken != m_self.m_strToken) {
+        device.Close(fd);
+        m_bLost = true;
+        m_takenBy = holder;
+        return SStoreResult::Failure(EStoreFailure::kLeaseLost, "read " + m_strLockPath);
+    }
+    SStudentLeaseHolder refreshed = m_self;
+    refreshed.m_tRefreshed = tNow;
+    const bool ok = WriteWhole(device, fd, FormatLease(refreshed));
+    const int err = errno;
+    device.Close(fd);
+    if (!ok)
+        return SStoreResult::FromErrno(err, "write " + m_strLockPath);
+    m_self = refreshed;
+    return SStoreResult::Success();
+}
+
+SStoreResult CStudentLease::Refresh(std::time_t tNow)
 {
     if (!Held())
-        return false;
-    int fd = ::open(m_strLockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // Gone (removed by hand, or by a computer that thought it stale): ours again if free.
-        return errno == ENOENT && CreateLockFile(tNow);
+        return SStoreResult::Failure(EStoreFailure::kMissing, "refresh of a lease not held");
+    if (m_bLost)
+        return SStoreResult::Failure(EStoreFailure::kLeaseLost, "refresh " + m_strLockPath);
+    SStoreResult result;
+    for (int nAttempt = 1;; ++nAttempt) {
+        result = RefreshOnce(tNow);
+        if (result.Ok() || m_bLost || nAttempt >= m_nAttempts)
+            break;
+        if (m_nPauseMilliseconds > 0)
+            ::usleep(static_cast<useconds_t>(m_nPauseMilliseconds) * 1000);
     }
-    char buffer[1024];
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
-    SStudentLeaseHolder holder;
-    if (n <= 0 || !ParseLease(std::string(buffer, static_cast<size_t>(n)), holder) ||
-        holder.m_strToken != m_self.m_strToken) {
-        ::close(fd);
-        return false;
-    }
-    m_self.m_tRefreshed = tNow;
-    const bool ok = WriteWhole(fd, FormatLease(m_self));
-    ::close(fd);
-    return ok;
+    if (m_bLost)
+        LogLease("Refresh " + m_strLockPath + ": taken over by " +
+                 (m_takenBy.m_strHost.empty() ? std::string("an unknown computer") : m_takenBy.m_strHost));
+    else if (!result.Ok())
+        LogLease("Refresh share error, tried " + std::to_string(m_nAttempts) + " times: " + result.LogText() +
+                 "; the lease stays this computer's");
+    return result;
 }
 
 void CStudentLease::Release()
 {
     if (!Held())
         return;
+    IStoreDevice& device = *m_pDevice;
     // A share client may fail a request with EIO for a moment (smbnetfs does for about two
     // seconds after a request it cannot serve): a lease left behind would lock the student out
     // for minutes, so reading and removing it are tried again for a little longer than that.
-    for (int nAttempt = 1; nAttempt <= kReleaseAttempts; ++nAttempt) {
+    for (int nAttempt = 1; nAttempt <= kReleaseAttempts && !m_bLost; ++nAttempt) {
         std::string text;
         SStudentLeaseHolder holder;
-        if (!ReadSmallFile(m_strLockPath, text)) {
+        if (!ReadSmallFile(device, m_strLockPath, text)) {
             if (errno == ENOENT)
                 break;
         } else if (!ParseLease(text, holder) || holder.m_strToken != m_self.m_strToken) {
             break; // another computer's lease now (or a broken file): not ours to remove
-        } else if (::unlink(m_strLockPath.c_str()) == 0 || errno == ENOENT) {
+        } else if (device.Unlink(m_strLockPath) == 0 || errno == ENOENT) {
             break;
         }
         if (nAttempt < kReleaseAttempts)
@@ -271,7 +345,6 @@ struct SLeaseRegistry
 {
     std::mutex m_mutex;
     std::map<std::string, std::unique_ptr<CStudentLease>> m_map; // by student file name
-    std::map<std::string, bool> m_lost;
     ~SLeaseRegistry() { m_map.clear(); } // releases every lease at the program's end
 };
 
@@ -284,7 +357,7 @@ SLeaseRegistry& Registry()
 // Unfinished saves and moved-aside leases of this record that computers left behind when they
 // were switched off or killed. Holding the lease, nobody else saves the record; ten minutes
 // spare a save of the computer whose lease was just taken over.
-void RemoveLeftoversOf(const std::string& strFileName)
+void RemoveLeftoversOf(IStoreDevice& device, const std::string& strFileName)
 {
     const std::string folder = GetDataFilePath("students", "");
     const std::string prefix = FileNameToSystem(strFileName) + ".";
@@ -304,29 +377,35 @@ void RemoveLeftoversOf(const std::string& strFileName)
             continue;
         const std::string path = folder + "/" + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && tNow - st.st_mtime > 600)
-            ::unlink(path.c_str());
+        if (device.Lstat(path, st) == 0 && tNow - st.st_mtime > 600)
+            device.Unlink(path);
     }
     ::closedir(dir);
 }
 
 } // namespace
 
-ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStale, SStudentLeaseHolder& holder)
+ELeaseResult HoldStudentLease(const std::string& strFileName, bool bTakeOverStale, SStudentLeaseHolder& holder,
+                              IStoreDevice& device)
 {
     SLeaseRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.m_mutex);
     auto& pLease = r.m_map[strFileName];
-    if (!pLease)
-        pLease = std::make_unique<CStudentLease>();
-    const ELeaseResult result =
-        pLease->Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
+    // A lease found taken over stays as it is until a new one is had: the saves of the student
+    // in use go on beside the record, not over the other computer's.
+    const bool bLost = pLease && pLease->Lost();
+    std::unique_ptr<CStudentLease> pNew;
+    if (!pLease || bLost)
+        pNew = std::make_unique<CStudentLease>(device);
+    CStudentLease& lease = pNew ? *pNew : *pLease;
+    const ELeaseResult result = lease.Acquire(GetDataFilePath("students", strFileName), bTakeOverStale, holder);
     if (result == ELeaseResult::kAcquired) {
-        r.m_lost.erase(strFileName);
-        RemoveLeftoversOf(strFileName);
-    }
-    else
+        if (pNew)
+            pLease = std::move(pNew);
+        RemoveLeftoversOf(device, strFileName);
+    } else if (!bLost) {
         r.m_map.erase(strFileName);
+    }
     return result;
 }
 
@@ -343,19 +422,20 @@ void ReleaseStudentLeases()
     SLeaseRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.m_mutex);
     r.m_map.clear();
-    r.m_lost.clear();
 }
 
-void RefreshStudentLeases()
+std::vector<std::string> RefreshStudentLeases()
 {
     SLeaseRegistry& r = Registry();
     std::lock_guard<std::mutex> lock(r.m_mutex);
+    std::vector<std::string> arrLost;
     for (auto& [name, pLease] : r.m_map) {
-        if (r.m_lost[name] || pLease->Refresh())
+        if (pLease->Lost())
             continue;
-        r.m_lost[name] = true;
-        LogLease("Refresh the lease of " + name + " was taken over by another computer");
+        if (pLease->Refresh().m_eFailure == EStoreFailure::kLeaseLost)
+            arrLost.push_back(name);
     }
+    return arrLost;
 }
 
 bool StudentLeaseLost(const std::string& strFileName)
@@ -365,13 +445,18 @@ bool StudentLeaseLost(const std::string& strFileName)
     auto it = r.m_map.find(strFileName);
     if (it == r.m_map.end())
         return false;
-    if (r.m_lost[strFileName])
-        return true;
-    // A save is a sign of life as well; it finds a lease taken over at once.
-    if (!it->second->Refresh()) {
-        r.m_lost[strFileName] = true;
-        LogLease("Refresh the lease of " + strFileName + " was taken over by another computer");
-        return true;
-    }
-    return false;
+    // A save is a sign of life as well; it finds a lease taken over at once. A refresh that
+    // fails for another reason leaves the lease this program's: the save goes to the record.
+    return it->second->Lost() || it->second->Refresh().m_eFailure == EStoreFailure::kLeaseLost;
+}
+
+bool StudentLeaseTakenOver(const std::string& strFileName, SStudentLeaseHolder& holder)
+{
+    SLeaseRegistry& r = Registry();
+    std::lock_guard<std::mutex> lock(r.m_mutex);
+    auto it = r.m_map.find(strFileName);
+    if (it == r.m_map.end() || !it->second->Lost())
+        return false;
+    holder = it->second->TakenBy();
+    return true;
 }

@@ -16,10 +16,12 @@
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "data/MetronomePattern.h"
+#include "data/UserLoginRules.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoMenu.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "store/StudentLease.h"
 #include "views/KeyboardLayout.h"
 #include "views/ui/ViewGraphMonitoring.h"
 #include "views/ui/ViewKeyboardHands.h"
@@ -603,8 +605,11 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
                 Log("EndOfTyping " + strLog);
                 return;
             }
-            if (!m_pcUserInfo->SaveData()) {
+            const SStoreResult saved = m_pcUserInfo->SaveData();
+            if (!saved) {
                 Log("EndOfTyping SaveData failed");
+                if (saved.m_eFailure == EStoreFailure::kLeaseLost)
+                    OnStudentTakenOver();
                 return;
             }
             LessonLimits(lesson, "EndOfTyping");
@@ -670,6 +675,31 @@ void CFrameTT::OnTypingEnd()
         return;
     if (TvkMessage(this, 160, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         EndOfTyping(false, false);
+}
+
+void CFrameTT::OnStudentTakenOver()
+{
+    SStudentLeaseHolder holder;
+    if (!m_pcUserInfo || !StudentLeaseTakenOver(m_pcUserInfo->m_strFileName, holder))
+        return;
+    const std::string strTakeOver = m_pcUserInfo->m_strFileName + "\n" + holder.m_strToken;
+    if (strTakeOver == m_strTakenOverTold)
+        return;
+    if (QApplication::activeModalWidget()) {
+        // The pause or a sheet is open: ending the typing under it would confuse it.
+        QTimer::singleShot(1000, this, &CFrameTT::OnStudentTakenOver);
+        return;
+    }
+    m_strTakenOverTold = strTakeOver;
+    const std::string strHost = holder.m_strHost.empty() ? std::string("?") : holder.m_strHost;
+    Log("OnStudentTakenOver the student is logged in on " + strHost + "; the typing ends");
+    if (IsTyping())
+        EndOfTyping(false, true);
+    const QString strText = TvkString(kMessageTakenOver)
+                                .arg(QStringFromCp1250(m_pcUserInfo->m_strUserName),
+                                     QString::fromStdString(FormatLeaseSince(holder.m_tSince, std::time(nullptr))),
+                                     QString::fromStdString(strHost));
+    TvkMessageBox(this, kMessageTakenOver, strText, QMessageBox::Warning);
 }
 
 // ---------------------------------------------------------------------------------------------

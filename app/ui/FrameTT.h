@@ -65,6 +65,11 @@ public:
     void PrepareAndShowResults();
     void OnTypingPause();
     void OnTypingEnd();
+    // Another computer took the student over (a refresh of the lease or a save found it): a
+    // running typing ends here without its end page, its try kept beside the record for the
+    // teacher, and the student learns who has the log-in since when (message 4212). Once for
+    // each takeover; while another modal window is open, as soon as it closes.
+    void OnStudentTakenOver();
     void OnHelp();
     void ShowPanes();
 
@@ -131,4 +136,5 @@ private:
     bool m_bHaveEndResults = false;
     bool m_bNumeric = false;
     bool m_bClosing = false;
+    std::string m_strTakenOverTold; // the takeover the student was told of (file name and token)
 };

@@ -164,9 +164,15 @@ void Ctest_formApp::HoldOnlyCurrentStudent()
     KeepOnlyStudentLease(bStudent ? m_cUserInfo.m_strFileName : std::string());
     if (!m_pLeaseTimer) {
         m_pLeaseTimer = new QTimer(this);
-        connect(m_pLeaseTimer, &QTimer::timeout, this, [] { RefreshStudentLeases(); });
+        connect(m_pLeaseTimer, &QTimer::timeout, this, &Ctest_formApp::OnLeaseTimer);
         m_pLeaseTimer->start(CStudentLease::kRefreshSeconds * 1000);
     }
+}
+
+void Ctest_formApp::OnLeaseTimer()
+{
+    if (!RefreshStudentLeases().empty() && m_pFrame)
+        m_pFrame->OnStudentTakenOver();
 }
 
 void Ctest_formApp::OnWizardLessonChange()

@@ -42,6 +42,8 @@ public:
     void OnFileOpenText();
     void OnSettingsSettings();
     void OnAppAbout();
+    // Every minute: refreshes the leases; a student taken over by another computer is told.
+    void OnLeaseTimer();
     // The three view toggles (ID_VIEW_STATISTICS, ID_VIEW_HELPING_HANDS, ID_VIEW_HELPING_KEYBOARD).
     void OnToggleView(int nCommandId);
 

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +47,61 @@ private:
     bool m_bHad = false;
     std::string m_strOld;
 };
+
+// A share that fails requests on lease files: so many opens or reads fail (-1: every one) with
+// m_nErrno; an errno of 0 makes a read find the file empty, as while another computer writes it.
+class CFlakyLeaseDevice : public IStoreDevice
+{
+public:
+    int m_nFailOpens = 0;
+    int m_nFailReads = 0;
+    int m_nErrno = EIO;
+
+    int Open(const std::string& strPath, int nFlags, mode_t nMode) override
+    {
+        const bool bLease = strPath.ends_with(".lock");
+        if (bLease && Take(m_nFailOpens)) {
+            errno = m_nErrno;
+            return -1;
+        }
+        const int fd = IStoreDevice::Open(strPath, nFlags, nMode);
+        if (bLease && fd >= 0)
+            m_leaseFds.insert(fd);
+        return fd;
+    }
+    ssize_t Read(int fd, void* pData, size_t nSize) override
+    {
+        if (m_leaseFds.count(fd) && Take(m_nFailReads)) {
+            errno = m_nErrno;
+            return m_nErrno == 0 ? 0 : -1;
+        }
+        return IStoreDevice::Read(fd, pData, nSize);
+    }
+    int Close(int fd) override
+    {
+        m_leaseFds.erase(fd);
+        return IStoreDevice::Close(fd);
+    }
+
+private:
+    static bool Take(int& nLeft)
+    {
+        if (nLeft == 0)
+            return false;
+        if (nLeft > 0)
+            --nLeft;
+        return true;
+    }
+    std::set<int> m_leaseFds;
+};
+
+int CountConflictFiles(const fs::path& folder)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        n += e.path().string().ends_with(".conflict_a") ? 1 : 0;
+    return n;
+}
 
 class StudentLeaseTest : public ::testing::Test
 {
@@ -229,6 +286,154 @@ TEST_F(StudentLeaseTest, SaveAfterTheLeaseWasTakenOverKeepsTheOtherRecord)
         }
     EXPECT_EQ(conflicts, 1);
     EXPECT_NE(m_folder.ReadLog().find("logged in on another computer"), std::string::npos);
+}
+
+// A share that fails a request on the lease file is no other computer: the lease stays this
+// program's, the failure is logged as a share error, and the next save goes to the record.
+TEST_F(StudentLeaseTest, AShareErrorOnTheLeaseFileIsNoTakeOver)
+{
+    struct SCase
+    {
+        const char* pszWhat;
+        int nFailOpens;
+        int nFailReads;
+        int nErrno;
+        bool bRefreshed; // within the refresh's own tries
+    } cases[] = {
+        {"EIO once on open", 1, 0, EIO, true},
+        {"ESTALE once on read", 0, 1, ESTALE, true},
+        {"empty once (being written)", 0, 1, 0, true},
+        {"EIO on every open", -1, 0, EIO, false},
+        {"ETIMEDOUT on every read", 0, -1, ETIMEDOUT, false},
+        {"EACCES on every open", -1, 0, EACCES, false},
+    };
+    int nStudent = 10;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CFlakyLeaseDevice share;
+        CDataUserInfo student = classroom_fixtures::MakeClassStudent(++nStudent, 1);
+        ASSERT_TRUE(student.SaveData());
+        SStudentLeaseHolder holder;
+        ASSERT_EQ(HoldStudentLease(student.m_strFileName, false, holder, share), ELeaseResult::kAcquired);
+        const size_t nLogBefore = m_folder.ReadLog().size();
+
+        share.m_nFailOpens = c.nFailOpens;
+        share.m_nFailReads = c.nFailReads;
+        share.m_nErrno = c.nErrno;
+        EXPECT_TRUE(RefreshStudentLeases().empty());
+        EXPECT_FALSE(StudentLeaseTakenOver(student.m_strFileName, holder));
+        classroom_fixtures::AddNumberedTry(student, 2);
+        EXPECT_TRUE(student.SaveData()); // its check of the lease meets the share as it is
+        EXPECT_FALSE(StudentLeaseTakenOver(student.m_strFileName, holder));
+
+        CDataUserInfo back;
+        ASSERT_TRUE(back.LoadData(student.m_strFileName));
+        EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 2u);
+        EXPECT_EQ(CountConflictFiles(m_folder.Dir() / "students"), 0);
+        const std::string log = m_folder.ReadLog().substr(nLogBefore);
+        EXPECT_EQ(log.find("taken over"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Refresh share error") != std::string::npos, !c.bRefreshed) << log;
+
+        // The share answers again: the lease is refreshed and still this program's.
+        share.m_nFailOpens = share.m_nFailReads = 0;
+        EXPECT_TRUE(RefreshStudentLeases().empty());
+        EXPECT_FALSE(StudentLeaseLost(student.m_strFileName));
+        ReleaseStudentLeases();
+        EXPECT_FALSE(fs::exists(GetDataFilePath("students", student.m_strFileName) + ".lock"));
+    }
+}
+
+// One lease: the share errors of a refresh are tried again a bounded number of times; only the
+// token of another lease, once read, loses it, and then for good.
+TEST_F(StudentLeaseTest, OnlyAnotherLeaseReadLosesIt)
+{
+    const std::string record = Record("carla.student_a");
+    const std::time_t t0 = 1797000000;
+    CFlakyLeaseDevice share;
+    CStudentLease mine(share);
+    mine.SetShareRetries(3, 0);
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-01");
+        ASSERT_EQ(mine.Acquire(record, false, holder, t0), ELeaseResult::kAcquired);
+    }
+    share.m_nFailReads = 2;
+    EXPECT_TRUE(mine.Refresh(t0 + 60));
+    share.m_nFailReads = 3;
+    const SStoreResult failed = mine.Refresh(t0 + 120);
+    EXPECT_EQ(failed.m_eFailure, EStoreFailure::kShareGone);
+    EXPECT_EQ(failed.m_nErrno, EIO);
+    EXPECT_FALSE(mine.Lost());
+    EXPECT_TRUE(mine.IsOurs());
+    ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", holder, t0 + 121));
+    EXPECT_EQ(holder.m_tRefreshed, t0 + 60);
+
+    // Silent long enough for another computer to take it over.
+    CStudentLease theirs;
+    {
+        CAsComputer pc("PC-02");
+        ASSERT_EQ(theirs.Acquire(record, true, holder, t0 + 600), ELeaseResult::kAcquired);
+    }
+    share.m_nFailReads = 1; // a hiccup first: the retry reads the other token
+    EXPECT_EQ(mine.Refresh(t0 + 601).m_eFailure, EStoreFailure::kLeaseLost);
+    EXPECT_TRUE(mine.Lost());
+    EXPECT_EQ(mine.TakenBy().m_strHost, "PC-02");
+    EXPECT_EQ(mine.TakenBy().m_tSince, t0 + 600);
+    EXPECT_EQ(mine.Refresh(t0 + 660).m_eFailure, EStoreFailure::kLeaseLost);
+    mine.Release();
+    EXPECT_TRUE(theirs.IsOurs());
+    EXPECT_NE(m_folder.ReadLog().find("taken over by PC-02"), std::string::npos);
+}
+
+// The program's leases: a refresh reports the student taken over, and the next save keeps the
+// other computer's record and puts this session's tries into a file of their own.
+TEST_F(StudentLeaseTest, TakenOverStudentIsReportedAndSavedApart)
+{
+    CDataUserInfo mine = classroom_fixtures::MakeClassStudent(4, 1);
+    ASSERT_TRUE(mine.SaveData());
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-01");
+        ASSERT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kAcquired);
+    }
+    const std::string record = GetDataFilePath("students", mine.m_strFileName);
+    const std::time_t tTaken = std::time(nullptr) + 3600;
+    CStudentLease theirs;
+    {
+        CAsComputer pc("PC-02");
+        ASSERT_EQ(theirs.Acquire(record, true, holder, tTaken), ELeaseResult::kAcquired);
+    }
+    CAsComputer pc("PC-01");
+    EXPECT_FALSE(StudentLeaseTakenOver(mine.m_strFileName, holder));
+    EXPECT_EQ(RefreshStudentLeases(), std::vector<std::string>{mine.m_strFileName});
+    EXPECT_TRUE(RefreshStudentLeases().empty()); // reported once
+    ASSERT_TRUE(StudentLeaseTakenOver(mine.m_strFileName, holder));
+    EXPECT_EQ(holder.m_strHost, "PC-02");
+    EXPECT_EQ(holder.m_tSince, tTaken);
+
+    classroom_fixtures::AddNumberedTry(mine, 2);
+    EXPECT_EQ(mine.SaveData().m_eFailure, EStoreFailure::kLeaseLost);
+    EXPECT_EQ(CountConflictFiles(m_folder.Dir() / "students"), 1);
+    CDataUserInfo back;
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 1u);
+
+    // Logging in again while the other computer holds the student changes nothing: the saves
+    // still go beside the record.
+    EXPECT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kHeldElsewhere);
+    KeepOnlyStudentLease(mine.m_strFileName);
+    EXPECT_TRUE(StudentLeaseLost(mine.m_strFileName));
+    EXPECT_EQ(mine.SaveData().m_eFailure, EStoreFailure::kLeaseLost);
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 1u);
+
+    // Once the other computer has let go, the student is this program's again.
+    theirs.Release();
+    EXPECT_EQ(HoldStudentLease(mine.m_strFileName, false, holder), ELeaseResult::kAcquired);
+    EXPECT_FALSE(StudentLeaseTakenOver(mine.m_strFileName, holder));
+    EXPECT_TRUE(mine.SaveData());
+    ASSERT_TRUE(back.LoadData(mine.m_strFileName));
+    EXPECT_EQ(back.m_arrDataLessons.front().m_arrDataOneLessonResults.back().m_arrLessonResults.size(), 2u);
 }
 
 TEST(LeaseSince, TodayShowsTheTimeOtherDaysTheDate)
