@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordKeeper.h"
 #include "app/TypingClock.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
@@ -13,6 +14,7 @@ class CDataLessonParameters;
 class CDataLessonResults;
 class CDataMainFrame;
 class CDataPlaySounds;
+class CDataStore;
 class CFrameTT;
 class CLessonWizard;
 
@@ -20,11 +22,17 @@ class CLessonWizard;
 // logged in, the sound player and the main frame. It leads the student through the log-in
 // wizard at start-up and handles the menu commands that open wizards: log in as another
 // student, another series, another lesson, a text file; the view toggles and the about box.
+// The record goes into the data folder through one store (the program's, or the one a test
+// hands in); a save that fails keeps everything in memory until a later save stores it, and
+// no other student logs in before it is stored.
 class Ctest_formApp : public QObject
 {
     Q_OBJECT
 public:
-    explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance());
+    // pStore: the data folder's store to write through (must outlive the application); null
+    // for a store of the real file system.
+    explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance(),
+                           CDataStore* pStore = nullptr);
     ~Ctest_formApp() override;
 
     // Loads the header pictures and the configuration sets, opens the sound player, creates and
@@ -50,6 +58,7 @@ public:
                      const CDataLessonResults& results);
 
     CFrameTT* Frame() const { return m_pFrame.get(); }
+    CRecordKeeper& Keeper() { return m_cKeeper; }
     bool IsFirstRun() const { return m_bFirstRun; }
 
     std::vector<CDataConfigSet> m_arrConfigSets;
@@ -62,10 +71,13 @@ private:
     // the lease is refreshed every minute.
     void HoldOnlyCurrentStudent();
     // The end of a lesson wizard that chose a series (not a text file): append a new series,
-    // save, start. False when saving failed.
+    // save (a failure is told and the record kept in memory). False when the record cannot be
+    // used: the student was taken over by another computer meanwhile.
     bool FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation);
 
     const ITypingClock* m_pClock;
+    std::unique_ptr<CDataStore> m_pOwnStore; // when no store was handed in
+    CRecordKeeper m_cKeeper;
     std::unique_ptr<CFrameTT> m_pFrame;
     bool m_bFirstRun = true;
     class QTimer* m_pLeaseTimer = nullptr;
