@@ -39,9 +39,8 @@ void Log(const std::string& strMessage)
 
 const char* const kHeaderPictures[] = {"Results.jpg", "Pupil.jpg", "IO.jpg",       "Break.jpg",
                                        "File.jpg",    "Personal.jpg", "Graph.jpg", "Selection.jpg"};
-} // namespace
 
-namespace {
+// The store handed in, else one of the real file system that the application owns.
 CDataStore& StoreOrOwn(CDataStore* pStore, std::unique_ptr<CDataStore>& pOwn)
 {
     if (pStore)

@@ -11,6 +11,7 @@
 #include "app/ui/TastinoApp.h"
 #include "app/ui/pages/PropPageSelectLesson.h"
 #include "app/ui/pages/PropPageSelectLessonType.h"
+#include "app/ui/pages/PropPageSelectTextFile.h"
 #include "app/ui/pages/PropPageUserLogin.h"
 #include "app/ui/pages/PropPageUserLoginNew.h"
 #include "resources/tastino/TastinoMenu.h"
@@ -38,7 +39,6 @@ namespace {
 using EMode = CSwitchableStoreDevice::EMode;
 
 const char* const kStudent = "clara";
-const char* const kPassword = "alt";
 
 constexpr int kPageErrorMode = 4; // the settings sheet's last tab
 
@@ -59,6 +59,7 @@ private:
     std::function<int(CtvkFrameSheet*)> m_onStart;    // "ttwizStart"
     std::function<int(CtvkFrameSheet*)> m_onSettings; // "ttwizSettings"
     int m_nEndPages = 0;                              // "ttwizEnd", rejected
+    std::string m_strPassword = "alt";                // the student's password
 
     void NewHost()
     {
@@ -89,7 +90,7 @@ private:
         m_device.Work();
         NewHost();
         m_nEndPages = 0;
-        m_onStart = [](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, m_strPassword.c_str()); };
         m_pApp = std::make_unique<Ctest_formApp>(&m_clock, &m_store);
         return m_pApp->InitInstance() && Frame()->IsTyping();
     }
@@ -185,12 +186,12 @@ private slots:
         m_store.SetShareRetries(1, 0); // a share's hiccup reaches the student at once
         NewHost();
         m_onStart = [](CtvkFrameSheet* pSheet) {
-            return RegisterNewStudent(pSheet, QString::fromLatin1(kStudent), kPassword);
+            return RegisterNewStudent(pSheet, QString::fromLatin1(kStudent), "alt");
         };
         m_pApp = std::make_unique<Ctest_formApp>(&m_clock, &m_store);
         QVERIFY(m_pApp->InitInstance());
         QVERIFY(!User().m_strFileName.empty());
-        QVERIFY(Stored().CheckPassword(kPassword));
+        QVERIFY(Stored().CheckPassword(m_strPassword));
     }
     void cleanupTestCase() { CloseTutor(); }
 
@@ -435,29 +436,58 @@ private slots:
         QVERIFY(!m_pApp->Keeper().HasUnstored());
     }
 
-    // A new password chosen at the log-in: told with the reason ("Erneut versuchen" while the
-    // share is still gone fails again), the lesson starts with the password in memory, the old
-    // one still opens the stored record; the next log-out stores the new one first.
+    // A new password chosen at the log-in, on the way to a lesson or to a text file: told with
+    // the reason ("Erneut versuchen" while the share is still gone fails again), the typing
+    // starts with the password in memory, the old one still opens the stored record; the next
+    // log-out stores the new one first.
+    void newPasswordIsKeptAndStoredAtTheNextLogOut_data()
+    {
+        QTest::addColumn<bool>("bTextFile");
+        QTest::addColumn<QString>("strNew");
+        QTest::newRow("lesson") << false << QStringLiteral("neu");
+        QTest::newRow("text file") << true << QStringLiteral("neuer");
+    }
     void newPasswordIsKeptAndStoredAtTheNextLogOut()
     {
+        QFETCH(bool, bTextFile);
+        QFETCH(QString, strNew);
+        const std::string strOld = m_strPassword;
+        const std::string strNewPassword = strNew.toStdString();
         QVERIFY(StartApp());
         m_pHost->AnswerMessage(221, QMessageBox::Yes);
         QVERIFY(Frame()->ConfirmEndOfTyping());
+        const QString strTextFile = m_dir.filePath(QStringLiteral("kurz.txt"));
+        {
+            QFile file(strTextFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Ein kurzer Text.\n");
+        }
         m_device.Fail(EMode::kShareAlways);
         m_pHost->AnswerMessage(kPasswordUnstored, QMessageBox::Retry); // then "Später speichern"
-        m_onStart = [](CtvkFrameSheet* pSheet) {
+        m_onStart = [&](CtvkFrameSheet* pSheet) {
             auto* pLogin = PageOf<CPropPageUserLogin>(pSheet, 0);
-            pLogin->m_pEditPassword->setText(QString::fromLatin1(kPassword));
+            pLogin->m_pEditPassword->setText(QString::fromStdString(strOld));
             pLogin->m_pButtonChange->click();
             if (pSheet->GetActiveIndex() != 1)
                 return int(QDialog::Rejected);
             auto* pData = PageOf<CPropPageUserLoginNew>(pSheet, 1);
-            pData->m_pEditPassword->setText(QStringLiteral("neu"));
-            pData->m_pEditConfirmation->setText(QStringLiteral("neu"));
+            pData->m_pEditPassword->setText(strNew);
+            pData->m_pEditConfirmation->setText(strNew);
             pData->OnNext();
             if (pSheet->GetActiveIndex() != 2)
                 return int(QDialog::Rejected);
-            PageOf<CPropPageSelectLessonType>(pSheet, 2)->OnNext();
+            auto* pType = PageOf<CPropPageSelectLessonType>(pSheet, 2);
+            if (bTextFile) {
+                pType->m_pRadioTextFile->click();
+                pType->OnNext();
+                auto* pFile = PageOf<CPropPageSelectTextFile>(pSheet, 5);
+                pFile->m_pEditPath->setText(strTextFile);
+                pFile->OnNext();
+                pSheet->GetPage(6)->OnNext();
+                pSheet->GetPage(7)->OnNext();
+                return pSheet->result();
+            }
+            pType->OnNext();
             auto* pLessons = PageOf<CPropPageSelectLesson>(pSheet, 4);
             pLessons->m_pListLessons->selectRow(0);
             pLessons->OnNext();
@@ -470,8 +500,9 @@ private slots:
                  qPrintable(pMessage->m_strText));
         QVERIFY(pMessage->m_strText.contains(QStringLiteral("antwortet nicht")));
         QVERIFY(Frame()->IsTyping());
-        QVERIFY(User().CheckPassword("neu"));
-        QVERIFY(Stored().CheckPassword(kPassword));
+        QCOMPARE(User().m_bTextFileLesson, bTextFile ? 1 : 0);
+        QVERIFY(User().CheckPassword(strNewPassword));
+        QVERIFY(Stored().CheckPassword(strOld));
         QVERIFY(m_pApp->Keeper().Unstored() & kUnstoredPassword);
         QVERIFY(ReadLog().contains(QStringLiteral("Ctest_formApp::OnWizardStart SaveData failed: ")));
 
@@ -483,9 +514,10 @@ private slots:
         FindTastinoAction(Frame(), ID_WIZARD_START)->trigger();
         QVERIFY(m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizStart")));
         QVERIFY(!m_pApp->Keeper().HasUnstored());
-        QVERIFY(Stored().CheckPassword("neu"));
-        QVERIFY(!Stored().CheckPassword(kPassword));
+        QVERIFY(Stored().CheckPassword(strNewPassword));
+        QVERIFY(!Stored().CheckPassword(strOld));
         QVERIFY(!Message(kUnstoredAtLogOut));
+        m_strPassword = strNewPassword;
     }
 };
 
