@@ -3,10 +3,12 @@
 #include "app/FrameLayout.h"
 #include "app/LessonFlow.h"
 #include "app/PracticeLesson.h"
+#include "app/RecordKeeper.h"
 #include "app/ui/DlgInfo.h"
 #include "app/ui/EditorSettings.h"
 #include "app/ui/PropPageLessonEnd.h"
 #include "app/ui/PropPageLessonStart.h"
+#include "app/ui/RecordSaving.h"
 #include "app/ui/SplitterWndTT.h"
 #include "app/ui/TastinoApp.h"
 #include "app/ui/TypingKeyCatcher.h"
@@ -74,9 +76,10 @@ QSettings WindowSettings()
 }
 } // namespace
 
-CFrameTT::CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock, QWidget* pParent)
+CFrameTT::CFrameTT(Ctest_formApp* pApp, CRecordKeeper& keeper, const ITypingClock* pClock, QWidget* pParent)
     : QMainWindow(pParent)
     , m_pApp(pApp)
+    , m_rKeeper(keeper)
 {
     setObjectName(QStringLiteral("CFrameTT"));
     setWindowTitle(TvkString(128));
@@ -186,8 +189,23 @@ void CFrameTT::closeEvent(QCloseEvent* pEvent)
 {
     m_bClosing = true;
     EndOfTyping(false, true);
+    // What a failed save left in memory is tried once more; the student is warned before it
+    // is lost and may stay.
+    CDataUserInfo* pRecord = m_pApp ? &m_pApp->m_cUserInfo : m_pcUserInfo;
+    if (pRecord && StoreWaitingChanges(this, m_rKeeper, *pRecord, "CFrameTT::closeEvent", true, !m_bNoQuestions) ==
+                       EWaitingChanges::kStay) {
+        m_bClosing = false;
+        pEvent->ignore();
+        return;
+    }
     SaveWindowPosition();
     QMainWindow::closeEvent(pEvent);
+}
+
+void CFrameTT::CloseWithoutQuestions()
+{
+    m_bNoQuestions = true;
+    close();
 }
 
 void CFrameTT::showEvent(QShowEvent* pEvent)
@@ -592,6 +610,7 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
 
     CDataLessonResults results;
     bool bLimitsMet = false;
+    bool bTry = false;
     CDataLessonParameters lesson;
     {
         CWaitCursor wait;
@@ -605,13 +624,7 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
                 Log("EndOfTyping " + strLog);
                 return;
             }
-            const SStoreResult saved = m_pcUserInfo->SaveData();
-            if (!saved) {
-                Log("EndOfTyping SaveData failed");
-                if (saved.m_eFailure == EStoreFailure::kLeaseLost)
-                    OnStudentTakenOver();
-                return;
-            }
+            bTry = true;
             LessonLimits(lesson, "EndOfTyping");
         } else {
             // Left before the first key: no try to store (the end page still offers the lessons).
@@ -623,6 +636,22 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
         }
         m_cEndResults = results;
         m_bHaveEndResults = true;
+    }
+    // The try is in the record now and stays there whatever the save does: a failed save is
+    // told (with "Erneut versuchen"), and the next save, the log-out or the closing stores it.
+    // A student another computer took over is told so by OnStudentTakenOver, not by the save.
+    if (bTry) {
+        SStudentLeaseHolder holder;
+        const bool bTakenOver = StudentLeaseTakenOver(m_pcUserInfo->m_strFileName, holder);
+        if (m_bClosing || bTakenOver)
+            m_rKeeper.Save(*m_pcUserInfo, "CFrameTT::EndOfTyping", kUnstoredTry);
+        else
+            SaveRecordTellingWhy(this, m_rKeeper, *m_pcUserInfo, "CFrameTT::EndOfTyping", kUnstoredTry);
+        if (m_rKeeper.LastResult().m_eFailure == EStoreFailure::kLeaseLost) {
+            if (!m_bClosing)
+                OnStudentTakenOver();
+            return;
+        }
     }
     if (bSilent || m_bClosing)
         return;

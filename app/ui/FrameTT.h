@@ -14,6 +14,7 @@
 class CDataLessonParameters;
 class CDataLessonResults;
 class CDataUserInfo;
+class CRecordKeeper;
 class CSplitterWndTT;
 class CViewGraphMonitoring;
 class CViewKeyboardHands;
@@ -36,10 +37,11 @@ class CFrameTT : public QMainWindow, public IEditorHost
 {
     Q_OBJECT
 public:
-    // pApp may be null (then no sheet is shown and nothing is played); pClock times the
+    // pApp may be null (then no sheet is shown and nothing is played); keeper stores the
+    // student's record (and keeps what a failed save could not store); pClock times the
     // keystrokes.
-    explicit CFrameTT(Ctest_formApp* pApp, const ITypingClock* pClock = &CSteadyTypingClock::Instance(),
-                      QWidget* pParent = nullptr);
+    CFrameTT(Ctest_formApp* pApp, CRecordKeeper& keeper,
+             const ITypingClock* pClock = &CSteadyTypingClock::Instance(), QWidget* pParent = nullptr);
     ~CFrameTT() override;
 
     // Starts the selected lesson of the selected series of the student. Always true.
@@ -58,6 +60,8 @@ public:
     void StartWithText(CDataUserInfo* pcUserInfo, const std::string& strText, const std::string& strConfigSetName,
                        int nMinuteLimit, int nSpeedLimit, double fErrorLimit, SLessonStartInfo info,
                        bool bNumeric);
+    // Ends the typing and stores the try; bSilent leaves out the end page. A save that fails
+    // tells the student why (except while the window closes) and keeps the try.
     void EndOfTyping(bool bCompleted, bool bSilent);
     // True when no typing runs or the student agreed to end it (message 221).
     bool ConfirmEndOfTyping();
@@ -72,6 +76,9 @@ public:
     void OnStudentTakenOver();
     void OnHelp();
     void ShowPanes();
+    // Closes the window without a question (the program ends on a signal): what a failed
+    // save left unstored is tried once more and otherwise logged.
+    void CloseWithoutQuestions();
 
     // IEditorHost
     void OnTypingProgress() override;
@@ -127,6 +134,7 @@ private:
     bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
 
     Ctest_formApp* m_pApp;
+    CRecordKeeper& m_rKeeper;
     bool m_bPracticeTyping = false;   // the typing is a practice lesson
     bool m_bPracticeRequested = false; // a start or end page asked for a practice lesson
     uint64_t m_nPracticeCount = 0;
@@ -137,4 +145,5 @@ private:
     bool m_bNumeric = false;
     bool m_bClosing = false;
     std::string m_strTakenOverTold; // the takeover the student was told of (file name and token)
+    bool m_bNoQuestions = false; // closing without asking
 };

@@ -4,6 +4,7 @@
 #include "app/LessonStartInfo.h"
 #include "app/ui/EndOnSignal.h"
 #include "app/ui/FrameTT.h"
+#include "app/ui/RecordSaving.h"
 #include "app/ui/results/ResultsSheet.h"
 #include "store/DataFolder.h"
 #include "common/Log.h"
@@ -12,6 +13,7 @@
 #include "common/ui/ProgramIcon.h"
 #include "common/ui/QtTranslations.h"
 #include "lessons/LessonSelectionRules.h"
+#include "store/DataStore.h"
 #include "store/StudentLease.h"
 #include "app/ui/pages/LessonWizards.h"
 #include "platform/sound/DataPlaySounds.h"
@@ -40,7 +42,18 @@ const char* const kHeaderPictures[] = {"Results.jpg", "Pupil.jpg", "IO.jpg",    
 } // namespace
 
 Ctest_formApp::Ctest_formApp(const ITypingClock* pClock, IStoreDevice& device)
-    : m_pClock(pClock), m_store(device)
+    : m_pClock(pClock)
+    , m_pOwnStore(std::make_unique<CDataStore>(device))
+    , m_pStore(m_pOwnStore.get())
+    , m_cKeeper(*m_pStore)
+{
+}
+
+Ctest_formApp::Ctest_formApp(const ITypingClock* pClock, CDataStore* pStore)
+    : m_pClock(pClock)
+    , m_pOwnStore(pStore ? nullptr : std::make_unique<CDataStore>())
+    , m_pStore(pStore ? pStore : m_pOwnStore.get())
+    , m_cKeeper(*m_pStore)
 {
 }
 
@@ -70,7 +83,7 @@ bool Ctest_formApp::InitInstance()
     if (!m_pPlaySounds)
         m_pPlaySounds = std::make_unique<CDataPlaySounds>(nullptr, CDataPlaySounds::EStart::kLater);
 
-    m_pFrame = std::make_unique<CFrameTT>(this, m_pClock);
+    m_pFrame = std::make_unique<CFrameTT>(this, m_cKeeper, m_pClock);
     CFrameTT* pFrame = m_pFrame.get();
     const std::pair<int, void (Ctest_formApp::*)()> commands[] = {
         {ID_WIZARD_START, &Ctest_formApp::OnWizardStart},
@@ -107,32 +120,44 @@ void Ctest_formApp::LoadSounds(const CDataUserInfo& user)
 bool Ctest_formApp::FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation)
 {
     wizard.ApplyLessonChoiceTo(record);
-    if (!record.SaveData()) {
-        Log(std::string(pszOperation) + " SaveData failed");
-        TvkSeriousError(m_pFrame.get(), 202);
-        return false;
-    }
-    return true;
+    const unsigned nChanges =
+        kUnstoredLessonChoice | (record.m_bPasswordChanged && !record.m_bNewStudent ? kUnstoredPassword : 0u);
+    // Not stored: the record goes on in memory all the same, and the next save stores it.
+    return SaveRecordTellingWhy(m_pFrame.get(), m_cKeeper, record, std::string("Ctest_formApp::") + pszOperation,
+                                nChanges) ||
+           m_cKeeper.HasUnstored();
 }
 
 void Ctest_formApp::OnWizardStart()
 {
     if (!m_pFrame || !m_pFrame->ConfirmEndOfTyping())
         return;
+    // The student in use logs out: what a failed save left waits is stored first, or the
+    // student stays logged in (another student's record would take its place in memory).
+    if (StoreWaitingChanges(m_pFrame.get(), m_cKeeper, m_cUserInfo, "Ctest_formApp::OnWizardStart", false) !=
+        EWaitingChanges::kStored)
+        return;
     CDataUserInfo record;
     std::vector<CDataUserInfo> arrHeads;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LoadArrayDataUserInfo(m_store, arrHeads);
+    LoadArrayDataUserInfo(*m_pStore, arrHeads);
     QApplication::restoreOverrideCursor();
     std::unique_ptr<CLessonWizard> pWizard =
-        CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets, &m_store);
+        CLessonWizard::CreateWizardStart(record, arrHeads, m_arrConfigSets, m_pStore);
     const bool bAccepted = pWizard->DoModal() == QDialog::Accepted;
-    if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName))
+    if (pWizard->DeletedStudent(m_cUserInfo.m_strFileName)) {
         m_cUserInfo.m_bDeleted = true;
+        m_cKeeper.Forget();
+    }
     if (bAccepted) {
         LoadSounds(record);
         if (pWizard->IsTextFile()) {
             DropNewLessonSeries(record);
+            // A text file stores no try: a new password of a student who has a record is
+            // stored here (a new student is stored with its first series).
+            if (!record.m_bNewStudent && record.m_bPasswordChanged)
+                SaveRecordTellingWhy(m_pFrame.get(), m_cKeeper, record, "Ctest_formApp::OnWizardStart",
+                                     kUnstoredPassword);
             m_cUserInfo = record;
             StartTextFile(*pWizard);
         } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {
@@ -287,10 +312,9 @@ void Ctest_formApp::OnSettingsSettings()
     }
     m_cUserInfo.m_dataSettings = scratch;
     LoadSounds(m_cUserInfo);
-    if (!m_cUserInfo.SaveData()) {
-        Log("OnSettingsSettings SaveData failed");
-        TvkSeriousError(m_pFrame.get(), 202);
-    }
+    // Not stored: the settings apply all the same, and the next save stores them.
+    SaveRecordTellingWhy(m_pFrame.get(), m_cKeeper, m_cUserInfo, "Ctest_formApp::OnSettingsSettings",
+                         kUnstoredSettings);
     m_pFrame->RefreshViews(&m_cUserInfo);
 }
 
@@ -347,7 +371,7 @@ int RunTastino(int argc, char** argv)
     // leave every event loop, a dialog's too; dialogs opened while unwinding return at once.
     CEndOnSignal ending([&tastino] {
         if (tastino.Frame())
-            tastino.Frame()->close();
+            tastino.Frame()->CloseWithoutQuestions();
         QCoreApplication::exit(0);
     });
     if (!tastino.InitInstance() || ending.Requested()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordKeeper.h"
 #include "store/DataStore.h"
 #include "app/TypingClock.h"
 #include "data/DataConfigSet.h"
@@ -14,6 +15,7 @@ class CDataLessonParameters;
 class CDataLessonResults;
 class CDataMainFrame;
 class CDataPlaySounds;
+class CDataStore;
 class CFrameTT;
 class CLessonWizard;
 
@@ -21,6 +23,9 @@ class CLessonWizard;
 // logged in, the sound player and the main frame. It leads the student through the log-in
 // wizard at start-up and handles the menu commands that open wizards: log in as another
 // student, another series, another lesson, a text file; the view toggles and the about box.
+// The record goes into the data folder through one store (the program's, or the one a test
+// hands in); a save that fails keeps everything in memory until a later save stores it, and
+// no other student logs in before it is stored.
 class Ctest_formApp : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,9 @@ public:
     // that fails).
     explicit Ctest_formApp(const ITypingClock* pClock = &CSteadyTypingClock::Instance(),
                            IStoreDevice& device = IStoreDevice::System());
+    // pStore: the data folder's store to write through, handed in by a test (must outlive the
+    // application).
+    Ctest_formApp(const ITypingClock* pClock, CDataStore* pStore);
     ~Ctest_formApp() override;
 
     // Loads the header pictures and the configuration sets, opens the sound player, creates and
@@ -57,7 +65,8 @@ public:
 
     CFrameTT* Frame() const { return m_pFrame.get(); }
     // The data folder's store of this run: every read and write of the data folder goes through it.
-    CDataStore& Store() { return m_store; }
+    CDataStore& Store() { return *m_pStore; }
+    CRecordKeeper& Keeper() { return m_cKeeper; }
     bool IsFirstRun() const { return m_bFirstRun; }
 
     std::vector<CDataConfigSet> m_arrConfigSets;
@@ -70,11 +79,14 @@ private:
     // the lease is refreshed every minute.
     void HoldOnlyCurrentStudent();
     // The end of a lesson wizard that chose a series (not a text file): append a new series,
-    // save, start. False when saving failed.
+    // save (a failure is told and the record kept in memory). False when the record cannot be
+    // used: the student was taken over by another computer meanwhile.
     bool FinishLessonWizard(CDataUserInfo& record, const CLessonWizard& wizard, const char* pszOperation);
 
     const ITypingClock* m_pClock;
-    CDataStore m_store;
+    std::unique_ptr<CDataStore> m_pOwnStore; // when no store was handed in
+    CDataStore* m_pStore;
+    CRecordKeeper m_cKeeper;
     std::unique_ptr<CFrameTT> m_pFrame;
     bool m_bFirstRun = true;
     class QTimer* m_pLeaseTimer = nullptr;

@@ -1,5 +1,6 @@
 #include "common/ui/ModalHost.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 
 namespace {
@@ -12,6 +13,20 @@ public:
                     QMessageBox::StandardButton defaultButton) override
     {
         QMessageBox box(icon, MessageBoxCaption(), strText, buttons, pParent);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        return box.exec();
+    }
+
+    int ShowMessageWithButtonTexts(QWidget* pParent, unsigned, const QString& strText, QMessageBox::Icon icon,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton,
+                                   const MessageButtonTexts& texts) override
+    {
+        QMessageBox box(icon, MessageBoxCaption(), strText, buttons, pParent);
+        for (const auto& text : texts)
+            if (QAbstractButton* pButton = box.button(text.first))
+                pButton->setText(text.second);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         return box.exec();
@@ -51,6 +66,14 @@ int TvkMessageBox(QWidget* pParent, unsigned nMessageId, const QString& strText,
                   QMessageBox::StandardButton defaultButton)
 {
     return ModalHost().ShowMessage(pParent, nMessageId, strText, icon, buttons, defaultButton);
+}
+
+int TvkMessageBoxWithButtonTexts(QWidget* pParent, unsigned nMessageId, const QString& strText,
+                                 QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton, const MessageButtonTexts& texts)
+{
+    return ModalHost().ShowMessageWithButtonTexts(pParent, nMessageId, strText, icon, buttons, defaultButton,
+                                                  texts);
 }
 
 int TvkExecDialog(QDialog* pDialog, const QString& strName)

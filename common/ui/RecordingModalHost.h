@@ -19,6 +19,7 @@ public:
         QString m_strText;
         QMessageBox::Icon m_icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons m_buttons;
+        MessageButtonTexts m_buttonTexts; // the buttons' own texts, when the box gave them
     };
 
     QList<SMessage> m_arrMessages;
@@ -46,7 +47,7 @@ public:
                     QMessageBox::StandardButtons buttons,
                     QMessageBox::StandardButton defaultButton) override
     {
-        m_arrMessages.append({nMessageId, strText, icon, buttons});
+        m_arrMessages.append({nMessageId, strText, icon, buttons, {}});
         for (int i = 0; i < m_answers.size(); ++i)
             if (m_answers[i].first == nMessageId) {
                 QMessageBox::StandardButton answer = m_answers[i].second;
@@ -60,6 +61,16 @@ public:
             if (buttons.testFlag(b))
                 return b;
         return QMessageBox::NoButton;
+    }
+
+    int ShowMessageWithButtonTexts(QWidget* pParent, unsigned nMessageId, const QString& strText,
+                                   QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton,
+                                   const MessageButtonTexts& texts) override
+    {
+        const int nAnswer = ShowMessage(pParent, nMessageId, strText, icon, buttons, defaultButton);
+        m_arrMessages.last().m_buttonTexts = texts;
+        return nAnswer;
     }
 
     int ExecDialog(QDialog* pDialog, const QString& strName) override

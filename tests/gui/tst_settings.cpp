@@ -825,7 +825,7 @@ private slots:
     }
 
     // A sound set that does not load: log and message 246; a record that cannot be saved: the
-    // log line and serious error 202. The settings still apply to the running lesson.
+    // log line and message 4231 with the reason. The settings still apply to the running lesson.
     void failuresOnOk()
     {
         CDataUserInfo& user = m_pApp->m_cUserInfo;
@@ -844,7 +844,12 @@ private slots:
         FindTastinoAction(Frame(), ID_SETTINGS_SETTINGS)->trigger();
         user.m_strFileName = strFileName;
         QVERIFY(m_pHost->HasMessage(246));
-        QVERIFY(m_pHost->HasMessage(202));
+        // The settings are not stored yet: the student learns why.
+        QVERIFY(m_pHost->HasMessage(4231));
+        for (const auto& message : m_pHost->m_arrMessages)
+            if (message.m_nId == 4231)
+                QVERIFY2(message.m_strText.contains(QStringLiteral("Ordner der Daten fehlt")),
+                         qPrintable(message.m_strText));
         QCOMPARE(user.m_dataSettings.m_strSoundType, std::string("fehlt")); // unchanged without a choice
         QCOMPARE(Frame()->m_pViewEditor->Engine().GetErrorMode(), 1);
         QFile log(Program() + QStringLiteral("/log/application.log"));
@@ -852,7 +857,9 @@ private slots:
         QVERIFY(log.readAll().contains("Ctest_formApp::OnSettingsSettings SaveData failed"));
         // Back to a set that loads.
         user.m_dataSettings.m_strSoundType = "standard";
-        QVERIFY(user.SaveData());
+        QVERIFY(m_pApp->Keeper().HasUnstored());
+        QVERIFY(m_pApp->Keeper().Save(user, "Test::failuresOnOk", 0));
+        QVERIFY(!m_pApp->Keeper().HasUnstored());
     }
 
     void theSettingsButtonsOpenTheSheet()
