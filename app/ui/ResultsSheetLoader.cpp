@@ -4,7 +4,6 @@
 #include "app/ui/results/ResultsSheet.h"
 
 #include "common/Log.h"
-#include "common/ProgramPath.h"
 #include "common/ui/ModalHost.h"
 
 #include <QMessageBox>
@@ -13,12 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
 
 ResultsSheetEntry g_pLinkedSheet = nullptr; // the pages linked into the program (tests)
@@ -26,41 +19,27 @@ ResultsSheetEntry g_pModuleSheet = nullptr; // the entry of the loaded module
 std::string g_strModulePath;                // set by a test; empty: the default
 
 // Loads the module and returns its sheet entry; on failure null, with the reason in strError.
-// A module that was loaded stays loaded to the end of the run.
+// Nothing of the module is called before its tag and its version are checked. A module that
+// was loaded stays loaded to the end of the run.
 ResultsSheetEntry LoadModule(const std::string& strPath, std::string& strError)
 {
-    void* pVersion = nullptr;
-    void* pEntry = nullptr;
-#ifdef _WIN32
-    HMODULE hModule = LoadLibraryA(strPath.c_str());
-    if (!hModule) {
-        strError = "cannot load the file (error " + std::to_string(GetLastError()) + ")";
+    CRuntimeModule module;
+    if (!module.Load(strPath, kResultsModuleAbiName, kResultsModuleAbi)) {
+        strError = module.Error();
         return nullptr;
     }
-    pVersion = reinterpret_cast<void*>(GetProcAddress(hModule, kResultsModuleVersionName));
-    pEntry = reinterpret_cast<void*>(GetProcAddress(hModule, kResultsSheetEntryName));
-    auto unload = [hModule] { FreeLibrary(hModule); };
-#else
-    void* pModule = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!pModule) {
-        const char* pszError = dlerror();
-        strError = pszError ? pszError : "cannot load the file";
-        return nullptr;
-    }
-    pVersion = dlsym(pModule, kResultsModuleVersionName);
-    pEntry = dlsym(pModule, kResultsSheetEntryName);
-    auto unload = [pModule] { dlclose(pModule); };
-#endif
+    void* pVersion = module.Symbol(kResultsModuleVersionName);
+    void* pEntry = module.Symbol(kResultsSheetEntryName);
     if (!pVersion || !pEntry) {
         strError = "the file has no entry " + std::string(pVersion ? kResultsSheetEntryName : kResultsModuleVersionName);
-        unload();
+        module.Unload();
         return nullptr;
     }
     const char* pszVersion = reinterpret_cast<ResultsModuleVersion>(pVersion)();
     if (!pszVersion || std::strcmp(pszVersion, TASTINO_VERSION_STRING) != 0) {
         strError = "the module is of version " + std::string(pszVersion ? pszVersion : "?") + ", the tutor of version " +
                    TASTINO_VERSION_STRING;
-        unload();
+        module.Unload();
         return nullptr;
     }
     return reinterpret_cast<ResultsSheetEntry>(pEntry);
@@ -77,12 +56,7 @@ std::string ResultsModulePath()
 {
     if (!g_strModulePath.empty())
         return g_strModulePath;
-    const std::filesystem::path beside = std::filesystem::path(GetExecutableFolder()) / TASTINO_RESULTS_MODULE_NAME;
-    const std::filesystem::path built = std::filesystem::path(TASTINO_RESULTS_MODULE_BUILD_DIR) / TASTINO_RESULTS_MODULE_NAME;
-    std::error_code ec;
-    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(built, ec))
-        return built.string();
-    return beside.string(); // also when neither is there: the place the module belongs
+    return RuntimeModulePath(TASTINO_RESULTS_MODULE_NAME);
 }
 
 void SetResultsModulePath(const std::string& strPath)

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/RuntimeModule.h"
 #include "platform/sound/SoundLayer.h"
+#include "platform/sound/SoundModuleInterface.h"
 
-#include <memory>
 #include <string>
 
 // The sound layer of a module loaded at run time (the layer over ALSA), so that the sound
 // libraries are only loaded when the sound starts. The module is looked for beside the
-// executable, then in the folder the build put it in. A module that cannot be loaded fails Init
-// like a missing output device; SystemMessage then says why. The module stays loaded to the end
-// of the run once it was loaded.
+// executable only (platform/RuntimeModule.h). A module that is missing, cannot be loaded or
+// carries another interface tag than the tutor's fails Init like a missing output device, and
+// none of its functions is called; SystemMessage then says why. The module stays loaded to the
+// end of the run once it was loaded.
 class CModuleSoundLayer : public ISoundLayer
 {
 public:
@@ -26,12 +28,13 @@ public:
     void Close() override;
     std::string SystemMessage() const override;
 
-    // Where the module is looked for: beside the executable when it is there, else where the
-    // build put it.
+    // Where the module is looked for: its file name in the modules' folder.
     static std::string DefaultModulePath();
 
 private:
     std::string m_strModulePath;
-    std::unique_ptr<ISoundLayer> m_pInner;
+    CRuntimeModule m_module;
+    const STastinoSoundModule* m_pTable = nullptr;
+    void* m_pInner = nullptr; // the module's layer, made by its table
     std::string m_strLoadError;
 };

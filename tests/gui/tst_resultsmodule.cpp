@@ -84,9 +84,27 @@ private slots:
         QTest::newRow("missing") << m_dir.filePath(QStringLiteral("gone/libtastino_results.so"))
                                  << QStringLiteral("No such file");
         QTest::newRow("not a library") << text.fileName() << QStringLiteral("cannot be loaded: ");
-        // A library of the tutor that is not the sheet: loads, but has no entry.
-        QTest::newRow("no entry") << QStringLiteral(TASTINO_PROGRAM_DIR "/libtastino_sound_alsa.so")
-                                  << QStringLiteral("the file has no entry");
+        // A library of the tutor that is not the sheet: loads, but has not the sheet's tag.
+        QTest::newRow("another module") << QStringLiteral(TASTINO_PROGRAM_DIR "/libtastino_sound_alsa.so")
+                                        << QStringLiteral("the file has no interface tag TastinoResultsModuleAbi");
+        // Modules that are not the one the tutor was built with: refused before their entries
+        // (each aborts) are called.
+        const QString strForeign = QStringLiteral(TASTINO_FOREIGN_MODULE_DIR "/libtastino_foreign_%1.so");
+        const QString strTheTutors = QStringLiteral(") is not the program's (version %1, interface size %2)")
+                                         .arg(kResultsModuleAbi.m_nVersion)
+                                         .arg(kResultsModuleAbi.m_nInterfaceSize);
+        QTest::newRow("another version") << strForeign.arg(QStringLiteral("wrong_version"))
+                                         << QStringLiteral("the module's interface (version %1, interface size %2")
+                                                    .arg(kResultsModuleAbi.m_nVersion + 1)
+                                                    .arg(kResultsModuleAbi.m_nInterfaceSize) +
+                                                strTheTutors;
+        QTest::newRow("another size") << strForeign.arg(QStringLiteral("wrong_size"))
+                                      << QStringLiteral("the module's interface (version %1, interface size %2")
+                                                 .arg(kResultsModuleAbi.m_nVersion)
+                                                 .arg(kResultsModuleAbi.m_nInterfaceSize + sizeof(void*)) +
+                                             strTheTutors;
+        QTest::newRow("no tag") << strForeign.arg(QStringLiteral("no_tag"))
+                                << QStringLiteral("the file has no interface tag TastinoResultsModuleAbi");
     }
     void unloadableModuleGivesAMessage()
     {

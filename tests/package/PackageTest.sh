@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Usage: PackageTest.sh SOURCE_DIR WORK_DIR MAKE_STUDENT
 # Builds the Debian package from a copy of SOURCE_DIR in WORK_DIR, checks its files, menu entry,
-# metadata and lintian's verdict, installs it, starts the tutor under Xvfb with a fresh HOME,
-# registers a student in that HOME's data folder, removes and purges the package and checks that
-# the record is still there. Exit 77: skipped (neither root nor password-less sudo).
+# metadata, that no binary holds a path of the build, and lintian's verdict, installs it, starts
+# the tutor under Xvfb with a fresh HOME, registers a student in that HOME's data folder, removes
+# and purges the package and checks that the record is still there. Exit 77: skipped (neither
+# root nor password-less sudo).
 set -euo pipefail
 
 src=$1
@@ -102,6 +103,20 @@ for entry in $id $klasse_id; do
   desktop-file-validate "$tree/usr/share/applications/$entry.desktop" || fail "desktop-file-validate $entry"
 done
 appstreamcli validate --no-net "$tree/usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+
+# --- No folder of the build in an installed binary ----------------------------------------------
+# The programs look for their modules beside the executable; a folder of the build compiled into
+# them would be a place any user could fill (the build ran in $work/src, its objects below it).
+binaries=()
+while IFS= read -r -d '' file; do
+  [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] && binaries+=("$file")
+done < <(find "$tree" -type f -print0)
+[ "${#binaries[@]}" -ge 5 ] || fail "only ${#binaries[@]} binaries in the package"
+for file in "${binaries[@]}"; do
+  found=$(strings -a "$file" | grep -F -e "$work" -e "$src" -e obj-x86_64-linux-gnu | head -n 5) || true
+  [ -z "$found" ] || fail "${file#"$tree"} holds a path of the build: $found"
+done
+echo "No build path in the ${#binaries[@]} binaries of the package."
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 # --- Install, start -----------------------------------------------------------------------------

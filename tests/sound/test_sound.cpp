@@ -19,6 +19,10 @@
 
 namespace {
 
+// The player looks for the sound module beside the executable only; this test program lies
+// elsewhere, so it names the build's program folder (a test may point it elsewhere again).
+const bool g_bModuleFolderSet = ::setenv("TASTINO_MODULE_DIR", TASTINO_PROGRAM_DIR, 0) == 0;
+
 // Records every call; a file loads when it exists.
 struct SRecord
 {
@@ -543,6 +547,61 @@ TEST(ModuleSoundLayer, TheBuiltModuleIsFoundAndOpensTheNullDevice)
     ASSERT_TRUE(layer.Init(44100, 32)) << layer.SystemMessage();
     EXPECT_EQ(layer.GetError(), kSoundOk);
     layer.Close();
+}
+
+// A module that is not the one the tutor was built with is refused before any of its functions
+// is called (each of them aborts), and fails like a missing device.
+TEST(ModuleSoundLayer, AModuleWithAnotherTagIsRefusedLikeAMissingOne)
+{
+    const struct
+    {
+        const char* pszKind;
+        const char* pszReason;
+    } cases[] = {
+        {"wrong_version", "is not the program's"},
+        {"wrong_size", "is not the program's"},
+        {"no_tag", "has no interface tag TastinoSoundModuleAbi"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string(TASTINO_FOREIGN_MODULE_DIR) + "/libtastino_foreign_" + c.pszKind + ".so";
+        CModuleSoundLayer layer(path);
+        EXPECT_FALSE(layer.Init(44100, 32)) << c.pszKind;
+        EXPECT_EQ(layer.GetError(), kSoundInitFailed) << c.pszKind;
+        const std::string message = layer.SystemMessage();
+        EXPECT_NE(message.find("the sound module " + path + " cannot be used: "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.pszReason), std::string::npos) << message;
+        EXPECT_EQ(layer.LoadSample("x.wav"), 0);
+        EXPECT_EQ(layer.PlaySample(1), -1);
+        layer.Close();
+    }
+}
+
+// The player looks for the module in the modules' folder only; a foreign module there gives the
+// log line and no sound.
+TEST_F(SoundPlayerLater, AForeignModuleInTheModulesFolderGivesNoSoundAndALogLine)
+{
+    const std::string folder = m_folder.File("modules");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(std::string(TASTINO_FOREIGN_MODULE_DIR) + "/libtastino_foreign_wrong_version.so",
+                               folder + "/libtastino_sound_alsa.so");
+    const char* pszOld = std::getenv("TASTINO_MODULE_DIR");
+    const std::string old = pszOld ? pszOld : "";
+    ::setenv("TASTINO_MODULE_DIR", folder.c_str(), 1);
+    EXPECT_EQ(CModuleSoundLayer::DefaultModulePath(), folder + "/libtastino_sound_alsa.so");
+    CDataPlaySounds player;
+    if (pszOld)
+        ::setenv("TASTINO_MODULE_DIR", old.c_str(), 1);
+    else
+        ::unsetenv("TASTINO_MODULE_DIR");
+
+    EXPECT_EQ(player.m_strInitError, "FSOUND_Init Error!\nError initializing output device.\n");
+    std::string error;
+    EXPECT_EQ(player.SetSoundType("standard", error, 0, 50), 0);
+    const std::string log = Log();
+    EXPECT_NE(log.find("the sound module " + folder + "/libtastino_sound_alsa.so cannot be used: the module's "
+                       "interface (version " + std::to_string(kSoundModuleAbiVersion + 1) + ", "),
+              std::string::npos)
+        << log;
 }
 
 // ALSA's own lines stay off the terminal; the layer keeps the last one for the log.

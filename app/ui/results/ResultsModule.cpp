@@ -11,6 +11,11 @@
 
 extern "C" {
 
+TASTINO_RESULTS_EXPORT STastinoModuleAbi TastinoResultsModuleAbi()
+{
+    return kResultsModuleAbi;
+}
+
 TASTINO_RESULTS_EXPORT const char* TastinoResultsModuleVersion()
 {
     return TASTINO_VERSION_STRING;

@@ -4,6 +4,8 @@
 // module (libtastino_results.so beside the executable) that the tutor loads when the sheet is
 // first shown, so Qt Charts costs nothing before.
 
+#include "platform/RuntimeModule.h"
+
 #include <string>
 
 class CDataLessonParameters;
@@ -39,11 +41,19 @@ void ShowResultsSheet(QWidget* pParent, const SResultsSheetInput& input);
 // The sheet itself (in the module, or linked into a program that carries the pages).
 void RunResultsSheet(QWidget* pParent, const SResultsSheetInput& input);
 
-// The module's entry points, looked up by name.
+// The module's entry points, looked up by name. Its tag (STastinoModuleAbi ()) is read first:
+// the version of this interface and the size of SResultsSheetInput, which crosses it (raise
+// kResultsModuleAbiVersion when the meaning of a field or of the entry changes). Then its
+// program version must be the tutor's, since the pages use the tutor's own classes. Only then
+// is the sheet's entry called.
 using ResultsSheetEntry = void (*)(QWidget* pParent, const SResultsSheetInput* pInput);
 using ResultsModuleVersion = const char* (*)();
+inline constexpr const char* kResultsModuleAbiName = "TastinoResultsModuleAbi";
 inline constexpr const char* kResultsSheetEntryName = "TastinoShowResultsSheet";
 inline constexpr const char* kResultsModuleVersionName = "TastinoResultsModuleVersion";
+inline constexpr uint32_t kResultsModuleAbiVersion = 1;
+inline constexpr STastinoModuleAbi kResultsModuleAbi = {kResultsModuleAbiVersion,
+                                                        uint32_t(sizeof(SResultsSheetInput))};
 
 // What the student reads when the module cannot be loaded.
 inline constexpr const char* kResultsModuleMissingText =
@@ -55,7 +65,7 @@ inline constexpr const char* kResultsModuleMissingText =
 // then not loaded. Null returns to the module.
 void SetLinkedResultsSheet(ResultsSheetEntry pEntry);
 
-// Where the module is looked for: beside the executable, or where the build put it when it is
-// there and not beside the executable. A test may point it elsewhere (an empty path returns to the default).
+// Where the module is looked for: its file name in the modules' folder, beside the executable
+// (platform/RuntimeModule.h). A test may point it elsewhere (an empty path returns to the default).
 std::string ResultsModulePath();
 void SetResultsModulePath(const std::string& strPath);
