@@ -121,12 +121,11 @@ void CDataMainFrame::GetLessonResults(CDataLessonResults& results) const
             results.m_strUserText += c;
         }
     }
-    results.m_fErrorRate = counts.nStrokes > 0 ? static_cast<double>(counts.nErrorStrokes) /
-                                                     static_cast<double>(counts.nStrokes)
-                                               : 0.0;
-    results.m_fTypingSpeed = counts.nTime > 0 ? static_cast<double>(counts.nStrokes) * 1000.0 /
-                                                    static_cast<double>(counts.nTime) * 60.0
-                                              : 0.0;
+    results.m_nStrokes = counts.nStrokes;
+    results.m_nErrorStrokes = counts.nErrorStrokes;
+    results.m_nTimeMs = counts.nTime;
+    results.m_fErrorRate = TryErrorRate(results);
+    results.m_fTypingSpeed = TryTypingSpeed(results);
     results.m_tmspanDuration = counts.nTime / 1000;
     results.m_tmLessonCompleted = CTvkDateTime::GetCurrentTime();
     results.m_nLessonType = 0;

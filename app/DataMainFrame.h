@@ -20,6 +20,9 @@ struct STypedError
     char m_chChar = 0;       // the character typed (CR already turned into LF)
     int32_t m_nCharType = 0; // kCharOrdinary, kCharLineBreak, kCharTab, kCharBackspace, kCharSpace
     int32_t m_nTime = 0;     // milliseconds since the previous keystroke
+    // The character typed when the code page lacks it (m_chChar is then kCharOutsideCodePage);
+    // 0 when not known. Kept while the program runs, not in the record.
+    char32_t m_chTypedUnicode = 0;
 };
 
 // One character of the prepared text.

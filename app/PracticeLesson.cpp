@@ -48,6 +48,11 @@ SWeaknessFigures CurrentSeriesWeakness(const CDataUserInfo& user, const StrokeTa
     return pSeries ? SeriesWeakness(*pSeries, strokes) : SWeaknessFigures();
 }
 
+std::string PracticeCharacters(const SWeaknessFigures& figures)
+{
+    return figures.Weakest(kPracticeCharCount, kPracticeWeaknessFloor);
+}
+
 std::string PracticeUnavailableNote(const CDataUserInfo& user, const SWeaknessFigures& figures)
 {
     if (!SelectedSeries(user))
@@ -57,6 +62,10 @@ std::string PracticeUnavailableNote(const CDataUserInfo& user, const SWeaknessFi
         return "Noch zu wenig geschrieben: Schw\xE4" "chen \xFC" "ben ist m\xF6" "glich, sobald Sie die "
                "gelernten Zeichen in dieser Lektionsreihe je mindestens " +
                std::to_string(kWeaknessMinOccurrences) + "-mal geschrieben haben.";
+    if (PracticeCharacters(figures).empty())
+        return "Keine Schw\xE4" "che zu \xFC" "ben: Kein gelerntes Zeichen hat eine Schw\xE4" "che von 2 oder "
+               "mehr (die Ziffer auf den Tasten der Seite \x84Tastatur\x93 in der Auswertung). Schreiben Sie mit "
+               "der n\xE4" "chsten Lektion weiter.";
     return std::string();
 }
 
@@ -83,7 +92,7 @@ ELessonPrepareResult PreparePracticeStartFromSource(const CDataUserInfo& user, c
         return ELessonPrepareResult::BadLessonIndex;
     const CDataLessonParameters& lesson = series.m_arrDataLessonParameters[static_cast<size_t>(nLesson)];
 
-    strPractised = figures.Weakest(kPracticeCharCount);
+    strPractised = PracticeCharacters(figures);
     if (strPractised.empty() || !GeneratePracticeLessonText(series, nLesson, strSource, strPractised, nSeed, out.m_strText))
         return ELessonPrepareResult::GenerationFailed;
 

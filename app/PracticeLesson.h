@@ -19,8 +19,17 @@ class CDataUserInfo;
 
 // The lesson type of a try made in a practice lesson (0: an ordinary typing).
 inline constexpr int32_t kLessonTypePractice = 1;
-// How many of the weakest characters a practice lesson works on.
+// How many of the weakest characters a practice lesson works on, at most.
 inline constexpr size_t kPracticeCharCount = 3;
+// The weakness a character needs to be practised: a score of 0.2, the digit 2 on the keyboard
+// picture of the results. That is an error rate of 2.4 % alone, or 20 % more time per stroke
+// than the student's own median alone, or both halves together. A character below it is typed
+// well enough: a practice lesson takes fewer characters rather than pad with good ones.
+inline constexpr double kPracticeWeaknessFloor = 0.2;
+
+// The characters a practice lesson works on: the weakest with a score of kPracticeWeaknessFloor
+// or more, at most kPracticeCharCount of them (empty when none is weak).
+std::string PracticeCharacters(const SWeaknessFigures& figures);
 
 inline bool IsPracticeTry(const CDataLessonResults& results)
 {
@@ -35,7 +44,8 @@ void AddPracticeTry(CDataOneLessonResults& summary, CDataLessonResults results, 
 // selected lesson; empty figures for a text file or without a series.
 SWeaknessFigures CurrentSeriesWeakness(const CDataUserInfo& user, const StrokeTable& strokes);
 
-// Why a practice lesson cannot start now, as the student reads it; empty when it can.
+// Why a practice lesson cannot start now, as the student reads it (no series, too little typed,
+// no character weak enough); empty when it can.
 std::string PracticeUnavailableNote(const CDataUserInfo& user, const SWeaknessFigures& figures);
 
 // "Geübt werden: ö k ß" for the characters (space, line end and tab by name).

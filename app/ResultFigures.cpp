@@ -93,9 +93,9 @@ SMainResultsFields MainResultsFields(const CDataMainFrame& data, const CDataLess
                                         : Format("%lld", static_cast<long long>(pParams->m_nLessonNumber));
     if (f.m_bPractice)
         f.m_strLessonNumber = "Schw\xE4" "chen \xFC" "ben (Lektion " + f.m_strLessonNumber + ")";
-    f.m_strSpeed = FormatFixed(pResults->m_fTypingSpeed, 1);
+    f.m_strSpeed = FormatFixed(TryTypingSpeed(*pResults), 1);
     f.m_strSpeedLimit = Format("%lld", static_cast<long long>(pParams->m_nSpeedLimit));
-    f.m_strErrorRate = FormatFixed(pResults->m_fErrorRate * 100.0, 2);
+    f.m_strErrorRate = FormatFixed(TryErrorRate(*pResults) * 100.0, 2);
     f.m_strErrorLimit = FormatFixed(pParams->m_nErrorRateLimit * 0.1, 1);
     f.m_strDuration = FormatTimeSpan(pResults->m_tmspanDuration, "%H:%M:%S");
     f.m_strTimeLimit = FormatMinuteLimit(pParams->m_nLessonMinuteLength);

@@ -45,8 +45,8 @@ std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)
             p.m_nLessonIndex = static_cast<int32_t>(nLesson);
             p.m_nLessonNumber = pParams && pParams->m_nLessonNumber > 0 ? pParams->m_nLessonNumber
                                                                         : static_cast<int32_t>(nLesson) + 1;
-            p.m_fSpeed = r.m_fTypingSpeed;
-            p.m_fErrorPercent = r.m_fErrorRate * 100.0;
+            p.m_fSpeed = TryTypingSpeed(r);
+            p.m_fErrorPercent = TryErrorRate(r) * 100.0;
             p.m_nSeconds = r.m_tmspanDuration;
             p.m_nCharacters = static_cast<int32_t>(r.m_strOriginalText.size());
             p.m_bPractice = IsPracticeTry(r);

@@ -92,7 +92,7 @@ int32_t CTypingEngine::CountRefusal(int32_t nMessageId)
     return m_nRefusals > 3 ? nMessageId : 0;
 }
 
-SKeystrokeResult CTypingEngine::OnChar(char chTyped)
+SKeystrokeResult CTypingEngine::OnChar(char chTyped, char32_t chUnicode)
 {
     SKeystrokeResult result;
     if (m_bStopped) {
@@ -128,6 +128,7 @@ SKeystrokeResult CTypingEngine::OnChar(char chTyped)
     if (m_nWhenErrorType == kErrorModeBackspace && bAfterError) {
         result.eOutcome = ETypingOutcome::Refused;
         result.nMessageId = CountRefusal(kMsgCorrectWithBackspace);
+        result.bShowRefusal = true;
         return result;
     }
 
@@ -149,12 +150,15 @@ SKeystrokeResult CTypingEngine::OnChar(char chTyped)
         if (m_nWhenErrorType == kErrorModeNoTwoInARow && bAfterError) {
             result.eOutcome = ETypingOutcome::Refused;
             result.nMessageId = CountRefusal(kMsgTwoErrorsInARow);
+            result.bShowRefusal = true;
             return result;
         }
         STypedError error;
         error.m_chChar = c;
         error.m_nCharType = TypeOfTypedChar(c);
         error.m_nTime = static_cast<int32_t>(elapsed);
+        if (c == kCharOutsideCodePage)
+            error.m_chTypedUnicode = chUnicode;
         tc.m_arrErrors.push_back(error);
         m_nLastErrorPosition = pos;
     }

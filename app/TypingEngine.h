@@ -53,6 +53,7 @@ struct SKeystrokeResult
     bool bTellFrame = false; // call the frame's OnTypingProgress
     bool bPassOn = false;    // hand the key to the default handling
     bool bTextEnded = false; // the position reached the end of the text
+    bool bShowRefusal = false; // refused under the error mode: the student sees a sign of it at once
     int32_t nPosition = -1;  // the position the keystroke was booked at, -1 none
 };
 
@@ -72,6 +73,7 @@ struct STimerTick
 //   start:  engine.SelectKeyboard(index of the named set or -1, keys, chars, sequences);
 //           engine.Initialization(&frameData, text, settings.m_nWhenErrorType);
 //   key:    r = engine.OnChar(byte);  then, in this order:
+//           r.bShowRefusal -> a sign that the key was refused (no focus change);
 //           r.nMessageId -> message box (OK);  r.eSound -> PlayError / PlayStroke /
 //           PlayCorrection;  r.eRedraw -> repaint;  r.bTellFrame -> OnTypingProgress;
 //           r.bPassOn -> let the key go on to the default handling.
@@ -105,7 +107,8 @@ public:
     void SetErrorMode(int32_t nWhenErrorType) { m_nWhenErrorType = nWhenErrorType; }
 
     // One character message (CR, Backspace, Esc and control characters included).
-    SKeystrokeResult OnChar(char chTyped);
+    // chUnicode: the character typed when chTyped is kCharOutsideCodePage (kept with the error).
+    SKeystrokeResult OnChar(char chTyped, char32_t chUnicode = 0);
 
     // Whether OnChar(chTyped) would take the keystroke as right: the expected character, or
     // Backspace right after a recorded wrong keystroke (the correction).

@@ -82,11 +82,11 @@ const SCharWeakness* SWeaknessFigures::Find(char ch) const
     return nullptr;
 }
 
-std::string SWeaknessFigures::Weakest(size_t nMax) const
+std::string SWeaknessFigures::Weakest(size_t nMax, double fMinScore) const
 {
     std::vector<const SCharWeakness*> ranked;
     for (const SCharWeakness& c : m_arrChars)
-        if (c.m_bEnoughData)
+        if (c.m_bEnoughData && c.m_fScore >= fMinScore)
             ranked.push_back(&c);
     std::sort(ranked.begin(), ranked.end(), [](const SCharWeakness* a, const SCharWeakness* b) {
         if (a->m_fScore != b->m_fScore)

@@ -69,9 +69,9 @@ struct SWeaknessFigures
     // Some character has enough data.
     bool HasData() const;
     const SCharWeakness* Find(char ch) const;
-    // Up to nMax characters with enough data, weakest first (higher score, then the higher
-    // error rate, then the lower byte).
-    std::string Weakest(size_t nMax) const;
+    // Up to nMax characters with enough data and a score of at least fMinScore, weakest first
+    // (higher score, then the higher error rate, then the lower byte).
+    std::string Weakest(size_t nMax, double fMinScore = 0.0) const;
 };
 
 // The score of the formula above.

@@ -35,6 +35,24 @@ void CDataLessonResults::CalculateAllValues(int32_t nCount)
         WriteToAppLog(1, kLogLessonData, "CDataLessonResults::CalculateAllValues strAll must be empty");
 }
 
+double TryErrorRate(const CDataLessonResults& results)
+{
+    if (!results.HasCounts())
+        return results.m_fErrorRate;
+    return results.m_nStrokes > 0
+               ? static_cast<double>(results.m_nErrorStrokes) / static_cast<double>(results.m_nStrokes)
+               : 0.0;
+}
+
+double TryTypingSpeed(const CDataLessonResults& results)
+{
+    if (!results.HasCounts())
+        return results.m_fTypingSpeed;
+    return results.m_nTimeMs > 0
+               ? static_cast<double>(results.m_nStrokes) * 1000.0 / static_cast<double>(results.m_nTimeMs) * 60.0
+               : 0.0;
+}
+
 void CDataOneLessonResults::AddTry(const CDataLessonResults& results, int32_t nLesson,
                                    bool bLimitsMet, bool bCompleted)
 {
@@ -47,16 +65,16 @@ void CDataOneLessonResults::AddTry(const CDataLessonResults& results, int32_t nL
     if (bLimitsMet)
         m_bCompleted = 1;
     if (bCompleted) {
-        m_fBestErrorRate = std::min(m_fBestErrorRate, results.m_fErrorRate);
-        m_fBestTypingSpeed = std::max(m_fBestTypingSpeed, results.m_fTypingSpeed);
+        m_fBestErrorRate = std::min(m_fBestErrorRate, TryErrorRate(results));
+        m_fBestTypingSpeed = std::max(m_fBestTypingSpeed, TryTypingSpeed(results));
     }
 }
 
 bool LimitsMet(const CDataLessonResults& results, int32_t nErrorRateLimit, int32_t nSpeedLimit,
                bool bCompleted)
 {
-    return bCompleted && nErrorRateLimit * 0.001 > results.m_fErrorRate &&
-           nSpeedLimit < results.m_fTypingSpeed;
+    return bCompleted && nErrorRateLimit * 0.001 > TryErrorRate(results) &&
+           nSpeedLimit < TryTypingSpeed(results);
 }
 
 bool StoredTryMetLimits(const CDataLessonResults& results, const CDataOneLessonResults& summary,

@@ -18,6 +18,10 @@ public:
     CTvkDateTime m_tmLessonCompleted; // local time at which the record was made
     int32_t m_nLessonType = 0;       // 0 for every record made from a typing
     int32_t m_nTypedToEnd = -1;      // a stored try: 1 typed to its end, 0 ended early, -1 not known (older record)
+    // The counts the two rates are made of; -1 when not known (a record written before they were kept).
+    int64_t m_nStrokes = -1;         // strokes of the typed part
+    int64_t m_nErrorStrokes = -1;    // wrong keystrokes, each weighted with the strokes of its character
+    int64_t m_nTimeMs = -1;          // typing time, milliseconds
     std::string m_strOriginalText;   // the expected characters of the typed part
     std::string m_strUserText;       // per position: the first wrong keystroke, else the expected character
     std::map<char, std::string> m_mapErrorCharacters;   // expected character -> all wrong keystrokes typed for it
@@ -29,10 +33,20 @@ public:
     CDataLessonResults();
     void Reset();
 
+    // Whether the counts are known; the rates below are then made from them.
+    bool HasCounts() const { return m_nStrokes >= 0 && m_nErrorStrokes >= 0 && m_nTimeMs >= 0; }
+
     // Counts each character of the first nCount characters of m_strOriginalText (all of
     // them when nCount <= 0) into m_mapCharacterCount.
     void CalculateAllValues(int32_t nCount);
 };
+
+// The error rate of a try as a fraction: error strokes / strokes from its counts, so that a try
+// shows the same figure before it is saved and after it is read back (the stored m_fErrorRate
+// keeps three decimals); the stored figure for a try without counts.
+double TryErrorRate(const CDataLessonResults& results);
+// The speed of a try in strokes per minute, from its counts alike (m_fTypingSpeed keeps one decimal).
+double TryTypingSpeed(const CDataLessonResults& results);
 
 // The summary of all tries of one lesson of a series.
 class CDataOneLessonResults

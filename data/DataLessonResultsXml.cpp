@@ -3,6 +3,8 @@
 #include "format/DataXml.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,6 +32,19 @@ void AppendTextElement(std::string& out, const char* pszName, const std::string&
     out += ">";
 }
 
+// A stored count: a whole number from 0 on, else -1 (not known).
+int64_t ReadCount(const char* pszValue)
+{
+    if (!pszValue || *pszValue < '0' || *pszValue > '9')
+        return -1;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long long nValue = std::strtoll(pszValue, &pEnd, 10);
+    if (errno != 0 || !pEnd || *pEnd != '\0' || nValue < 0)
+        return -1;
+    return nValue;
+}
+
 } // namespace
 
 std::string FormatXmlDate(const CTvkDateTime& dt)
@@ -55,6 +70,9 @@ void WriteXml(const CDataLessonResults& r, std::string& out)
     out += "m_nLessonType=\"" + std::to_string(r.m_nLessonType) + "\"";
     if (r.m_nTypedToEnd >= 0) // a try of a lesson: whether it was typed to its end
         out += " m_nTypedToEnd=\"" + std::to_string(r.m_nTypedToEnd) + "\"";
+    if (r.HasCounts()) // the counts the rates are made of, so a read try shows the same rates
+        out += " m_nStrokes=\"" + std::to_string(r.m_nStrokes) + "\" m_nErrorStrokes=\"" +
+               std::to_string(r.m_nErrorStrokes) + "\" m_nTimeMs=\"" + std::to_string(r.m_nTimeMs) + "\"";
     out += ">\r\n";
     AppendTextElement(out, kOriginalText, r.m_strOriginalText);
     AppendTextElement(out, kUserText, r.m_strUserText);
@@ -96,7 +114,12 @@ void OnStartElement(CDataLessonResults& r, const char* pszName, const char** ppA
             else if (Is(n, "m_nTypedToEnd")) {
                 const int32_t nValue = XmlAtoi(v);
                 r.m_nTypedToEnd = nValue == 0 || nValue == 1 ? nValue : -1;
-            }
+            } else if (Is(n, "m_nStrokes"))
+                r.m_nStrokes = ReadCount(v);
+            else if (Is(n, "m_nErrorStrokes"))
+                r.m_nErrorStrokes = ReadCount(v);
+            else if (Is(n, "m_nTimeMs"))
+                r.m_nTimeMs = ReadCount(v);
         });
     } else if (Is(pszName, kErrorCharacters)) {
         std::string key, errors;

@@ -90,9 +90,11 @@ SStudentSummary MakeStudentSummary(const CDataUserInfo& user)
             }
         }
     if (pLast) {
-        // As the record file holds them, so that a summary and a record read agree.
-        s.m_fLastSpeed = XmlAtof(FormatFixed(pLast->m_fTypingSpeed, 1).c_str());
-        s.m_fLastErrorPercent = XmlAtof(FormatFixed(pLast->m_fErrorRate, 3).c_str()) * 100.0;
+        // From the try's counts, as a read record gives them, so that a summary and a record read
+        // agree; a try without counts as the record file holds it.
+        s.m_fLastSpeed = pLast->HasCounts() ? TryTypingSpeed(*pLast) : XmlAtof(FormatFixed(pLast->m_fTypingSpeed, 1).c_str());
+        s.m_fLastErrorPercent =
+            (pLast->HasCounts() ? TryErrorRate(*pLast) : XmlAtof(FormatFixed(pLast->m_fErrorRate, 3).c_str())) * 100.0;
         s.m_tmLastPractice = pLast->m_tmLessonCompleted;
         s.m_bLastLimitsMet = pLastLesson->m_bCompleted != 0;
     }

@@ -352,6 +352,12 @@ void CFrameTT::OnNextKeyChanged()
         ShowNextCharacter();
 }
 
+void CFrameTT::OnKeyRefused()
+{
+    if (!m_cDataMainFrame.m_bEnded && !m_pViewKeyboard->isHidden())
+        m_pViewKeyboard->FlashRefusal();
+}
+
 void CFrameTT::ShowEnded()
 {
     // No key to press any more, no cursor: an ended typing must not look as if it went on.

@@ -86,6 +86,7 @@ public:
     void OnEditorFocus(bool bGained, bool& bStopped) override;
     void OnMetronomeTick() override;
     void OnNextKeyChanged() override;
+    void OnKeyRefused() override;
     void PlayStroke() override;
     void PlayError() override;
     void PlayCorrection() override;

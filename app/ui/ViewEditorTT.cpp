@@ -74,6 +74,8 @@ bool CViewEditorTT::Initialization(CDataMainFrame* pcData, const std::string& st
     m_nBlinkPhase = 1;
     m_bCursorOn = true;
     m_bRebuild = true;
+    m_timerRefusal.stop();
+    m_bRefusalShown = false;
     update();
     return true;
 }
@@ -329,7 +331,11 @@ void CViewEditorTT::DrawTypingRow(QPainter& p, int nLine, int y)
         const int x = c.m_nLeft + 10;
         switch (e.m_nCharType) {
         case kCharOrdinary:
-            p.drawText(x, y + 1 + fm.ascent(), QString(QChar(ToUnicode(e.m_chChar))));
+            // A character the code page lacks as it was typed ("ê" for "^").
+            if (e.m_chChar == kCharOutsideCodePage && e.m_chTypedUnicode != 0)
+                p.drawText(x, y + 1 + fm.ascent(), QString::fromUcs4(&e.m_chTypedUnicode, 1));
+            else
+                p.drawText(x, y + 1 + fm.ascent(), QString(QChar(ToUnicode(e.m_chChar))));
             break;
         case kCharLineBreak:
             p.drawImage(x, y, Symbol(SymLineBreak, m_draw.m_colorErrors));
@@ -387,8 +393,61 @@ void CViewEditorTT::paintEvent(QPaintEvent* pEvent)
         DrawTypingRow(p, P + 1, RowY(3));
 
     // A stopped editor (the typing has ended) shows no cursor.
-    if (nPos < nSize && m_bCursorOn && !m_engine.IsStopped() && !m_imgCursor.isNull())
+    const QRect refusal = RefusalRect();
+    if (!refusal.isEmpty()) {
+        // The sign of a refused keystroke: the character to type and its cursor in the error
+        // colour, the cursor shown whatever the blink phase.
+        QColor fill = m_draw.m_colorErrors;
+        fill.setAlpha(70);
+        p.fillRect(refusal, fill);
+        p.setPen(QPen(m_draw.m_colorErrors, 2));
+        p.drawRect(refusal.adjusted(1, 1, -1, -1));
+        if (m_draw.m_nCursorType >= 0 && m_draw.m_nCursorType <= 3)
+            p.drawImage(refusal.left() + 2, RowY(CursorRow()),
+                        EditorCursorPicture(m_draw.m_nCursorType, m_nSignWidth, m_nLineHeight, m_draw.m_colorBackground,
+                                            m_draw.m_colorErrors));
+    } else if (nPos < nSize && m_bCursorOn && !m_engine.IsStopped() && !m_imgCursor.isNull()) {
         p.drawImage(arr[nPos].m_nLeft + 10, RowY(CursorRow()), m_imgCursor);
+    }
+}
+
+QRect CViewEditorTT::RefusalRect() const
+{
+    const CDataMainFrame* pData = m_engine.GetData();
+    if (!m_bRefusalShown || !pData || m_nLines == 0 || m_engine.IsStopped())
+        return QRect();
+    const auto& arr = pData->m_arrTextChars;
+    const int nPos = pData->m_nPosition;
+    if (nPos < 0 || nPos >= static_cast<int>(arr.size()))
+        return QRect();
+    // The character to type (in error mode 1 the wrong one to correct stays behind the cursor)
+    // and the typing row under it; with the previous-line flag the cursor stands in row 1.
+    const int nShake = m_nRefusalSigns % 2 == 1 ? 3 : -3;
+    const int nWidth = std::max(arr[nPos].m_nWidth, m_nSignWidth);
+    const int nCursorRow = CursorRow();
+    return QRect(arr[nPos].m_nLeft + 10 - 2 + nShake, RowY(nCursorRow - 1), nWidth + 4, 2 * m_nLineHeight);
+}
+
+void CViewEditorTT::ShowRefusal()
+{
+    const QRect before = RefusalRect();
+    m_bRefusalShown = true;
+    ++m_nRefusalSigns;
+    m_timerRefusal.start(kRefusalSignMs, this);
+    m_bCursorOn = true;
+    m_nBlinkPhase = 1;
+    update(before | RefusalRect().adjusted(-8, 0, 8, 0));
+    (m_pHost ? *m_pHost : m_noHost).OnKeyRefused();
+}
+
+void CViewEditorTT::EndRefusal()
+{
+    m_timerRefusal.stop();
+    if (!m_bRefusalShown)
+        return;
+    const QRect before = RefusalRect();
+    m_bRefusalShown = false;
+    update(before.adjusted(-8, 0, 8, 0));
 }
 
 // ---- keys, focus, timers ---------------------------------------------------------------------
@@ -430,17 +489,31 @@ void CViewEditorTT::TypeFromDialog(const QString& strTyped)
     if (strTyped.isEmpty())
         return;
     m_engine.RestartClock(); // the time in the dialog does not count
-    for (char ch : TextToChars(strTyped))
-        if (m_engine.TakesKeyFromDialog(ch))
-            TypeChar(ch);
+    for (char32_t cp : strTyped.toUcs4()) {
+        const std::string chars = TextToChars(QString::fromUcs4(&cp, 1));
+        for (char ch : chars)
+            if (m_engine.TakesKeyFromDialog(ch))
+                TypeChar(ch, cp);
+    }
 }
 
-SKeystrokeResult CViewEditorTT::TypeChar(char ch)
+void CViewEditorTT::TypeText(const QString& strText)
+{
+    for (char32_t cp : strText.toUcs4())
+        for (char ch : TextToChars(QString::fromUcs4(&cp, 1)))
+            TypeChar(ch, cp);
+}
+
+SKeystrokeResult CViewEditorTT::TypeChar(char ch, char32_t chUnicode)
 {
     IEditorHost& host = m_pHost ? *m_pHost : m_noHost;
     CDataMainFrame* pData = m_engine.GetData();
     const int nLineBefore = m_nLines > 0 ? FirstShownLine() : 0;
-    const SKeystrokeResult r = m_engine.OnChar(ch);
+    const SKeystrokeResult r = m_engine.OnChar(ch, ch == kCharOutsideCodePage ? chUnicode : 0);
+    if (r.bShowRefusal)
+        ShowRefusal(); // before a message: the sign stands while the student reads it
+    else if (r.eOutcome != ETypingOutcome::PassedOn)
+        EndRefusal();
     QString strTypedInMessage;
     if (r.nMessageId == kMsgTwoErrorsInARow || r.nMessageId == kMsgCorrectWithBackspace) {
         // The student goes on typing while the refusal stands: the key that closes it is typed.
@@ -526,8 +599,14 @@ void CViewEditorTT::keyPressEvent(QKeyEvent* pEvent)
         return;
     }
     bool bPassOn = false;
-    for (char ch : chars)
-        bPassOn = TypeChar(ch).bPassOn;
+    if (TextToChars(pEvent->text()) != chars) { // Enter, Backspace, Tab, Esc
+        for (char ch : chars)
+            bPassOn = TypeChar(ch).bPassOn;
+    } else {
+        for (char32_t cp : pEvent->text().toUcs4())
+            for (char ch : TextToChars(QString::fromUcs4(&cp, 1)))
+                bPassOn = TypeChar(ch, cp).bPassOn;
+    }
     if (bPassOn && chars == "\x1B")
         pEvent->ignore();
     else
@@ -538,8 +617,7 @@ void CViewEditorTT::inputMethodEvent(QInputMethodEvent* pEvent)
 {
     // Dead keys and compose sequences arrive here as the finished character; a pre-edit
     // text (a sequence not finished yet) types nothing.
-    for (char ch : TextToChars(pEvent->commitString()))
-        TypeChar(ch);
+    TypeText(pEvent->commitString());
     pEvent->accept();
 }
 
@@ -620,6 +698,8 @@ void CViewEditorTT::timerEvent(QTimerEvent* pEvent)
         OnMetronomeTimer();
     else if (pEvent->timerId() == m_timerPrepare.timerId())
         PrepareNextLine();
+    else if (pEvent->timerId() == m_timerRefusal.timerId())
+        EndRefusal();
     else
         QWidget::timerEvent(pEvent);
 }

@@ -53,6 +53,8 @@ public:
     virtual void OnMetronomeTick() {}
     // The key to press next changed without a keystroke to report (a Backspace correction).
     virtual void OnNextKeyChanged() {}
+    // The error mode refused a keystroke: the keyboard shows the key to type instead.
+    virtual void OnKeyRefused() {}
     virtual void PlayStroke() {}
     virtual void PlayError() {}
     virtual void PlayCorrection() {}
@@ -84,7 +86,8 @@ public:
 
     // One character as the keyboard delivers it (tests and the key handler); returns the
     // engine's verdict after the editor acted on it.
-    SKeystrokeResult TypeChar(char ch);
+    // chUnicode: the character typed when ch is kCharOutsideCodePage (shown in the typing row).
+    SKeystrokeResult TypeChar(char ch, char32_t chUnicode = 0);
     // Types what the student typed into a dialog that stood over the editor (the pause
     // dialog, a refusal message), as the next keystrokes with the clock restarted; Space,
     // Enter and Tab only where they are right (they also close a dialog).
@@ -109,6 +112,14 @@ public:
     int LineHeight() const { return m_nLineHeight; }
     int SignWidth() const { return m_nSignWidth; }
     bool IsCursorShown() const { return m_bCursorOn; }
+    // For a moment after a keystroke the error mode refused, the character to type and the
+    // cursor under it stand in the error colour, the mark a few pixels aside, to the other side
+    // at each further refusal (so that every refused key shows). The focus stays where it is.
+    bool IsRefusalShown() const { return m_bRefusalShown; }
+    int RefusalSigns() const { return m_nRefusalSigns; }
+    // The area the sign takes (empty while none is shown).
+    QRect RefusalRect() const;
+    static constexpr int kRefusalSignMs = 700;
     // Lays the text out now (normally done by the next paint).
     void EnsureLayout();
     int LineCount() const { return m_nLines; }
@@ -150,6 +161,10 @@ private:
     int CursorRow() const;
     QRect TypingRowsRect() const;
     void RestartMetronome();
+    // Types each character of a text (an input method's commit, a key's text).
+    void TypeText(const QString& strText);
+    void ShowRefusal();
+    void EndRefusal();
     char16_t ToUnicode(char ch) const;
 
     CTypingEngine m_engine;
@@ -169,6 +184,9 @@ private:
     QBasicTimer m_timer1;
     QBasicTimer m_timer2;
     QBasicTimer m_timerPrepare; // idle time after a paint: PrepareNextLine
+    QBasicTimer m_timerRefusal; // ends the sign of a refused keystroke
+    bool m_bRefusalShown = false;
+    int m_nRefusalSigns = 0;
 
     // Pictures: all lines in the text colours and in the done colour, symbols, cursor.
     // Lines are rendered when first shown and kept until the layout or the look changes.

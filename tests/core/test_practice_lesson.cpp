@@ -71,6 +71,56 @@ TEST(PracticeLesson, StartsOnTheWeakestCharactersWithTheLessonsLimits)
     EXPECT_NE(prep.m_info.m_strLessonDescription.find(prep.m_info.m_strPractised), std::string::npos);
 }
 
+// Only characters with a real weakness are practised (a score of kPracticeWeaknessFloor, the
+// digit 2 of the keyboard picture, or more), weakest first and at most three; a good character
+// never pads the list, and with none weak enough there is no practice lesson.
+TEST(PracticeLesson, PractisesOnlyCharactersWithARealWeakness)
+{
+    struct Char
+    {
+        char ch;
+        double score;
+        bool enough;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Char> chars;
+        const char* practised;
+    } cases[] = {
+        {"space at 0 does not pad e and i", {{'e', 0.6, true}, {' ', 0.0, true}, {'i', 0.35, true}}, "ei"},
+        {"the floor itself counts", {{'a', 0.2, true}, {'b', 0.199, true}}, "a"},
+        {"three at most, weakest first",
+         {{'a', 0.3, true}, {'b', 0.9, true}, {'c', 0.5, true}, {'d', 0.25, true}},
+         "bca"},
+        {"too little data is never weak", {{'x', 1.0, false}, {'y', 0.21, true}}, "y"},
+        {"nothing weak enough", {{'a', 0.19, true}, {' ', 0.0, true}}, ""},
+    };
+    const CDataUserInfo user = Student(10);
+    for (const auto& c : cases) {
+        SWeaknessFigures figures;
+        for (const Char& ch : c.chars) {
+            SCharWeakness w;
+            w.m_ch = ch.ch;
+            w.m_fScore = ch.score;
+            w.m_bEnoughData = ch.enough;
+            figures.m_arrChars.push_back(w);
+        }
+        EXPECT_EQ(PracticeCharacters(figures), c.practised) << c.name;
+        SLessonPreparation prep;
+        std::string practised;
+        const ELessonPrepareResult result = PreparePracticeStartFromSource(user, figures, 3, kSource, prep, practised);
+        if (*c.practised) {
+            EXPECT_EQ(PracticeUnavailableNote(user, figures), "") << c.name;
+            EXPECT_EQ(practised, c.practised) << c.name;
+            EXPECT_EQ(prep.m_info.m_strPractised, PractisedCharactersLine(c.practised)) << c.name;
+        } else {
+            EXPECT_EQ(PracticeUnavailableNote(user, figures).rfind("Keine Schw\xE4" "che zu \xFC" "ben", 0), 0u);
+            EXPECT_EQ(result, ELessonPrepareResult::GenerationFailed);
+        }
+    }
+}
+
 TEST(PracticeLesson, UnavailableWithoutDataOrSeries)
 {
     const struct

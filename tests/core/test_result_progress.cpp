@@ -1,11 +1,13 @@
 // The stored tries over time and their export for spreadsheets.
 
 #include "app/ResultProgress.h"
+#include "app/ResultFigures.h"
 #include "app/LessonFlow.h"
 #include "app/PracticeLesson.h"
 #include "data/DataLessonResults.h"
 #include "format/Data_tvkCoding.h"
 #include "data/DataUserInfo.h"
+#include "data/StudentSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +262,107 @@ TEST(ResultProgress, WriteAndFailedWrite)
         ++nFiles;
     EXPECT_EQ(nFiles, 2u); // the first export and the folder
     fs::remove_all(dir);
+}
+
+// A try read back from the record shows the rates it showed before it was saved, on every page
+// and in the export: the record keeps the counts the rates are made of (the stored fractions
+// alone are rounded to three and one decimals, so 5,44 % would come back as 5,40 % and a try just
+// inside a limit would come back outside it).
+TEST(ResultProgress, ReadRecordShowsTheRatesOfTheTyping)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t chars;       // 'a' (one stroke), the first nCapitals of them 'A' (two strokes)
+        int32_t capitals;
+        int32_t errors;      // one wrong keystroke on each of the first positions
+        int64_t timeMs;      // typing time, spread over the characters
+        int32_t speedLimit;
+        int32_t errorTenths;
+        const char* errorPercent; // as the summary page shows it
+        const char* speed;
+        bool met;
+    };
+    const Case cases[] = {
+        {"5,44 % (stored 0.054)", 147, 0, 8, 14700, 60, 60, "5.44", "600.0", true},
+        {"0,62 % (stored 0.006)", 161, 0, 1, 16100, 60, 10, "0.62", "600.0", true},
+        {"errors on capitals weigh 2", 61, 4, 3, 9150, 60, 110, "9.23", "426.2", true},
+        {"just inside the error limit", 440, 0, 13, 44000, 60, 30, "2.95", "600.0", true},
+        {"just above the speed limit", 2501, 0, 0, 1500000, 100, 50, "0.00", "100.0", true},
+        {"just below the speed limit", 2499, 0, 0, 1500000, 100, 50, "0.00", "100.0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataUserInfo user;
+        user.m_strUserName = "anna";
+        CDataLessons series;
+        series.m_strLessonsName = "S";
+        series.m_arrDataLessonParameters = {Params(1, c.speedLimit, c.errorTenths)};
+        user.m_arrDataLessons = {series};
+        user.m_nSelectedDataLessonsIndex = 0;
+        CDataMainFrame data;
+        data.m_arrTextChars.resize(static_cast<size_t>(c.chars));
+        for (int32_t i = 0; i < c.chars; ++i) {
+            STextChar& tc = data.m_arrTextChars[static_cast<size_t>(i)];
+            tc.m_chChar = i < c.capitals ? 'A' : 'a';
+            tc.m_nStrokes = i < c.capitals ? 2 : 1;
+            tc.m_nTime = static_cast<int32_t>(c.timeMs / c.chars);
+            if (i < c.errors)
+                tc.m_arrErrors.push_back(STypedError{'s', 0, 100});
+        }
+        data.m_arrTextChars.back().m_nTime += static_cast<int32_t>(c.timeMs % c.chars);
+        data.m_nPosition = c.chars;
+        CDataLessonResults results;
+        bool bLimitsMet = false;
+        std::string strLog;
+        ASSERT_TRUE(RecordLessonTry(user, data, true, results, bLimitsMet, strLog));
+        EXPECT_EQ(bLimitsMet, c.met);
+
+        std::string strXml;
+        WriteXml(user, strXml);
+        CData_tvkCoding lines;
+        lines.SetFromText(strXml);
+        CDataUserInfo read;
+        ASSERT_TRUE(read.LoadDataFromLines(lines));
+        ASSERT_EQ(read.m_arrDataLessons.size(), 1u);
+        const CDataOneLessonResults& readLesson = read.m_arrDataLessons[0].m_arrDataOneLessonResults.at(0);
+        ASSERT_EQ(readLesson.m_arrLessonResults.size(), 1u);
+        const CDataLessonResults& readTry = readLesson.m_arrLessonResults[0];
+        EXPECT_EQ(readTry.m_nStrokes, c.chars + c.capitals);
+
+        // The summary page, the progress points, the export and the class overview's figures.
+        const CDataLessonParameters& params = user.m_arrDataLessons[0].m_arrDataLessonParameters[0];
+        const SMainResultsFields before = MainResultsFields(data, &params, &results, &user, false, false);
+        const SMainResultsFields after = MainResultsFields(data, &params, &readTry, &read, false, false);
+        EXPECT_EQ(before.m_strErrorRate, c.errorPercent);
+        EXPECT_EQ(after.m_strErrorRate, c.errorPercent);
+        EXPECT_EQ(before.m_strSpeed, c.speed);
+        EXPECT_EQ(after.m_strSpeed, c.speed);
+        const std::vector<SProgressPoint> pointsBefore = SeriesProgress(user.m_arrDataLessons[0]);
+        const std::vector<SProgressPoint> pointsAfter = SeriesProgress(read.m_arrDataLessons[0]);
+        ASSERT_EQ(pointsBefore.size(), 1u);
+        ASSERT_EQ(pointsAfter.size(), 1u);
+        EXPECT_DOUBLE_EQ(pointsAfter[0].m_fErrorPercent, pointsBefore[0].m_fErrorPercent);
+        EXPECT_DOUBLE_EQ(pointsAfter[0].m_fSpeed, pointsBefore[0].m_fSpeed);
+        EXPECT_EQ(pointsAfter[0].m_bLimitsMet, c.met);
+        EXPECT_EQ(pointsBefore[0].m_bLimitsMet, c.met);
+        const std::string strCsv = ResultsCsv(user);
+        EXPECT_EQ(ResultsCsv(read), strCsv);
+        std::string strPercent = c.errorPercent;
+        std::replace(strPercent.begin(), strPercent.end(), '.', ',');
+        EXPECT_NE(strCsv.find(";" + strPercent + (c.met ? ";ja\r\n" : ";nein\r\n")), std::string::npos) << strCsv;
+        EXPECT_EQ(MakeStudentSummary(read), MakeStudentSummary(user));
+    }
+
+    // A try of an older record, without counts: the stored fractions, as before.
+    CDataLessonResults old;
+    old.m_fErrorRate = 0.054;
+    old.m_fTypingSpeed = 123.4;
+    EXPECT_FALSE(old.HasCounts());
+    EXPECT_DOUBLE_EQ(TryErrorRate(old), 0.054);
+    EXPECT_DOUBLE_EQ(TryTypingSpeed(old), 123.4);
+    // Counts that say nothing was typed: no rate.
+    old.m_nStrokes = old.m_nErrorStrokes = old.m_nTimeMs = 0;
+    EXPECT_EQ(TryErrorRate(old), 0.0);
+    EXPECT_EQ(TryTypingSpeed(old), 0.0);
 }

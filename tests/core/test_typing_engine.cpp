@@ -252,6 +252,8 @@ void RunSteps(CTypingEngine& engine, CManualTypingClock& clock, CDataMainFrame& 
         EXPECT_EQ(r.eOutcome, steps[i].outcome) << "step " << i;
         EXPECT_EQ(data.m_nPosition, steps[i].position) << "step " << i;
         EXPECT_EQ(r.nMessageId, steps[i].message) << "step " << i;
+        // Every key the error mode refuses, the first three as well, gets its sign at once.
+        EXPECT_EQ(r.bShowRefusal, steps[i].outcome == ETypingOutcome::Refused) << "step " << i;
     }
 }
 
@@ -387,6 +389,7 @@ TEST_F(TypingEngineTest, StoppedEditorShowsMessage222FromTheFourthKey)
         EXPECT_EQ(r.eOutcome, ETypingOutcome::Refused);
         EXPECT_EQ(r.nMessageId, message);
         EXPECT_TRUE(r.bPassOn);
+        EXPECT_FALSE(r.bShowRefusal); // the typing is over: message 222, no sign of a refusal
     }
     EXPECT_FALSE(m_engine.IsMetronomeActive());
     // The next text starts afresh.

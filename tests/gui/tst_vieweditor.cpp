@@ -65,6 +65,7 @@ public:
     void PlayStroke() override { m_calls << QStringLiteral("stroke"); }
     void PlayError() override { m_calls << QStringLiteral("error"); }
     void PlayCorrection() override { m_calls << QStringLiteral("correction"); }
+    void OnKeyRefused() override { m_calls << QStringLiteral("refused"); }
     bool FindConfigSet(const std::string& strName, SEditorKeyboard& keyboard) override
     {
         if (strName != "Deutsch")
@@ -278,6 +279,70 @@ private slots:
             e.Type(QStringLiteral("a"));
             QCOMPARE(e.data.m_nPosition, 1);
         }
+        SetModalHost(nullptr);
+    }
+
+    // Every key the error mode refuses shows at once, the first three (before message 149 or
+    // 150) as well: the character to type and its cursor turn red, the mark moving aside at each
+    // further refusal, the frame is told (it flashes the key), and the focus stays with the
+    // editor. The sign goes after a moment, or at once with the next key taken.
+    void everyRefusedKeyShowsAtOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("next"); // the key taken after the refusals
+        QTest::newRow("no two errors in a row") << int(kErrorModeNoTwoInARow) << QStringLiteral("b");
+        QTest::newRow("correct with Backspace") << int(kErrorModeBackspace) << QStringLiteral("\b");
+    }
+    void everyRefusedKeyShowsAtOnce()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, next);
+        CRecordingModalHost modal;
+        SetModalHost(&modal);
+        SEditor e("abc def", mode);
+        e.editor.activateWindow();
+        e.editor.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&e.editor));
+        QTRY_VERIFY(e.editor.hasFocus());
+        auto redInSign = [&e] {
+            const QImage img = e.editor.grab().toImage();
+            const QColor red = e.editor.DisplayParameters().m_colorErrors;
+            const QRect r = e.editor.RefusalRect().intersected(img.rect());
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (img.pixelColor(x, y) == red)
+                        ++n;
+            return n;
+        };
+        e.Type(QStringLiteral("x")); // wrong: recorded, no refusal
+        QVERIFY(!e.editor.IsRefusalShown());
+        QVERIFY(e.editor.RefusalRect().isEmpty());
+        QRect last;
+        for (int i = 1; i <= 4; ++i) {
+            e.Type(QStringLiteral("y"));
+            QVERIFY2(e.editor.IsRefusalShown(), qPrintable(QStringLiteral("refusal %1").arg(i)));
+            QCOMPARE(e.editor.RefusalSigns(), i);
+            QCOMPARE(e.host.m_calls.count(QStringLiteral("refused")), i);
+            QVERIFY2(redInSign() > e.editor.LineHeight(), "the sign is drawn at once");
+            if (i == 2)
+                SaveScreenshot(&e.editor, QStringLiteral("editor_refused_key_mode%1").arg(mode));
+            QVERIFY(e.editor.RefusalRect() != last); // each refusal moves the mark
+            last = e.editor.RefusalRect();
+            QVERIFY(e.editor.hasFocus());
+        }
+        QCOMPARE(modal.m_arrMessages.size(), 1); // the message still comes at the fourth
+        QCOMPARE(e.data.m_nPosition, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!e.editor.IsRefusalShown(), 5000); // for a moment only
+        QVERIFY(e.editor.RefusalRect().isEmpty());
+        e.Type(QStringLiteral("y"));
+        QVERIFY(e.editor.IsRefusalShown());
+        if (next == QStringLiteral("\b"))
+            QTest::keyClick(&e.editor, Qt::Key_Backspace);
+        else
+            e.Type(next);
+        QVERIFY(!e.editor.IsRefusalShown()); // the key taken ends the sign
+        QCOMPARE(e.host.m_calls.count(QStringLiteral("refused")), 5);
         SetModalHost(nullptr);
     }
 

@@ -520,6 +520,64 @@ private slots:
         QCOMPARE(view.ScreenBytes(), scaled ? view.Screen().sizeInBytes() : 0);
     }
 
+    // A refused keystroke: the keys of the character to type flash red for a moment, at scale 1
+    // and scaled, whatever the blink phase; the next character ends the flash at once.
+    void refusalFlashesTheKeysToType_data()
+    {
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("scale 1") << false;
+        QTest::newRow("scaled") << true;
+    }
+    void refusalFlashesTheKeysToType()
+    {
+        QFETCH(bool, scaled);
+        CViewKeyboardHands view;
+        Start(view, "standard", false, false);
+        view.SetScaleToFit(scaled);
+        view.resize(scaled ? 1300 : 800, scaled ? 520 : 390);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.SetNextSelection('A'); // the key and a Shift key
+        QVERIFY(!view.IsRefusalShown());
+        QVERIFY(view.RefusalRects().empty());
+        auto redIn = [&view](const QRect& r) {
+            const QImage img = view.grab().toImage();
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom() && y < img.height(); ++y)
+                for (int x = r.left(); x <= r.right() && x < img.width(); ++x) {
+                    const QColor c = img.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() < 90 && c.blue() < 90)
+                        ++n;
+                }
+            return n;
+        };
+        view.FlashRefusal();
+        QVERIFY(view.IsRefusalShown());
+        const std::vector<QRect> flashed = view.RefusalRects();
+        QCOMPARE(flashed.size(), size_t(2)); // the letter and its Shift key
+        auto redInFlashed = [&] {
+            int n = 0;
+            for (const QRect& r : flashed)
+                n += redIn(r);
+            return n;
+        };
+        if (!m_strShots.isEmpty())
+            view.grab().save(m_strShots + (scaled ? QStringLiteral("/keyboard_refusal_scaled.png")
+                                                  : QStringLiteral("/keyboard_refusal.png")));
+        for (int phase = 0; phase < 2; ++phase) {
+            for (const QRect& r : flashed)
+                QVERIFY2(redIn(r) > r.width(), "the flashed key shows red");
+            view.BlinkStep();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!view.IsRefusalShown(), 5000); // for a moment only
+        QCOMPARE(redInFlashed(), 0);
+        view.FlashRefusal();
+        QVERIFY(redInFlashed() > 0);
+        view.SetNextSelection('b'); // the next character: the flash ends at once
+        QVERIFY(!view.IsRefusalShown());
+        QCOMPARE(redInFlashed(), 0);
+    }
+
     // The pane composed in the paint shows what a kept pane, changed key by key at each blink,
     // shows: the same sets and selections, once at scale 1 and once scaled by two (where the
     // pane is kept) to the same composed size.

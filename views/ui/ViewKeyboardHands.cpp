@@ -132,6 +132,11 @@ void CViewKeyboardHands::ApplySelectionRange()
 
 void CViewKeyboardHands::SetNextSelection(char ch)
 {
+    if (m_bRefusalShown) { // the next key to type: the flash of the last one ends
+        UpdateRefusalRects();
+        m_bRefusalShown = false;
+        m_timerRefusal.stop();
+    }
     ApplySelectionRange();
     m_selection.SetCharacter(ch, m_keyboard);
     m_timer.stop();
@@ -616,16 +621,57 @@ void CViewKeyboardHands::paintEvent(QPaintEvent* pEvent)
         painter.setClipRegion(pEvent->region());
         FillBands(painter, rect());
         DrawPictures(painter);
-        return;
-    }
-    if (m_fScale == 1.0) {
+    } else if (m_fScale == 1.0) {
         for (const QRect& r : pEvent->region())
             painter.drawImage(r.topLeft(), m_imgScreen, r);
-        return;
+    } else {
+        painter.setClipRegion(pEvent->region());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, m_imgScreen.width() * m_fScale, m_imgScreen.height() * m_fScale),
+                          m_imgScreen);
     }
-    painter.setClipRegion(pEvent->region());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, m_imgScreen.width() * m_fScale, m_imgScreen.height() * m_fScale), m_imgScreen);
+    if (m_bRefusalShown) {
+        // Over the keys of the character to type, whatever their blink phase.
+        painter.setClipRegion(pEvent->region());
+        const QColor red(223, 2, 23);
+        for (const QRect& r : RefusalRects()) {
+            painter.fillRect(r, QColor(red.red(), red.green(), red.blue(), 90));
+            painter.setPen(QPen(red, 3));
+            painter.drawRect(r.adjusted(1, 1, -2, -2));
+        }
+    }
+}
+
+std::vector<QRect> CViewKeyboardHands::RefusalRects() const
+{
+    std::vector<QRect> rects;
+    if (!m_bRefusalShown || !m_bInitialised || !KeyboardDrawn() || m_imgNormal.isNull())
+        return rects;
+    const bool keypadOnly = !m_bShowMainBlock;
+    const int32_t sourceShift = keypadOnly ? m_layout.m_nMainWidth : 0;
+    const int32_t screenX = m_nOffset + (keypadOnly ? KeypadShift() : 0);
+    for (const SViewRect& r : m_selection.m_arrHighlight) {
+        const QRectF f((r.m_nLeft - sourceShift + screenX) * m_fScale, r.m_nTop * m_fScale, r.Width() * m_fScale,
+                       r.Height() * m_fScale);
+        rects.push_back(f.toAlignedRect());
+    }
+    return rects;
+}
+
+void CViewKeyboardHands::FlashRefusal()
+{
+    m_bRefusalShown = true;
+    m_timerRefusal.start(kRefusalFlashMs, this);
+    if (m_bScreenDirty || m_sizeComposed != ComposedSize())
+        update();
+    else
+        UpdateRefusalRects();
+}
+
+void CViewKeyboardHands::UpdateRefusalRects()
+{
+    for (const QRect& r : RefusalRects())
+        update(r);
 }
 
 void CViewKeyboardHands::resizeEvent(QResizeEvent* pEvent)
@@ -636,8 +682,13 @@ void CViewKeyboardHands::resizeEvent(QResizeEvent* pEvent)
 
 void CViewKeyboardHands::timerEvent(QTimerEvent* pEvent)
 {
-    if (pEvent->timerId() == m_timer.timerId())
+    if (pEvent->timerId() == m_timer.timerId()) {
         BlinkStep();
+    } else if (pEvent->timerId() == m_timerRefusal.timerId()) {
+        m_timerRefusal.stop();
+        UpdateRefusalRects();
+        m_bRefusalShown = false;
+    }
     else
         CViewExtension::timerEvent(pEvent);
 }

@@ -39,6 +39,13 @@ public:
                    const STvkLogFont& font, const std::string& strConfigSetName, bool bColorKeyboard,
                    bool bShowKeypad, bool bShowMainBlock);
     void SetNextSelection(char ch);
+    // The student typed a key the editor refused: the keys of the character to type flash in
+    // red for a moment (kRefusalFlashMs), each refusal anew. The focus is not touched.
+    void FlashRefusal();
+    bool IsRefusalShown() const { return m_bRefusalShown; }
+    // Where the flash stands in the pane (empty while none is shown or no key is lit).
+    std::vector<QRect> RefusalRects() const;
+    static constexpr int kRefusalFlashMs = 700;
     int32_t GetPreferredHeight();
     // The width the pictures need at their own size.
     int32_t GetPreferredWidth();
@@ -91,6 +98,7 @@ private:
     // The keyboard with its lit keys and the hands with the fingers shown, over the fill.
     void DrawPictures(QPainter& painter) const;
     void ApplySelectionRange();
+    void UpdateRefusalRects();
 
     KeyboardLookup m_lookup;
     std::string m_strSetName;
@@ -136,4 +144,6 @@ private:
     bool m_bInitialised = false;
     bool m_bPicturesDirty = false;
     QBasicTimer m_timer;
+    QBasicTimer m_timerRefusal;
+    bool m_bRefusalShown = false;
 };
