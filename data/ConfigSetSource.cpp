@@ -225,6 +225,8 @@ private:
             abcd.m_strSentenceSeparators = value;
         else if (name == "alphabet.lower-upper")
             abcd.m_strLowerUpperCombination = value;
+        else if (name == "alphabet.abbreviations")
+            abcd.m_strAbbreviations = value;
         else if (name == "binding.alphabet-file")
             m_set.m_dataAbcdKeyboard.m_strAbcdFileName = value;
         else if (name == "binding.keyboard-file")

@@ -86,6 +86,9 @@ void WriteXml(const CDataAbcd& a, std::string& out)
     AppendXmlAttr(out, "m_strWordSeparators", a.m_strWordSeparators);
     AppendXmlAttr(out, "m_strSentenceSeparators", a.m_strSentenceSeparators);
     AppendXmlAttr(out, "m_strLowerUpperCombination", a.m_strLowerUpperCombination);
+    // Written only when there is a list, so a set or record without one reads as before.
+    if (!a.m_strAbbreviations.empty())
+        AppendXmlAttr(out, "m_strAbbreviations", a.m_strAbbreviations);
     out += ">\r\n";
     CloseTag(out, kAbcdElement);
 }
@@ -109,6 +112,8 @@ void OnStartElement(CDataAbcd& a, const char* pszName, const char** ppAtts)
             a.m_strSentenceSeparators = DecodeXmlText(v);
         else if (Is(n, "m_strLowerUpperCombination"))
             a.m_strLowerUpperCombination = DecodeXmlText(v);
+        else if (Is(n, "m_strAbbreviations"))
+            a.m_strAbbreviations = DecodeXmlText(v);
     });
 }
 

@@ -18,6 +18,10 @@ public:
     std::string m_strWordSeparators;
     std::string m_strSentenceSeparators;
     std::string m_strLowerUpperCombination; // lower/upper pairs, colons ignored
+    // Words whose full stop ends no sentence, separated by blanks: abbreviations ("Dr." "z.B.",
+    // inner blanks left out) and, without a full stop, the words that make a number and full
+    // stop before them an ordinal (month names). Empty in sets written before the list came.
+    std::string m_strAbbreviations;
 
     void Reset() { *this = CDataAbcd(); }
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace {
 
@@ -106,23 +107,145 @@ bool StartsWithContinuation(const std::string& strWord)
     return std::string(",;:.!?").find(ch) != std::string::npos || (IsClosingMark(ch) && !bNextIsWord);
 }
 
+bool IsLetter(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return Cp1250IsUpper(c) || Cp1250IsLower(c);
+}
+
+// The alphabet's list of abbreviations (entries ending in a full stop) and ordinal words
+// (the others), split once per search.
+struct SCutWords
+{
+    std::vector<std::string> m_arrAbbreviations;
+    std::vector<std::string> m_arrOrdinalWords;
+
+    explicit SCutWords(const std::string& strList)
+    {
+        size_t p = 0;
+        while (p < strList.size()) {
+            while (p < strList.size() && IsBlank(strList[p]))
+                ++p;
+            size_t e = p;
+            while (e < strList.size() && !IsBlank(strList[e]))
+                ++e;
+            if (e > p) {
+                std::string entry = strList.substr(p, e - p);
+                (entry.back() == '.' ? m_arrAbbreviations : m_arrOrdinalWords).push_back(std::move(entry));
+            }
+            p = e;
+        }
+    }
+    bool Empty() const { return m_arrAbbreviations.empty() && m_arrOrdinalWords.empty(); }
+};
+
+// Whether the entry, with its full stop at index d, stands in the text with that full stop at
+// nDot. A blank of the text after a full stop inside the entry is passed over ("z. B." for
+// "z.B."); the entry must not continue a word of the text.
+bool EntryAt(const std::string& t, size_t nDot, const std::string& e, size_t d)
+{
+    size_t i = d, j = nDot;
+    while (i > 0) {
+        --i;
+        if (j == 0)
+            return false;
+        --j;
+        if (e[i] == '.' && t[j] == ' ') {
+            if (j == 0)
+                return false;
+            --j;
+        }
+        if (t[j] != e[i])
+            return false;
+    }
+    if (j > 0 && IsWordChar(t[j - 1]))
+        return false;
+    i = d;
+    j = nDot;
+    while (i + 1 < e.size()) {
+        ++i;
+        if (++j >= t.size())
+            return false;
+        if (e[i - 1] == '.' && t[j] == ' ' && ++j >= t.size())
+            return false;
+        if (t[j] != e[i])
+            return false;
+    }
+    return true;
+}
+
+// The word that follows position p after blanks of the same line, and whether it begins in
+// lower case.
+std::string NextWord(const std::string& t, size_t p)
+{
+    while (p < t.size() && (t[p] == ' ' || t[p] == '\t'))
+        ++p;
+    size_t e = p;
+    while (e < t.size() && IsLetter(t[e]))
+        ++e;
+    return t.substr(p, e - p);
+}
+
+bool StartsLowerCase(const std::string& strWord)
+{
+    return !strWord.empty() && Cp1250IsLower(static_cast<unsigned char>(strWord[0]));
+}
+
+bool DotOfAbbreviationOrOrdinal(const std::string& t, size_t nDot, const SCutWords& cut)
+{
+    if (nDot >= t.size() || t[nDot] != '.')
+        return false;
+    for (const std::string& e : cut.m_arrAbbreviations)
+        for (size_t d = 0; d < e.size(); ++d)
+            if (e[d] == '.' && EntryAt(t, nDot, e, d))
+                return true;
+    // A number and a full stop before a lower-case word or an ordinal word.
+    size_t k = nDot;
+    while (k > 0 && t[k - 1] >= '0' && t[k - 1] <= '9')
+        --k;
+    if (k == nDot || (k > 0 && IsWordChar(t[k - 1])))
+        return false;
+    const std::string next = NextWord(t, nDot + 1);
+    return StartsLowerCase(next) ||
+           std::find(cut.m_arrOrdinalWords.begin(), cut.m_arrOrdinalWords.end(), next) != cut.m_arrOrdinalWords.end();
+}
+
 // Whether the sentence separator at p (not a blank) ends a sentence, and how many closing marks
 // right after it belong to that sentence. A separator inside a token ("2.50", "www.sbb.ch",
-// "z.B.", "?\",") ends none.
-bool EndsSentence(const std::string& strSource, size_t p, size_t& nClosing)
+// "z.B.", "?\","), inside direct speech, before its lower-case speech tag ("\"Who is it?\" she
+// asked"), before a lower-case word when the sentence began in upper case, or after an
+// abbreviation or an ordinal ("Dr.", "am 14. Mai") ends none. bInQuote: the text
+// before p has opened a quotation that is not closed yet.
+bool EndsSentence(const std::string& strSource, size_t p, size_t& nClosing, const SCutWords& cut, bool bInQuote,
+                  bool bCapitalStart)
 {
     const size_t n = strSource.size();
     size_t q = p + 1;
-    while (q < n && IsClosingMark(strSource[q]))
+    while (q < n && IsClosingMark(strSource[q])) {
+        if (strSource[q] == '"')
+            bInQuote = false;
         ++q;
+    }
     nClosing = 0;
     if (q < n && !IsBlank(strSource[q]))
+        return false;
+    // A speech tag in lower case goes on after the closing quotation mark; in a text that
+    // starts its sentences in upper case, so does any lower-case word (not after "...").
+    const bool bLowerNext = StartsLowerCase(NextWord(strSource, q));
+    const bool bEllipsis = p > 0 && strSource[p - 1] == '.';
+    if (bInQuote || (bLowerNext && (q > p + 1 || (bCapitalStart && !bEllipsis))) ||
+        DotOfAbbreviationOrOrdinal(strSource, p, cut))
         return false;
     nClosing = q - p - 1;
     return true;
 }
 
 } // namespace
+
+bool IsAbbreviationOrOrdinal(const std::string& strText, size_t nDot, const std::string& strAbbreviations)
+{
+    return DotOfAbbreviationOrOrdinal(strText, nDot, SCutWords(strAbbreviations));
+}
 
 int32_t TvkRand()
 {
@@ -191,7 +314,9 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
 {
     m_arrNodes.assign(1, SNode());
     m_arrWords.clear();
+    m_arrStarts.clear();
     strOut.clear();
+    const SCutWords cut(s.m_strAbbreviations);
 
     std::array<bool, 256> allowed{};
     std::array<bool, 256> separator{};
@@ -235,28 +360,43 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
     bool bBad = false;
     int32_t nSeparators = 0;
     long long nTotal = 0;
+    bool bInQuote = false; // inside direct speech of the current line
 
     const size_t n = strSource.size();
     for (size_t p = 0; p < n; ++p) {
         const unsigned char ch = static_cast<unsigned char>(strSource[p]);
+        // A quotation mark at the start of a word opens direct speech, any other closes it.
+        if (ch == '"')
+            bInQuote = p == 0 || IsBlank(strSource[p - 1]) || strSource[p - 1] == '(';
+        else if (ch == '\n')
+            bInQuote = false;
         bool bEnds = separator[ch];
-        if (bEnds && s.m_nMode == kPhrases) {
+        if (bEnds && s.m_nMode == kPhrases)
             ++nSeparators;
-            if (ch == ' ' && !(nSeparators >= 4 || bBad))
-                bEnds = false;
-            // A separator inside a token ("1.000", "E-Mail", "Jakob's") does not end the phrase;
-            // the phrase holds it and so a character that is not allowed.
-            else if (!IsBlank(static_cast<char>(ch)) && p > 0 && p + 1 < n && IsWordChar(strSource[p - 1]) &&
-                     IsWordChar(strSource[p + 1]))
+        if (bEnds && s.m_nMode == kPhrases && ch == ' ' && !(nSeparators >= 4 || bBad)) {
+            bEnds = false;
+        } else if (bEnds && s.m_nMode == kPhrases && !IsBlank(static_cast<char>(ch))) {
+            // A separator inside a token ("1.000", "E-Mail", "Jakob's") or the full stop of an
+            // abbreviation or ordinal does not end the phrase; the phrase holds it and so a
+            // character that is not allowed.
+            if ((p > 0 && p + 1 < n && IsWordChar(strSource[p - 1]) && IsWordChar(strSource[p + 1])) ||
+                DotOfAbbreviationOrOrdinal(strSource, p, cut))
                 bEnds = false;
         }
         // Closing quotation marks after a sentence's end belong to the sentence.
         size_t nClosing = 0;
         if (bEnds && s.m_nMode == kSentences && !IsBlank(static_cast<char>(ch))) {
-            bEnds = EndsSentence(strSource, p, nClosing);
+            size_t f = nStart;
+            while (f < p && !IsWordChar(strSource[f]))
+                ++f;
+            const bool bCapitalStart = f < p && Cp1250IsUpper(static_cast<unsigned char>(strSource[f]));
+            bEnds = EndsSentence(strSource, p, nClosing, cut, bInQuote, bCapitalStart);
             if (bEnds)
-                for (size_t q = p + 1; q <= p + nClosing; ++q)
+                for (size_t q = p + 1; q <= p + nClosing; ++q) {
                     bBad = bBad || !allowed[mapping[static_cast<unsigned char>(strSource[q])]];
+                    if (strSource[q] == '"')
+                        bInQuote = false;
+                }
         }
         if (!bEnds) {
             if (requiredIndex[ch] >= 0 && !seen[requiredIndex[ch]]) {
@@ -295,6 +435,7 @@ int32_t CWordCollector::CollectWords(const SWordCollectorSettings& s, const std:
                     } else {
                         FindWord(word, true);
                         m_arrWords.push_back(std::move(word));
+                        m_arrStarts.push_back(nStart);
                     }
                 }
             }
@@ -544,9 +685,289 @@ std::string JoinSourceLines(const std::vector<std::string>& arrLines)
     return text;
 }
 
-bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const std::string& strSource,
-                        std::string& strText)
+namespace {
+
+// The separator after a served item, as the word collector writes it: an item with a blank
+// (a sentence or phrase) ends its line where line ends are taught, a word is followed by a blank.
+std::string ItemSeparator(const std::string& strItem, bool bSpace, bool bLf)
 {
+    if (Contains(strItem, ' '))
+        return bLf ? "\n" : (bSpace ? " " : "");
+    return bSpace ? " " : (bLf ? "\n" : "");
+}
+
+// Whether the word at nStart is a whole token of the text: blanks around it, with only opening
+// marks before it and closing marks or punctuation after it ("(Kassa)", "nennen?\""), never a
+// part of a longer token ("https://...", "heidi.amrein@gmx.ch", "C2:C60").
+bool IsWholeToken(const std::string& strSource, size_t nStart, size_t nLength)
+{
+    size_t b = nStart;
+    while (b > 0 && std::string("\"'([{<").find(strSource[b - 1]) != std::string::npos)
+        --b;
+    if (b > 0 && !IsBlank(strSource[b - 1]))
+        return false;
+    size_t e = nStart + nLength;
+    while (e < strSource.size() && std::string(".,;:!?\"')]}>").find(strSource[e]) != std::string::npos)
+        ++e;
+    return e >= strSource.size() || IsBlank(strSource[e]);
+}
+
+// Whether a word of a new character's list is a word: not glued to the punctuation after it ("\xB5m;", "\x80.") and not only punctuation around the character
+// ("7}", "[0]"): it holds a letter besides the character, or a number of at least two digits.
+bool IsWholeCharWord(const std::string& strWord, char chRequired)
+{
+    if (strWord.empty())
+        return false;
+    const char chLast = strWord.back();
+    if (chLast != chRequired && std::string(",;:.!?").find(chLast) != std::string::npos)
+        return false;
+    int32_t nDigits = 0;
+    for (char c : strWord) {
+        if (IsLetter(c) && c != chRequired)
+            return true;
+        if (c >= '0' && c <= '9')
+            ++nDigits;
+    }
+    return nDigits >= 2;
+}
+
+// A part of the lesson built from whole items up to a length, each item at most twice in the
+// lesson.
+class CPartBuilder
+{
+public:
+    CPartBuilder(int32_t nBudget, bool bSpace, bool bLf, std::map<std::string, int32_t>& uses,
+                 SLessonMakeup* pMakeup)
+        : m_nBudget(std::max(0, nBudget)), m_bSpace(bSpace), m_bLf(bLf), m_uses(uses), m_pMakeup(pMakeup)
+    {
+    }
+
+    // Adds the item when it fits and was used fewer than nMaxUses times.
+    bool Add(const std::string& strItem, int32_t nMaxUses, int32_t nKind, size_t nStart, bool bPiece = true)
+    {
+        if (strItem.empty())
+            return false;
+        const std::string sep = ItemSeparator(strItem, m_bSpace, m_bLf);
+        if (m_strText.size() + strItem.size() + sep.size() > static_cast<size_t>(m_nBudget))
+            return false;
+        int32_t& nUses = m_uses[strItem];
+        if (nUses >= nMaxUses)
+            return false;
+        ++nUses;
+        m_strText += strItem;
+        m_strText += sep;
+        if (m_pMakeup && bPiece) {
+            SLessonPiece piece;
+            piece.m_nKind = nKind;
+            piece.m_strText = strItem;
+            piece.m_nSourceStart = nStart;
+            m_pMakeup->m_arrPieces.push_back(std::move(piece));
+        }
+        return true;
+    }
+    // Room left for one more item of at least this length.
+    bool HasRoom(size_t nLength) const
+    {
+        return m_strText.size() + nLength + 1 <= static_cast<size_t>(m_nBudget);
+    }
+
+    const std::string& Text() const { return m_strText; }
+
+private:
+    int32_t m_nBudget;
+    bool m_bSpace;
+    bool m_bLf;
+    std::map<std::string, int32_t>& m_uses;
+    SLessonMakeup* m_pMakeup;
+    std::string m_strText;
+};
+
+// The items of the last search of a collector, trimmed, with where they start.
+struct SItems
+{
+    std::vector<std::string> m_arrTexts;
+    std::vector<size_t> m_arrStarts;
+};
+
+SItems TrimmedItems(const CWordCollector& collector)
+{
+    SItems items;
+    for (size_t i = 0; i < collector.Words().size(); ++i) {
+        std::string text = collector.Words()[i];
+        TrimBlanks(text);
+        items.m_arrTexts.push_back(std::move(text));
+        items.m_arrStarts.push_back(collector.Starts()[i]);
+    }
+    return items;
+}
+
+// Offers the items in turn from nFirst on, wrapping round, each at most nMaxUses times; stops
+// when no item of the minimum length fits any more.
+void OfferItems(CPartBuilder& part, const SItems& items, const std::vector<size_t>& order, size_t nFirst,
+                int32_t nMaxUses, int32_t nKind, size_t nMinLength, bool bPiece = true)
+{
+    for (size_t k = 0; k < order.size() && part.HasRoom(nMinLength); ++k) {
+        const size_t idx = order[(nFirst + k) % order.size()];
+        part.Add(items.m_arrTexts[idx], nMaxUses, nKind, items.m_arrStarts[idx], bPiece);
+    }
+}
+
+std::vector<size_t> AllIndices(size_t n)
+{
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    return order;
+}
+
+// What a lesson's text is made from: the collections of the source for its characters.
+struct SLessonMaterial
+{
+    std::string m_strWords;         // words of 4 to 20 characters, as the collector writes them
+    SItems m_words;
+    std::string m_strWordsWithAllNew;
+    SItems m_sentences;             // every sentence of the whole text made of allowed characters
+    std::vector<SItems> m_arrCharLists; // whole words of each new character that has some
+    std::string m_strMissing;       // new characters without such words
+    SItems m_phrases;
+};
+
+// The inputs the material was collected for.
+struct SMaterialKey
+{
+    std::string m_strSource, m_strAllowed, m_strNew, m_strWordSeparators, m_strSentenceSeparators,
+        m_strLowerUpper, m_strAbbreviations;
+    bool operator==(const SMaterialKey& o) const
+    {
+        return m_strAllowed == o.m_strAllowed && m_strNew == o.m_strNew &&
+               m_strWordSeparators == o.m_strWordSeparators && m_strSentenceSeparators == o.m_strSentenceSeparators &&
+               m_strLowerUpper == o.m_strLowerUpper && m_strAbbreviations == o.m_strAbbreviations &&
+               m_strSource == o.m_strSource;
+    }
+};
+
+// The tries of one lesson collect the same material: the last lesson's is kept.
+const SLessonMaterial& CollectLessonMaterial(const std::string& strSource, const std::string& allowed,
+                                             const std::string& newChars, const std::string& wordSeparators,
+                                             const CDataAbcd& abcd)
+{
+    thread_local SMaterialKey lastKey;
+    thread_local SLessonMaterial lastMaterial;
+    thread_local bool bLast = false;
+    SMaterialKey key{strSource, allowed, newChars, wordSeparators, abcd.m_strSentenceSeparators,
+                     abcd.m_strLowerUpperCombination, abcd.m_strAbbreviations};
+    if (bLast && key == lastKey)
+        return lastMaterial;
+
+    SLessonMaterial m;
+    CWordCollector collector;
+    SWordCollectorSettings s;
+    s.m_strAllowed = allowed;
+    s.m_strLowerUpper = abcd.m_strLowerUpperCombination;
+    s.m_strAbbreviations = abcd.m_strAbbreviations;
+    auto collect = [&](const std::string& required, const std::string& separators, int32_t nMin, int32_t nMax,
+                       int32_t nTotal, int32_t nMode) {
+        s.m_strRequired = required;
+        s.m_strSeparators = separators;
+        s.m_nMinLength = nMin;
+        s.m_nMaxLength = nMax;
+        s.m_nTotal = nTotal;
+        s.m_nMode = nMode;
+        std::string out;
+        collector.CollectWords(s, strSource, out);
+        return out;
+    };
+
+    m.m_strWords = collect("", wordSeparators, 4, 20, 2000, CWordCollector::kWords);
+    m.m_words = TrimmedItems(collector);
+    if (newChars.size() > 1)
+        m.m_strWordsWithAllNew = collect(newChars, wordSeparators, 2, 20, 2000, CWordCollector::kWords);
+    collect("", abcd.m_strSentenceSeparators, 15, 200, 2147483647, CWordCollector::kSentences);
+    m.m_sentences = TrimmedItems(collector);
+    collect("", wordSeparators, 12, 40, 2000, CWordCollector::kPhrases);
+    m.m_phrases = TrimmedItems(collector);
+
+    // The words of each new character: whole words only.
+    for (char x : newChars) {
+        collect(std::string(1, x), wordSeparators, 2, 20, 1500, CWordCollector::kWords);
+        SItems list;
+        size_t nChars = 0;
+        for (size_t i = 0; i < collector.Words().size(); ++i) {
+            if (!IsWholeToken(strSource, collector.Starts()[i], collector.Words()[i].size()) ||
+                !IsWholeCharWord(collector.Words()[i], x))
+                continue;
+            list.m_arrTexts.push_back(collector.Words()[i]);
+            list.m_arrStarts.push_back(collector.Starts()[i]);
+            nChars += collector.Words()[i].size();
+        }
+        if (nChars < 2)
+            m.m_strMissing += x;
+        else
+            m.m_arrCharLists.push_back(std::move(list));
+    }
+
+    lastKey = std::move(key);
+    lastMaterial = std::move(m);
+    bLast = true;
+    return lastMaterial;
+}
+
+} // namespace
+
+namespace {
+
+// The lesson's share of a length: the fractional parts of the lesson index times the golden
+// section lie evenly spread for any number of lessons.
+uint64_t GoldenShare(int32_t nLessonIndex, uint64_t nLength)
+{
+    const uint64_t nFraction = (static_cast<uint64_t>(static_cast<uint32_t>(std::max(0, nLessonIndex))) * 2654435769u) &
+                               0xFFFFFFFFu;
+    return nFraction * nLength >> 32;
+}
+
+// The lessons before a lesson whose sentences it still prefers.
+constexpr int32_t kRecentLessons = 4;
+
+// For every character the index of the lesson up to nLessonIndex that teaches it, -1 for none.
+std::array<int32_t, 256> TeachingLessons(const CDataLessons& series, int32_t nLessonIndex)
+{
+    std::array<int32_t, 256> taughtIn;
+    taughtIn.fill(-1);
+    const int32_t nEnd = std::min(nLessonIndex + 1, static_cast<int32_t>(series.m_arrDataLessonParameters.size()));
+    for (int32_t i = 0; i < nEnd; ++i) {
+        for (const std::string& entry : series.m_arrDataLessonParameters[static_cast<size_t>(i)].m_arrstrNewCharacters) {
+            const char ch = entry.size() == 1 ? entry[0] : entry == "Space" ? ' ' : entry == "Enter" ? '\n'
+                                                                                    : entry == "Tab" ? '\t' : 0;
+            if (ch != 0 && taughtIn[static_cast<unsigned char>(ch)] < 0)
+                taughtIn[static_cast<unsigned char>(ch)] = i;
+        }
+    }
+    return taughtIn;
+}
+
+} // namespace
+
+size_t SentenceWalkStart(const std::string& strSource, int32_t nLessonIndex, int32_t nVariation)
+{
+    const uint64_t n = strSource.size();
+    if (n == 0)
+        return 0;
+    // Each lesson starts at its own point (the golden section spreads the lessons evenly); each
+    // try moves a twentieth of the text further.
+    const uint64_t nLessonShift = GoldenShare(nLessonIndex, n);
+    const uint64_t nTryShift = static_cast<uint64_t>(std::max(0, nVariation)) % 20 * (n / 20);
+    const size_t nAt = static_cast<size_t>((nLessonShift + nTryShift) % n);
+    if (nAt == 0 || strSource[nAt - 1] == '\n')
+        return nAt;
+    const size_t nLf = strSource.find('\n', nAt);
+    return nLf == std::string::npos || nLf + 1 >= n ? 0 : nLf + 1;
+}
+
+bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const std::string& strSource,
+                        std::string& strText, SLessonMakeup* pMakeup)
+{
+    if (pMakeup)
+        *pMakeup = SLessonMakeup();
     const int32_t v = LessonVariation(series, nLessonIndex);
     const int32_t T = LessonTargetLength(series, nLessonIndex);
     const bool bNumeric = series.m_strSourceTextFileName.rfind("num", 0) == 0;
@@ -561,56 +982,99 @@ bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const 
         wordSeparators += '\n';
     std::string newChars;
     const std::string allowed = GetAllowedCharacters(series, nLessonIndex, wordSeparators, newChars);
+    const bool bSpace = Contains(allowed, ' ');
+    const bool bLf = Contains(allowed, '\n');
 
-    CWordCollector collector;
-    SWordCollectorSettings s;
-    s.m_strAllowed = allowed;
-    s.m_strLowerUpper = series.m_dataAbcd.m_strLowerUpperCombination;
+    const SLessonMaterial& material =
+        CollectLessonMaterial(strSource, allowed, newChars, wordSeparators, series.m_dataAbcd);
+    const std::string& words = material.m_strWords;
+    const SItems& wordItems = material.m_words;
+    const std::string& wordsWithAllNew = material.m_strWordsWithAllNew;
+    const SItems& sentences = material.m_sentences;
+    const std::vector<SItems>& charLists = material.m_arrCharLists;
+    const std::string& missing = material.m_strMissing;
+    const SItems& phrases = material.m_phrases;
 
-    auto collect = [&](const std::string& required, const std::string& separators, int32_t nMin, int32_t nMax,
-                       int32_t nTotal, int32_t nMode) {
-        s.m_strRequired = required;
-        s.m_strSeparators = separators;
-        s.m_nMinLength = nMin;
-        s.m_nMaxLength = nMax;
-        s.m_nTotal = nTotal;
-        s.m_nMode = nMode;
-        std::string out;
-        collector.CollectWords(s, strSource, out);
-        return out;
-    };
-
-    const std::string words = collect("", wordSeparators, 4, 20, 2000, CWordCollector::kWords);
-    std::string wordsWithAllNew;
-    if (newChars.size() > 1)
-        wordsWithAllNew = collect(newChars, wordSeparators, 2, 20, 2000, CWordCollector::kWords);
-    const std::string sentences =
-        collect("", series.m_dataAbcd.m_strSentenceSeparators, 15, 200, 5000, CWordCollector::kSentences);
-
-    std::vector<std::string> charLists;
-    std::string missing;
-    for (char x : newChars) {
-        std::string list = collect(std::string(1, x), wordSeparators, 2, 20, 1500, CWordCollector::kWords);
-        std::string trimmed = list;
-        TrimBlanks(trimmed);
-        // The list keeps the separator after its last word: a list of one word trimmed bare
-        // would be repeated without gaps and glued to the text after it.
-        if (trimmed.size() < 2)
-            missing += x;
-        else
-            charLists.push_back(std::move(list));
-    }
-
-    std::string output;
+    std::map<std::string, int32_t> uses; // how often each sentence and phrase is in the lesson
     int32_t l = charLists.empty() ? 6 : 3;
-    if (!sentences.empty()) {
-        output = FitText(sentences, v, l * T / 10);
-    } else {
-        const std::string phrases = collect("", wordSeparators, 12, 40, 2000, CWordCollector::kPhrases);
-        if (!phrases.empty())
-            output = FitText(phrases, v, l * T / 10);
-        else
-            l += 2;
+    std::string output;
+    if (sentences.m_arrTexts.empty() && phrases.m_arrTexts.empty())
+        l += 2;
+    if (!sentences.m_arrTexts.empty() || !phrases.m_arrTexts.empty()) {
+        const int32_t nBudget = l * T / 10;
+        CPartBuilder part(nBudget, bSpace, bLf, uses, pMakeup);
+        const size_t nMinSentence = 15;
+        const size_t nCount = sentences.m_arrTexts.size();
+        // First the sentences that use the lesson's new characters, then those that use the
+        // characters of the lessons just before it: of each group a stretch that moves on with
+        // every try, so that the tries of a lesson go through all of them.
+        const std::array<int32_t, 256> taughtIn = TeachingLessons(series, nLessonIndex);
+        std::vector<size_t> newest, recent;
+        for (size_t i = 0; i < nCount; ++i) {
+            int32_t nLatest = -1;
+            for (char c : sentences.m_arrTexts[i])
+                nLatest = std::max(nLatest, taughtIn[static_cast<unsigned char>(c)]);
+            if (nLatest == nLessonIndex && !newChars.empty())
+                newest.push_back(i);
+            else if (nLatest >= nLessonIndex - kRecentLessons)
+                recent.push_back(i);
+        }
+        for (const std::vector<size_t>* pGroup : {&newest, &recent}) {
+            const std::vector<size_t>& group = *pGroup;
+            if (group.empty())
+                continue;
+            uint64_t nLength = 0;
+            for (size_t idx : group)
+                nLength += sentences.m_arrTexts[idx].size() + 1;
+            const uint64_t nStep = static_cast<uint64_t>(std::max(1, nBudget));
+            const uint64_t nOffset =
+                (GoldenShare(nLessonIndex, nLength) + static_cast<uint64_t>(std::max(0, v)) * nStep) % nLength;
+            size_t nFirst = 0;
+            for (uint64_t nAt = 0; nFirst < group.size(); ++nFirst) {
+                if (nAt >= nOffset)
+                    break;
+                nAt += sentences.m_arrTexts[group[nFirst]].size() + 1;
+            }
+            OfferItems(part, sentences, group, nFirst % group.size(), 1, SLessonPiece::kSentence, nMinSentence);
+        }
+        // Then the sentences from the line where this try's walk starts, as many as the pool of
+        // 5000 characters holds.
+        if (nCount > 0) {
+            const size_t nWalk = SentenceWalkStart(strSource, nLessonIndex, v);
+            if (pMakeup)
+                pMakeup->m_nWalkStart = nWalk;
+            const size_t nFirst = static_cast<size_t>(
+                std::lower_bound(sentences.m_arrStarts.begin(), sentences.m_arrStarts.end(), nWalk) -
+                sentences.m_arrStarts.begin()) % nCount;
+            std::vector<size_t> pool;
+            size_t nPool = 0;
+            for (size_t k = 0; k < nCount; ++k) {
+                const size_t idx = (nFirst + k) % nCount;
+                nPool += sentences.m_arrTexts[idx].size() + (bSpace ? 1 : 0);
+                if (nPool >= 5000)
+                    break;
+                pool.push_back(idx);
+            }
+            OfferItems(part, sentences, pool, 0, 1, SLessonPiece::kSentence, nMinSentence);
+        }
+        // A short pool: the phrases, then every sentence and phrase a second time, then words.
+        if (part.HasRoom(nMinSentence)) {
+            const std::vector<size_t> order = AllIndices(phrases.m_arrTexts.size());
+            const size_t nFirst = order.empty() ? 0 : static_cast<size_t>(std::max(0, v)) % order.size();
+            OfferItems(part, phrases, order, nFirst, 1, SLessonPiece::kPhrase, 12);
+            OfferItems(part, sentences, AllIndices(nCount), 0, 2, SLessonPiece::kSentence, nMinSentence);
+            OfferItems(part, phrases, order, nFirst, 2, SLessonPiece::kPhrase, 12);
+        }
+        if (part.HasRoom(4)) {
+            const std::vector<size_t> order = AllIndices(wordItems.m_arrTexts.size());
+            const size_t nFirst = order.empty() ? 0 : static_cast<size_t>(std::max(0, v)) % order.size();
+            OfferItems(part, wordItems, order, nFirst, 2, SLessonPiece::kCharWord, 4, false);
+        }
+        output = part.Text();
+        if (pMakeup) {
+            pMakeup->m_strSentencePart = output;
+            pMakeup->m_nSentenceBudget = nBudget;
+        }
     }
 
     if (!wordsWithAllNew.empty()) {
@@ -623,8 +1087,16 @@ bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const 
     auto remaining = [&]() { return T - static_cast<int32_t>(output.size()); };
     if (!newChars.empty()) {
         const int32_t share = remaining() / static_cast<int32_t>(newChars.size());
-        for (const std::string& list : charLists)
-            output = FitText(list, v, share) + output;
+        // Whole words, each at most twice, from a place that moves on with the try.
+        std::map<std::string, int32_t> wordUses;
+        for (const SItems& list : charLists) {
+            CPartBuilder part(share, bSpace, bLf, wordUses, pMakeup);
+            const std::vector<size_t> order = AllIndices(list.m_arrTexts.size());
+            const size_t nFirst = static_cast<size_t>(std::max(0, v)) % order.size();
+            OfferItems(part, list, order, nFirst, 1, SLessonPiece::kCharWord, 2);
+            OfferItems(part, list, order, nFirst, 2, SLessonPiece::kCharWord, 2);
+            output = part.Text() + output;
+        }
         if (!missing.empty())
             output = FitText(MakeDrill(v, allowed + missing), 0, remaining()) + output;
     }

@@ -27,6 +27,9 @@ struct SWordCollectorSettings
     int32_t m_nTotal = 0;          // limit on the summed length of the collected words
     int32_t m_nMode = 0;           // 0 words, 1 sentences, 2 phrases
     std::string m_strLowerUpper;   // lower-upper pairs of the alphabet (colons ignored)
+    // The alphabet's abbreviations and ordinal words (CDataAbcd::m_strAbbreviations): their
+    // full stop ends no sentence or phrase.
+    std::string m_strAbbreviations;
 };
 
 // Collects words, sentences or phrases of a source text made of allowed characters only.
@@ -44,6 +47,8 @@ public:
 
     // The items of the last search, in the order found.
     const std::vector<std::string>& Words() const { return m_arrWords; }
+    // Parallel to Words(): where each item starts in the source.
+    const std::vector<size_t>& Starts() const { return m_arrStarts; }
 
 private:
     struct SNode
@@ -59,7 +64,13 @@ private:
 
     std::vector<SNode> m_arrNodes;  // node 0 is the root
     std::vector<std::string> m_arrWords;
+    std::vector<size_t> m_arrStarts;
 };
+
+// Whether the full stop at nDot of the text belongs to an abbreviation of the list (entries
+// separated by blanks, "z.B." also matching "z. B.") or ends an ordinal ("am 14. Mai" with
+// "Mai" in the list, or a number before a lower-case word).
+bool IsAbbreviationOrOrdinal(const std::string& strText, size_t nDot, const std::string& strAbbreviations);
 
 // The text cut or repeated to about nLength characters, starting further in for a higher
 // variation.
@@ -79,11 +90,33 @@ std::string GetAllowedCharacters(const CDataLessons& series, int32_t nLessonInde
 // Trims the text and folds runs of blanks and line ends.
 void NormalizeLessonText(std::string& strText);
 
+// One piece a lesson text was made of: a sentence, a phrase or a word of a new character's list.
+struct SLessonPiece
+{
+    enum EKind { kSentence = 0, kPhrase = 1, kCharWord = 2 };
+    int32_t m_nKind = kSentence;
+    std::string m_strText;     // as served (lower case while no capital is taught)
+    size_t m_nSourceStart = 0; // where it starts in the source (leading blanks included)
+};
+
+// What a lesson text was made of, for checks and tools.
+struct SLessonMakeup
+{
+    std::vector<SLessonPiece> m_arrPieces; // every piece served, in the order of the text
+    std::string m_strSentencePart;        // the closing part: sentences, then what fills it
+    int32_t m_nSentenceBudget = 0;         // the length that part aims at
+    size_t m_nWalkStart = 0;               // the line where the sentence walk started
+};
+
 // The lesson text for lesson nLessonIndex of the series, built from an already joined source
 // text (every line followed by LF). False, with the error text in strText, when the source
-// gives too little material.
-bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex,
-                        const std::string& strSource, std::string& strText);
+// gives too little material. With pMakeup, the pieces the text was made of are told there.
+bool GenerateLessonText(const CDataLessons& series, int32_t nLessonIndex, const std::string& strSource,
+                        std::string& strText, SLessonMakeup* pMakeup = nullptr);
+
+// The line start where the sentence walk of a lesson's try begins: it moves through the text
+// with the try (a twentieth of the text per try) and lies elsewhere for each lesson.
+size_t SentenceWalkStart(const std::string& strSource, int32_t nLessonIndex, int32_t nVariation);
 
 // The target length of a lesson text: minutes x speed limit of the lesson, at most 1200;
 // 1000 for an index that is not a lesson.

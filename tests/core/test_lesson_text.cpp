@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -415,4 +417,126 @@ TEST(GenerateLessonText, ArbitrarySeriesGiveTextsOfTaughtCharactersOnly)
             EXPECT_EQ(text.rfind("ERROR: LESSON ENGINE FAILED - TEXT < 10\r\n", 0), 0u);
         }
     }
+}
+
+// The cutter knows the abbreviations and ordinals of the alphabet's list and keeps direct speech
+// with its speech tag.
+TEST(WordCollector, SentencesEndNeitherAtAbbreviationsNorInsideSpeech)
+{
+    std::string allowed;
+    for (char c = ' '; c < 127; ++c)
+        allowed += c;
+    SWordCollectorSettings s = Words(allowed, ".!?\n", 10, 200, 5000);
+    s.m_nMode = CWordCollector::kSentences;
+    s.m_strAbbreviations = "Fr. Dr. St. inkl. z.B. Mai";
+    const std::vector<std::pair<std::string, Strings>> cases = {
+        {"Das kostet Fr. 11.40 am Tag. Frag Dr. Weber bitte. In St. Georgen ist es kalt.\n",
+         {"Das kostet Fr. 11.40 am Tag.", " Frag Dr. Weber bitte.", " In St. Georgen ist es kalt."}},
+        {"Die Miete inkl. Strom ist hoch. Etwa z. B. Salz ist da. Am 14. Mai kam er. Vom 7. bis 9. blieb er.\n",
+         {"Die Miete inkl. Strom ist hoch.", " Etwa z. B. Salz ist da.", " Am 14. Mai kam er.",
+          " Vom 7. bis 9. blieb er."}},
+        {"\"Wer will Ketchup?\" fragte sie laut. Er sagte: \"Komm. Wir gehen.\" Dann ging er.\n",
+         {"\"Wer will Ketchup?\" fragte sie laut.", " Er sagte: \"Komm. Wir gehen.\"", " Dann ging er."}},
+        // In a text with capitals, a lower-case word goes on with the sentence.
+        {"Wir treffen uns um 5 Uhr. dann essen wir. Das war alles.\n",
+         {"Wir treffen uns um 5 Uhr. dann essen wir.", " Das war alles."}},
+    };
+    for (const auto& [source, expected] : cases)
+        EXPECT_EQ(Collect(s, source), expected) << source;
+    EXPECT_TRUE(IsAbbreviationOrOrdinal("am 14. Mai", 5, "Mai"));
+    EXPECT_FALSE(IsAbbreviationOrOrdinal("im Jahr 1953. Der", 12, "Mai"));
+    EXPECT_TRUE(IsAbbreviationOrOrdinal("etwa z. B. Salz", 6, "z.B."));
+    EXPECT_TRUE(IsAbbreviationOrOrdinal("etwa z. B. Salz", 9, "z.B."));
+    EXPECT_FALSE(IsAbbreviationOrOrdinal("Gaz. B. Salz", 3, "z.B."));
+}
+
+namespace {
+
+// A series of a lesson with the characters of a small text and, when given, a second lesson
+// with further characters.
+CDataLessons OneLessonSeries(const std::string& chars, int32_t nSpeed, const std::string& next = "")
+{
+    CDataLessons series;
+    series.m_dataAbcd.m_strWordSeparators = " .,!?\n";
+    series.m_dataAbcd.m_strSentenceSeparators = ".!?\n";
+    for (const std::string& taught : {chars, next}) {
+        if (taught.empty())
+            continue;
+        CDataLessonParameters lesson;
+        lesson.m_nLessonMinuteLength = 5;
+        lesson.m_nSpeedLimit = nSpeed;
+        for (char c : taught)
+            lesson.m_arrstrNewCharacters.push_back(c == ' ' ? std::string("Space") : std::string(1, c));
+        series.m_arrDataLessonParameters.push_back(lesson);
+    }
+    series.m_arrDataOneLessonResults.resize(series.m_arrDataLessonParameters.size());
+    return series;
+}
+
+} // namespace
+
+TEST(GenerateLessonText, SentenceWalkGoesRoundTheWholeText)
+{
+    std::string source;
+    for (int i = 0; i < 60; ++i)
+        source += "Satz " + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i) +
+                  " steht in einer Zeile. Noch ein Satz folgt hier.\n";
+    // Each try starts at a line; the starts move on and come round after twenty tries.
+    std::set<size_t> starts;
+    for (int32_t v = 0; v < 20; ++v) {
+        const size_t nStart = SentenceWalkStart(source, 3, v);
+        EXPECT_TRUE(nStart == 0 || source[nStart - 1] == '\n') << v;
+        starts.insert(nStart);
+    }
+    EXPECT_GE(starts.size(), 15u);
+    EXPECT_EQ(SentenceWalkStart(source, 3, 21), SentenceWalkStart(source, 3, 1));
+    EXPECT_NE(SentenceWalkStart(source, 4, 1), SentenceWalkStart(source, 3, 1));
+
+    // The sentences of all tries together are the whole text; the same try gives the same ones.
+    CDataLessons series = OneLessonSeries("abcdefghijklmnopqrstuvwxyzSZN0123456789. ", 120);
+    std::set<size_t> served;
+    for (int32_t v = 0; v < 20; ++v) {
+        series.m_arrDataOneLessonResults[0].m_nTry = v;
+        std::string text;
+        SLessonMakeup makeup, again;
+        ASSERT_TRUE(GenerateLessonText(series, 0, source, text, &makeup));
+        ASSERT_TRUE(GenerateLessonText(series, 0, source, text, &again));
+        EXPECT_EQ(makeup.m_strSentencePart, again.m_strSentencePart);
+        for (const SLessonPiece& piece : makeup.m_arrPieces)
+            if (piece.m_nKind == SLessonPiece::kSentence)
+                served.insert(piece.m_nSourceStart);
+    }
+    // 61 sentences (the second is the same on every line): at least 95 % of them.
+    EXPECT_GE(served.size(), 58u);
+}
+
+TEST(GenerateLessonText, ShortPoolsRepeatNoPieceMoreThanTwice)
+{
+    const std::string source = "Das Glas lag da. Alle lagen da, als das Glas fiel. Hallo Kalle und alle dazu.\n";
+    CDataLessons series = OneLessonSeries("adfghjklsDGHAKe. ,", 200);
+    std::string text;
+    SLessonMakeup makeup;
+    ASSERT_TRUE(GenerateLessonText(series, 0, source, text, &makeup));
+    std::map<std::string, int> counts;
+    for (const SLessonPiece& piece : makeup.m_arrPieces)
+        EXPECT_LE(++counts[piece.m_strText], 2) << piece.m_strText;
+    EXPECT_NE(makeup.m_strSentencePart.find("Das Glas lag da."), std::string::npos);
+}
+
+TEST(GenerateLessonText, WordsOfNewCharactersAreWholeWords)
+{
+    // "@" is new: the address is one word, "@." and "7}" are no words of it.
+    const std::string source =
+        "Schreib an heidi.amrein@gmx.ch oder an info@web.de bitte. Ein @. ist kein Wort. So {7} und 7} auch.\n";
+    CDataLessons series = OneLessonSeries("abcdefghijklmnopqrstuvwxyzSEK. ", 100, "@{}7");
+    std::string text;
+    SLessonMakeup makeup;
+    ASSERT_TRUE(GenerateLessonText(series, 1, source, text, &makeup));
+    Strings words;
+    for (const SLessonPiece& piece : makeup.m_arrPieces)
+        if (piece.m_nKind == SLessonPiece::kCharWord)
+            words.push_back(piece.m_strText);
+    for (const std::string& word : words)
+        EXPECT_TRUE(word == "heidi.amrein@gmx.ch" || word == "info@web.de" || word == "{7}") << word;
+    EXPECT_FALSE(words.empty()) << text;
 }

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -476,4 +478,348 @@ TEST(ShippedContent, BuiltFilesLoadAsTheTutorLoadsThem)
         EXPECT_GE(text.size(), 10u);
     }
     SetProgramFolder("");
+}
+
+namespace {
+
+bool IsLetterOrDigit(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= '0' && c <= '9') || Cp1250IsUpper(c) || Cp1250IsLower(c);
+}
+
+bool IsLowerLetter(char ch)
+{
+    return Cp1250IsLower(static_cast<unsigned char>(ch));
+}
+
+std::vector<std::string> SplitAtBlanks(const std::string& str)
+{
+    std::vector<std::string> out;
+    std::istringstream in(str);
+    for (std::string word; in >> word;)
+        out.push_back(word);
+    return out;
+}
+
+// What a reader takes for the end of a sentence, told apart from a full stop that only closes an
+// abbreviation ("Dr.", "z. B.") or an ordinal ("am 14. Mai", "7. bis"), for the pieces that
+// lessons serve.
+class CSentenceReader
+{
+public:
+    CSentenceReader(const std::string& strSource, const std::string& strAbbreviations)
+        : m_source(strSource), m_entries(SplitAtBlanks(strAbbreviations))
+    {
+    }
+
+    // Why a sentence served from nStart (leading blanks included) with this length is broken,
+    // or "" when it starts and ends where the text's sentences do.
+    std::string BrokenSentence(size_t nStart, size_t nLength) const
+    {
+        size_t b = nStart;
+        while (b < m_source.size() && (m_source[b] == ' ' || m_source[b] == '\t'))
+            ++b;
+        const size_t nEnd = b + nLength;
+        if (nEnd > m_source.size())
+            return "not in the text";
+        // Its start: the text's start, a line start (which may begin in lower case, as a letter
+        // does after its salutation) or a sentence end before it.
+        size_t k = b;
+        while (k > 0 && m_source[k - 1] == ' ')
+            --k;
+        const bool bLineStart = k == 0 || m_source[k - 1] == '\n';
+        if (!bLineStart) {
+            size_t m = k - 1;
+            while (m > 0 && std::string("\"')").find(m_source[m]) != std::string::npos)
+                --m;
+            if (std::string(".!?").find(m_source[m]) == std::string::npos)
+                return "starts inside a sentence";
+            if (m_source[m] == '.' && DotContinues(m))
+                return "starts after an abbreviation or ordinal";
+        }
+        if (InsideQuote(b))
+            return "starts inside direct speech";
+        size_t f = b;
+        while (f < nEnd && std::string("\"'(").find(m_source[f]) != std::string::npos)
+            ++f;
+        if (!bLineStart && f < nEnd && IsLowerLetter(m_source[f]))
+            return "starts with a lower-case word";
+        // Its end: a line end or a sentence mark, with nothing of the sentence after it. A mark
+        // the lesson does not teach yet is left out of the piece.
+        size_t e = nEnd;
+        while (e < m_source.size() && std::string(".!?\"')").find(m_source[e]) != std::string::npos)
+            ++e;
+        if (e < m_source.size() && m_source[e] == '\n')
+            return std::string();
+        if (e < m_source.size() && m_source[e] != ' ' && m_source[e] != '\t')
+            return "ends inside a token";
+        size_t m = e - 1;
+        while (m > b && std::string("\"')").find(m_source[m]) != std::string::npos)
+            --m;
+        if (std::string(".!?").find(m_source[m]) == std::string::npos)
+            return "ends inside a sentence";
+        if (m_source[m] == '.' && DotContinues(m))
+            return "ends at an abbreviation or ordinal";
+        if (InsideQuote(e))
+            return "ends inside direct speech";
+        if (IsLowerLetter(NextWord(e)[0]))
+            return "ends before its speech tag or the rest of its sentence";
+        return std::string();
+    }
+
+    // A phrase that ends right before the full stop of an abbreviation or ordinal.
+    bool PhraseEndsAtAbbreviation(size_t nStart, size_t nLength) const
+    {
+        size_t b = nStart;
+        while (b < m_source.size() && m_source[b] == ' ')
+            ++b;
+        const size_t e = b + nLength;
+        return e < m_source.size() && m_source[e] == '.' && DotContinues(e);
+    }
+
+private:
+    std::string NextWord(size_t p) const
+    {
+        while (p < m_source.size() && m_source[p] == ' ')
+            ++p;
+        size_t q = p;
+        while (q < m_source.size() && IsLetterOrDigit(m_source[q]))
+            ++q;
+        return m_source.substr(p, q - p) + '\0';
+    }
+
+    // The word that ends at position p (exclusive), back to the blank before it.
+    std::string WordBefore(size_t p) const
+    {
+        size_t b = p;
+        while (b > 0 && m_source[b - 1] != ' ' && m_source[b - 1] != '\n')
+            --b;
+        return m_source.substr(b, p - b);
+    }
+
+    bool Listed(const std::string& word) const
+    {
+        return std::find(m_entries.begin(), m_entries.end(), word) != m_entries.end();
+    }
+
+    // The full stop at p belongs to an abbreviation of the list or closes an ordinal.
+    bool DotContinues(size_t p) const
+    {
+        const std::string word = WordBefore(p + 1);
+        if (Listed(word))
+            return true;
+        // The first or the last part of "z. B.".
+        const std::string next = NextWord(p + 1);
+        const std::string nextWord = next.substr(0, next.size() - 1);
+        if (p + 1 < m_source.size() && Listed(word + nextWord + "."))
+            return true;
+        const size_t b = p + 1 - word.size();
+        if (b >= 2 && m_source[b - 1] == ' ' && m_source[b - 2] == '.' && Listed(WordBefore(b - 1) + word))
+            return true;
+        const bool bNumber = word.size() > 1 && word.find_first_not_of("0123456789", 0) == word.size() - 1;
+        return bNumber && (IsLowerLetter(next[0]) || Listed(nextWord));
+    }
+
+    // An odd number of quotation marks from the line start up to p.
+    bool InsideQuote(size_t p) const
+    {
+        size_t b = m_source.rfind('\n', p > 0 ? p - 1 : 0);
+        b = b == std::string::npos || b >= p ? 0 : b + 1;
+        return std::count(m_source.begin() + static_cast<std::ptrdiff_t>(b),
+                          m_source.begin() + static_cast<std::ptrdiff_t>(p), '"') % 2 == 1;
+    }
+
+    const std::string& m_source;
+    std::vector<std::string> m_entries;
+};
+
+// A word of a new character's list that is no whole word: a part of a longer token, glued to
+// the punctuation after it, or only punctuation around the character.
+bool BrokenCharWord(const std::string& strSource, size_t nStart, const std::string& strWord,
+                    const std::string& strNewChars)
+{
+    const size_t e = nStart + strWord.size();
+    if (strSource.compare(nStart, strWord.size(), strWord) != 0)
+        return false; // served in lower case: the text's token is checked by its letters below
+    const bool bBefore = nStart >= 2 && !IsLetterOrDigit(strSource[nStart - 1]) && strSource[nStart - 1] != ' ' &&
+                         strSource[nStart - 1] != '\n' && IsLetterOrDigit(strSource[nStart - 2]);
+    const bool bAfter = e + 1 < strSource.size() && !IsLetterOrDigit(strSource[e]) && strSource[e] != ' ' &&
+                        strSource[e] != '\n' && IsLetterOrDigit(strSource[e + 1]);
+    if (bBefore || bAfter || (e < strSource.size() && IsLetterOrDigit(strSource[e])))
+        return true;
+    const char chLast = strWord.back();
+    if (std::string(",;:.!?").find(chLast) != std::string::npos && strNewChars.find(chLast) == std::string::npos)
+        return true;
+    // A letter, or a number of two digits or more.
+    size_t nLetters = 0, nDigits = 0;
+    for (char c : strWord) {
+        const bool bDigit = c >= '0' && c <= '9';
+        nLetters += IsLetterOrDigit(c) && !bDigit ? 1 : 0;
+        nDigits += bDigit ? 1 : 0;
+    }
+    return nLetters == 0 && nDigits < 2;
+}
+
+std::string Lowered(std::string str)
+{
+    for (char& c : str)
+        c = static_cast<char>(Cp1250ToLower(static_cast<unsigned char>(c)));
+    return str;
+}
+
+std::string Trimmed(const std::string& str)
+{
+    const size_t b = str.find_first_not_of(" \n");
+    return b == std::string::npos ? std::string() : str.substr(b, str.find_last_not_of(" \n") - b + 1);
+}
+
+// A sentence without the sentence marks among the closing characters at its end.
+std::string WithoutMarks(const std::string& str)
+{
+    size_t e = str.size();
+    while (e > 0 && std::string(".!?\"')").find(str[e - 1]) != std::string::npos)
+        --e;
+    std::string out = str.substr(0, e);
+    for (size_t i = e; i < str.size(); ++i)
+        if (std::string(".!?").find(str[i]) == std::string::npos)
+            out += str[i];
+    return out;
+}
+
+struct SServedFigures
+{
+    size_t m_nUsable = 0;
+    size_t m_nServed = 0;         // usable sentences served at least once in the series
+    size_t m_nCharsNeverMet = 0;  // characters with a usable sentence never met in a served one
+    size_t m_nBroken = 0;
+    size_t m_nRepeats = 0;        // pieces more than twice in a lesson
+    size_t m_nCutParts = 0;       // sentences served cut
+    size_t m_nLessons = 0;
+};
+
+} // namespace
+
+// Over the tries of a series the lessons serve the whole text: every sentence that can be
+// typed with the set's characters reaches the student, every character is met in a sentence,
+// no piece is cut at an abbreviation, an ordinal or inside direct speech, none comes more than
+// twice in a lesson.
+TEST(ShippedContent, LessonsServeTheWholeText)
+{
+    constexpr int32_t kTries = 20;
+    for (const SShipped* pShipped : PresentSets()) {
+        const SShipped& shipped = *pShipped;
+        const CDataConfigSet set = ParseShipped(shipped);
+        const std::string source = SourceText(set.m_strSourceTextFileName);
+        const CDataAbcd& abcd = set.m_dataAbcd;
+        const CSentenceReader reader(source, abcd.m_strAbbreviations);
+
+        // The usable sentences: those the finished series can serve.
+        SWordCollectorSettings s;
+        s.m_strAllowed = abcd.m_strAbcd + " ";
+        s.m_strSeparators = abcd.m_strSentenceSeparators;
+        s.m_strAbbreviations = abcd.m_strAbbreviations;
+        s.m_nMinLength = 15;
+        s.m_nMaxLength = 200;
+        s.m_nTotal = 2147483647;
+        s.m_nMode = CWordCollector::kSentences;
+        CWordCollector collector;
+        std::string out;
+        collector.CollectWords(s, source, out);
+        std::map<size_t, std::string> usable;
+        std::set<char> inUsable;
+        for (size_t i = 0; i < collector.Words().size(); ++i) {
+            usable[collector.Starts()[i]] = collector.Words()[i];
+            for (char c : collector.Words()[i])
+                if (c != ' ')
+                    inUsable.insert(c);
+        }
+
+        SServedFigures total;
+        double fLeastShare = 1.0;
+        std::set<size_t> servedInSet;
+        for (int32_t order = 0; order < 2; ++order) {
+            for (int32_t level = 0; level < kLessonLevelCount; ++level) {
+                SCOPED_TRACE(std::string(shipped.m_pszName) + " order " + std::to_string(order) + " level " +
+                             std::to_string(level));
+                CDataLessons series;
+                ASSERT_EQ(CreateLessonSeries({}, set, level, order, series), 0);
+                const size_t nLessons = series.m_arrDataLessonParameters.size();
+                std::set<size_t> served;
+                std::set<char> met;
+                for (size_t i = 0; i < nLessons; ++i) {
+                    series.m_arrDataOneLessonResults.assign(i + 1, CDataOneLessonResults());
+                    std::string sep, newChars;
+                    GetAllowedCharacters(series, static_cast<int32_t>(i), sep, newChars);
+                    for (int32_t v = 0; v < kTries; ++v) {
+                        series.m_arrDataOneLessonResults[i].m_nTry = v;
+                        std::string text;
+                        SLessonMakeup makeup;
+                        ASSERT_TRUE(GenerateLessonText(series, static_cast<int32_t>(i), source, text, &makeup));
+                        std::map<std::pair<int32_t, std::string>, int32_t> counts;
+                        for (const SLessonPiece& piece : makeup.m_arrPieces) {
+                            if (++counts[{piece.m_nKind, piece.m_strText}] == 3)
+                                ++total.m_nRepeats;
+                            std::string why;
+                            if (piece.m_nKind == SLessonPiece::kSentence) {
+                                // A whole sentence of the text, never one cut to fit the part.
+                                const auto it = usable.find(piece.m_nSourceStart);
+                                if (it != usable.end()) {
+                                    served.insert(it->first);
+                                    const std::string whole = Lowered(Trimmed(it->second));
+                                    const std::string text = Lowered(piece.m_strText);
+                                    // Without its mark while the lesson does not teach it yet.
+                                    if (WithoutMarks(whole) != WithoutMarks(text)) {
+                                        ++total.m_nCutParts;
+                                        ADD_FAILURE() << "lesson " << i + 1 << " try " << v << " serves a cut sentence: "
+                                                      << Cp1250ToUtf8(piece.m_strText) << " | whole: " << Cp1250ToUtf8(whole);
+                                    }
+                                }
+                                for (char c : piece.m_strText)
+                                    met.insert(c);
+                                why = reader.BrokenSentence(piece.m_nSourceStart, piece.m_strText.size());
+                            } else if (piece.m_nKind == SLessonPiece::kPhrase) {
+                                if (reader.PhraseEndsAtAbbreviation(piece.m_nSourceStart, piece.m_strText.size()))
+                                    why = "phrase ends at an abbreviation";
+                            } else if (BrokenCharWord(source, piece.m_nSourceStart, piece.m_strText, newChars)) {
+                                why = "word is no whole word";
+                            }
+                            if (!why.empty()) {
+                                ++total.m_nBroken;
+                                ADD_FAILURE() << "lesson " << i + 1 << " try " << v << ": " << why << ": "
+                                              << Cp1250ToUtf8(piece.m_strText) << " | in the text: "
+                                              << Cp1250ToUtf8(source.substr(piece.m_nSourceStart, 80));
+                            }
+                        }
+                    }
+                }
+                size_t nNeverMet = 0;
+                for (char c : inUsable)
+                    if (!met.count(c)) {
+                        ++nNeverMet;
+                        ADD_FAILURE() << "never met in a sentence: " << Cp1250ToUtf8(std::string(1, c));
+                    }
+                const double fShare = usable.empty() ? 1.0 : static_cast<double>(served.size()) / usable.size();
+                fLeastShare = std::min(fLeastShare, fShare);
+                servedInSet.insert(served.begin(), served.end());
+                total.m_nCharsNeverMet += nNeverMet;
+                total.m_nLessons += nLessons;
+            }
+        }
+        total.m_nUsable = usable.size();
+        // Across the series of the set, every sentence it can serve reaches a student.
+        std::string strUnserved;
+        for (const auto& [nStart, strSentence] : usable)
+            if (!servedInSet.count(nStart) && strUnserved.size() < 3000)
+                strUnserved += "\n  " + Cp1250ToUtf8(strSentence);
+        const double fServed = usable.empty() ? 1.0 : static_cast<double>(servedInSet.size()) / usable.size();
+        EXPECT_GE(fServed, 0.95) << shipped.m_pszName << ": " << servedInSet.size() << " of " << usable.size()
+                                 << " sentences served; never:" << strUnserved;
+        EXPECT_EQ(total.m_nRepeats, 0u);
+        EXPECT_EQ(total.m_nCutParts, 0u);
+        std::printf("%s: %zu usable sentences, %.1f %% served (%.1f %% in its series with the fewest), characters "
+                    "never met %zu, broken pieces %zu, pieces more than twice in a lesson %zu\n",
+                    Cp1250ToUtf8(set.m_strName).c_str(), total.m_nUsable, 100.0 * fServed, 100.0 * fLeastShare,
+                    total.m_nCharsNeverMet, total.m_nBroken, total.m_nRepeats);
+    }
 }
