@@ -58,9 +58,9 @@ TEST_F(RecordKeeperTest, FailedSaveWaitsUntilTheNextSaveStoresIt)
         const char* pszLog;    // part of the log line
     };
     const SCase cases[] = {
-        {EMode::kNoSpace, EStoreFailure::kNoSpace, "kein Platz", "write anna_Anna_Lang20200302_090507.student_a: no space"},
+        {EMode::kNoSpace, EStoreFailure::kNoSpace, "kein Platz", "write students/anna_Anna_Lang20200302_090507.student_a: no space"},
         {EMode::kNoPermission, EStoreFailure::kNoPermission, "nicht schreiben",
-         "create the new file of anna_Anna_Lang20200302_090507.student_a: no permission"},
+         "create the new file of students/anna_Anna_Lang20200302_090507.student_a: no permission"},
         {EMode::kShareAlways, EStoreFailure::kShareGone, "antwortet nicht", ": share gone (Input/output error)"},
     };
     for (const SCase& c : cases) {
