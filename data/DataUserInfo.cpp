@@ -287,9 +287,13 @@ SStoreResult CDataUserInfo::SaveData(CDataStore& store)
         // record is not overwritten, and these tries are kept beside it for the teacher.
         const std::string conflictName = m_strFileName + "." + LocalHostName() + "." +
                                          CTvkDateTime::GetCurrentTime().Format("%Y%m%d_%H%M%S") + ".conflict_a";
-        const bool bKept = store.WriteFile(GetDataFilePath("students", conflictName), bytes).Ok();
+        const SStoreResult kept = store.WriteFile(GetDataFilePath("students", conflictName), bytes);
         LogLessonData("CDataUserInfo::SaveData the student is logged in on another computer; " +
-                      (bKept ? "saved as " + conflictName : std::string("nothing saved")));
+                      (kept.Ok() ? "saved as " + conflictName : "nothing saved: " + kept.LogText()));
+        // Stored nowhere: the failure of that write is the result, so that the try waits for
+        // the next save like any other that failed.
+        if (!kept.Ok())
+            return kept;
         return SStoreResult::Failure(EStoreFailure::kLeaseLost, "write students/" + m_strFileName);
     }
     const std::string path = GetDataFilePath("students", m_strFileName);

@@ -270,7 +270,17 @@ TEST_F(StudentLeaseTest, SaveAfterTheLeaseWasTakenOverKeepsTheOtherRecord)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     CAsComputer pc("PC-01");
     classroom_fixtures::AddNumberedTry(mine, 3);
-    EXPECT_FALSE(mine.SaveData());
+    {
+        // The file beside the record cannot be written either: the try is stored nowhere, so the
+        // save says why (and the try waits for the next save) instead of "taken over".
+        testfiles::CFaultyDevice full(testfiles::SDeviceFault{testfiles::EDeviceOp::kWrite, ENOSPC, -1, 0, ".conflict_a"});
+        CDataStore store(full);
+        store.SetShareRetries(1, 0);
+        const SStoreResult nowhere = mine.SaveData(store);
+        EXPECT_EQ(nowhere.m_eFailure, EStoreFailure::kNoSpace);
+    }
+    const SStoreResult apart = mine.SaveData();
+    EXPECT_EQ(apart.m_eFailure, EStoreFailure::kLeaseLost);
 
     CDataUserInfo back;
     ASSERT_TRUE(back.LoadData(mine.m_strFileName));
