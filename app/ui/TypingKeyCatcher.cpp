@@ -54,6 +54,13 @@ bool CTypingKeyCatcher::IsOwnWindow(QObject* pObject)
     return m_pWindow && pWindow == m_pWindow;
 }
 
+bool CTypingKeyCatcher::Catches(QObject* pObject)
+{
+    // Once a key has closed the window, the keys typed after it follow it, wherever they go
+    // (the window's focus may already be back with the editor while the closing goes on).
+    return IsOwnWindow(pObject) || (m_bClosed && qobject_cast<QWidget*>(pObject) != nullptr);
+}
+
 void CTypingKeyCatcher::Take(const QString& strText)
 {
     m_strTyped += strText;
@@ -71,7 +78,7 @@ bool CTypingKeyCatcher::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const QString text = TypedText(static_cast<QKeyEvent*>(pEvent));
-        if (text.isEmpty() || !IsOwnWindow(pObject))
+        if (text.isEmpty() || !Catches(pObject))
             return false;
         if (pEvent->type() == QEvent::KeyPress)
             Take(text);
@@ -89,7 +96,7 @@ bool CTypingKeyCatcher::eventFilter(QObject* pObject, QEvent* pEvent)
         return true;
     }
     case QEvent::InputMethod: {
-        if (!IsOwnWindow(pObject))
+        if (!Catches(pObject))
             return false;
         const QString commit = static_cast<QInputMethodEvent*>(pEvent)->commitString();
         if (!commit.isEmpty())

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ bool CViewEditorTT::Initialization(CDataMainFrame* pcData, const std::string& st
     m_bRebuild = true;
     m_timerRefusal.stop();
     m_bRefusalShown = false;
+    m_nDeadKey = 0;
     update();
     return true;
 }
@@ -514,19 +516,21 @@ SKeystrokeResult CViewEditorTT::TypeChar(char ch, char32_t chUnicode)
         ShowRefusal(); // before a message: the sign stands while the student reads it
     else if (r.eOutcome != ETypingOutcome::PassedOn)
         EndRefusal();
-    QString strTypedInMessage;
-    if (r.nMessageId == kMsgTwoErrorsInARow || r.nMessageId == kMsgCorrectWithBackspace) {
-        // The student goes on typing while the refusal stands: the key that closes it is typed.
-        CTypingKeyCatcher catcher([](QWidget* pWindow) { return qobject_cast<QMessageBox*>(pWindow) != nullptr; },
-                                  [](QWidget* pWindow) { static_cast<QMessageBox*>(pWindow)->done(QMessageBox::Ok); });
-        TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
-        strTypedInMessage = catcher.Typed();
-        if (isVisible()) {
-            window()->activateWindow(); // the keyboard back to the editor's window
-            setFocus();
+    // Inside an input method's event (an accent from a dead key) nothing modal may run: the input
+    // method forgets a dead key pressed meanwhile once its event returns. The message and the end
+    // of the text then follow as soon as the event has returned.
+    const bool bDefer = m_nInputMethodDepth > 0;
+    if (r.nMessageId && bDefer) {
+        if (!m_bMessageDue) {
+            m_bMessageDue = true;
+            const int nMessageId = r.nMessageId;
+            QTimer::singleShot(0, this, [this, nMessageId] {
+                m_bMessageDue = false;
+                ShowKeystrokeMessage(nMessageId);
+            });
         }
     } else if (r.nMessageId) {
-        TvkMessage(this, static_cast<unsigned>(r.nMessageId), QMessageBox::Information, QMessageBox::Ok);
+        ShowKeystrokeMessage(r.nMessageId);
     }
     switch (r.eSound) {
     case ETypingSound::Stroke:
@@ -556,12 +560,31 @@ SKeystrokeResult CViewEditorTT::TypeChar(char ch, char32_t chUnicode)
         m_rectLastUpdate = rect();
         update();
     }
-    if (r.bTellFrame)
+    if (r.bTellFrame && r.bTextEnded && bDefer) // the end of the text opens the end pages
+        QTimer::singleShot(0, this, [this] { (m_pHost ? *m_pHost : m_noHost).OnTypingProgress(); });
+    else if (r.bTellFrame)
         host.OnTypingProgress();
     else if (r.eOutcome == ETypingOutcome::Corrected)
         host.OnNextKeyChanged();
-    TypeFromDialog(strTypedInMessage);
     return r;
+}
+
+void CViewEditorTT::ShowKeystrokeMessage(int nMessageId)
+{
+    if (nMessageId != kMsgTwoErrorsInARow && nMessageId != kMsgCorrectWithBackspace) {
+        TvkMessage(this, static_cast<unsigned>(nMessageId), QMessageBox::Information, QMessageBox::Ok);
+        return;
+    }
+    // The student goes on typing while the refusal stands: the key that closes it is typed.
+    CTypingKeyCatcher catcher([](QWidget* pWindow) { return qobject_cast<QMessageBox*>(pWindow) != nullptr; },
+                              [](QWidget* pWindow) { static_cast<QMessageBox*>(pWindow)->done(QMessageBox::Ok); });
+    TvkMessage(this, static_cast<unsigned>(nMessageId), QMessageBox::Information, QMessageBox::Ok);
+    const QString strTyped = catcher.Typed();
+    if (isVisible()) {
+        window()->activateWindow(); // the keyboard back to the editor's window
+        setFocus();
+    }
+    TypeFromDialog(strTyped);
 }
 
 bool CViewEditorTT::IsTypingRunning() const
@@ -591,12 +614,69 @@ bool CViewEditorTT::event(QEvent* pEvent)
     return QWidget::event(pEvent);
 }
 
+QString CViewEditorTT::ComposeDeadKey(int nDeadKey, const QString& strNext)
+{
+    // The accent as a character of its own, and as the combining mark it puts on a letter.
+    struct SAccent
+    {
+        int nKey;
+        char16_t chSpacing;
+        char16_t chCombining;
+    };
+    static const SAccent kAccents[] = {
+        {Qt::Key_Dead_Circumflex, u'^', u'\u0302'}, {Qt::Key_Dead_Acute, u'\u00B4', u'\u0301'},
+        {Qt::Key_Dead_Grave, u'`', u'\u0300'},      {Qt::Key_Dead_Tilde, u'~', u'\u0303'},
+        {Qt::Key_Dead_Diaeresis, u'\u00A8', u'\u0308'}, {Qt::Key_Dead_Abovering, u'\u00B0', u'\u030A'},
+        {Qt::Key_Dead_Caron, u'\u02C7', u'\u030C'},  {Qt::Key_Dead_Cedilla, u'\u00B8', u'\u0327'},
+    };
+    const SAccent* pAccent = nullptr;
+    for (const SAccent& a : kAccents)
+        if (a.nKey == nDeadKey)
+            pAccent = &a;
+    if (!pAccent)
+        return strNext;
+    const QString spacing(QChar(pAccent->chSpacing));
+    if (strNext.isEmpty() || strNext == QStringLiteral(" "))
+        return spacing;
+    if (strNext.size() == 1 && strNext[0].isLetter()) {
+        const QString composed = (strNext + QChar(pAccent->chCombining)).normalized(QString::NormalizationForm_C);
+        if (composed.size() == 1)
+            return composed;
+    }
+    return spacing + strNext; // no such letter: the accent, then the key
+}
+
 void CViewEditorTT::keyPressEvent(QKeyEvent* pEvent)
 {
+    // A dead key that no input method took (the keyboard came back to the window a moment ago,
+    // before the input method knew it) arrives as a key of its own without text: the editor
+    // puts the accent together with the next key itself instead of losing it.
+    const int nKey = pEvent->key();
+    if (nKey >= Qt::Key_Dead_Grave && nKey <= Qt::Key_Dead_Longsolidusoverlay && pEvent->text().isEmpty()) {
+        if (m_nDeadKey != 0)
+            TypeText(ComposeDeadKey(m_nDeadKey, QString())); // twice: the accent itself
+        else
+            m_nDeadKey = nKey;
+        pEvent->accept();
+        return;
+    }
+    if (m_nDeadKey != 0 && !pEvent->text().isEmpty() && nKey != Qt::Key_Backspace && nKey != Qt::Key_Escape &&
+        nKey != Qt::Key_Return && nKey != Qt::Key_Enter && nKey != Qt::Key_Tab) {
+        const int nDead = m_nDeadKey;
+        m_nDeadKey = 0;
+        TypeText(ComposeDeadKey(nDead, pEvent->text()));
+        pEvent->accept();
+        return;
+    }
     const std::string chars = KeyEventToChars(pEvent);
     if (chars.empty()) {
         QWidget::keyPressEvent(pEvent);
         return;
+    }
+    if (m_nDeadKey != 0) { // Enter, Tab, Backspace, Esc after an accent: the accent, then the key
+        const int nDead = m_nDeadKey;
+        m_nDeadKey = 0;
+        TypeText(ComposeDeadKey(nDead, QString()));
     }
     bool bPassOn = false;
     if (TextToChars(pEvent->text()) != chars) { // Enter, Backspace, Tab, Esc
@@ -617,7 +697,9 @@ void CViewEditorTT::inputMethodEvent(QInputMethodEvent* pEvent)
 {
     // Dead keys and compose sequences arrive here as the finished character; a pre-edit
     // text (a sequence not finished yet) types nothing.
+    ++m_nInputMethodDepth;
     TypeText(pEvent->commitString());
+    --m_nInputMethodDepth;
     pEvent->accept();
 }
 

@@ -100,6 +100,10 @@ public:
     // such as "é", or an accent typed with a dead key and Space); a character the
     // Windows-1250 table lacks becomes kCharOutsideCodePage.
     static std::string TextToChars(const QString& strText);
+    // What a dead key that reached the editor as a key of its own (no input method took it)
+    // types with the next key's text: Space (or nothing) the accent itself, a letter the letter
+    // with the accent where there is one ("e" after ^ "ê"), anything else the accent and the key.
+    static QString ComposeDeadKey(int nDeadKey, const QString& strNext);
     // The editor takes text from input methods (dead keys, compose sequences).
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -164,6 +168,8 @@ private:
     // Types each character of a text (an input method's commit, a key's text).
     void TypeText(const QString& strText);
     void ShowRefusal();
+    // Message 149, 150 or 222 for a keystroke; the keys typed into a refusal are typed after it.
+    void ShowKeystrokeMessage(int nMessageId);
     void EndRefusal();
     char16_t ToUnicode(char ch) const;
 
@@ -187,6 +193,9 @@ private:
     QBasicTimer m_timerRefusal; // ends the sign of a refused keystroke
     bool m_bRefusalShown = false;
     int m_nRefusalSigns = 0;
+    int m_nInputMethodDepth = 0; // inside inputMethodEvent: nothing modal (see TypeChar)
+    bool m_bMessageDue = false;
+    int m_nDeadKey = 0; // a dead key that came as a key of its own, waiting for the next key  // a keystroke's message waits for the input method's event to return
 
     // Pictures: all lines in the text colours and in the done colour, symbols, cursor.
     // Lines are rendered when first shown and kept until the layout or the look changes.

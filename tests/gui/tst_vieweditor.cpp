@@ -213,7 +213,51 @@ private slots:
             for (const STypedError& err : c.m_arrErrors)
                 strWrong += QStringFromCp1250(std::string(1, err.m_chChar));
         QCOMPARE(strWrong, wrong);
-        QCOMPARE(e.host.m_calls.count(QStringLiteral("progress")), position);
+        // The frame hears of every keystroke; of the one that ends the text once the input
+        // method's event has returned (the end pages must not open inside it).
+        QTRY_COMPARE(e.host.m_calls.count(QStringLiteral("progress")), position);
+    }
+
+    // A dead key that reaches the editor as a key of its own (no input method took it: the
+    // keyboard came back to the window a moment before the input method knew it) is put
+    // together with the next key, not lost; a character the code page lacks is wrong and keeps
+    // what was typed.
+    void deadKeyWithoutInputMethod_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("deadKey");
+        QTest::addColumn<QString>("next"); // empty: the dead key again
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("typed"); // what was typed at a wrong position, empty: right
+        QTest::newRow("circumflex, Space") << QStringLiteral("^a") << int(Qt::Key_Dead_Circumflex) << " " << 1 << "";
+        QTest::newRow("circumflex twice") << QStringLiteral("^a") << int(Qt::Key_Dead_Circumflex) << "" << 1 << "";
+        QTest::newRow("acute, e") << QStringLiteral("\u00E9") << int(Qt::Key_Dead_Acute) << "e" << 1 << "";
+        QTest::newRow("circumflex, e: outside the code page")
+            << QStringLiteral("^a") << int(Qt::Key_Dead_Circumflex) << "e" << 1 << QStringLiteral("\u00EA");
+        QTest::newRow("circumflex, 1: the accent, then the key")
+            << QStringLiteral("^1") << int(Qt::Key_Dead_Circumflex) << "1" << 2 << "";
+    }
+    void deadKeyWithoutInputMethod()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, deadKey);
+        QFETCH(QString, next);
+        QFETCH(int, position);
+        QFETCH(QString, typed);
+        SEditor e(Cp1250FromQString(text));
+        QTest::sendKeyEvent(QTest::Press, &e.editor, Qt::Key(deadKey), QString(), Qt::NoModifier);
+        QCOMPARE(int(e.data.m_nPosition), 0); // the accent waits for the next key
+        if (next.isEmpty())
+            QTest::sendKeyEvent(QTest::Press, &e.editor, Qt::Key(deadKey), QString(), Qt::NoModifier);
+        else
+            QTest::sendKeyEvent(QTest::Press, &e.editor, Qt::Key_unknown, next, Qt::NoModifier);
+        QCOMPARE(int(e.data.m_nPosition), position);
+        const auto& errors = e.data.m_arrTextChars[0].m_arrErrors;
+        QCOMPARE(int(errors.size()), typed.isEmpty() ? 0 : 1);
+        if (!typed.isEmpty()) {
+            QCOMPARE(errors[0].m_chChar, kCharOutsideCodePage);
+            QCOMPARE(QString::fromUcs4(&errors[0].m_chTypedUnicode, 1), typed); // shown as typed
+        }
     }
 
     void typingALine()
