@@ -3,6 +3,7 @@
 #include "app/LessonFlow.h"
 #include "app/PracticeLesson.h"
 #include "app/TypingKeyboard.h"
+#include "common/GermanNumber.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
 #include "format/DataXml.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -93,10 +95,10 @@ SMainResultsFields MainResultsFields(const CDataMainFrame& data, const CDataLess
                                         : Format("%lld", static_cast<long long>(pParams->m_nLessonNumber));
     if (f.m_bPractice)
         f.m_strLessonNumber = "Schw\xE4" "chen \xFC" "ben (Lektion " + f.m_strLessonNumber + ")";
-    f.m_strSpeed = FormatFixed(TryTypingSpeed(*pResults), 1);
+    f.m_strSpeed = GermanDecimal(TryTypingSpeed(*pResults), 1);
     f.m_strSpeedLimit = Format("%lld", static_cast<long long>(pParams->m_nSpeedLimit));
-    f.m_strErrorRate = FormatFixed(TryErrorRate(*pResults) * 100.0, 2);
-    f.m_strErrorLimit = FormatFixed(pParams->m_nErrorRateLimit * 0.1, 1);
+    f.m_strErrorRate = GermanDecimal(TryErrorRate(*pResults) * 100.0, 2);
+    f.m_strErrorLimit = GermanDecimal(pParams->m_nErrorRateLimit * 0.1, 1);
     f.m_strDuration = FormatTimeSpan(pResults->m_tmspanDuration, "%H:%M:%S");
     f.m_strTimeLimit = FormatMinuteLimit(pParams->m_nLessonMinuteLength);
     f.m_strTypedStrokes = Format("%lld", static_cast<long long>(data.CountTyped().nStrokes));
@@ -152,15 +154,35 @@ SResultList ListSpeedsFigures(const CDataMainFrame& data, const CDataLessonResul
         if (!bFound)
             continue;
         list.m_arrRows.push_back({ResultCharacterName(ch),
-                                  n == 0 ? std::string("?") : FormatFixed(nTime / (n * 1000.0), 3),
+                                  n == 0 ? std::string("?") : GermanDecimal(nTime / (n * 1000.0), 3),
                                   Format("%lld", static_cast<long long>(n)),
                                   Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
     }
     return list;
 }
 
+std::string OutsideCodePageCell(char32_t chTyped)
+{
+    std::string cell(1, kCharOutsideCodePage);
+    if (chTyped != 0) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%X;", static_cast<unsigned>(chTyped));
+        cell += buffer;
+    }
+    return cell;
+}
+
 SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResults& results)
 {
+    // The characters the code page lacks, as typed, per expected character in the order the
+    // result record lists its wrong keystrokes (text order).
+    std::map<char, std::vector<char32_t>> outside;
+    const int32_t nTyped = data.GetTypedCount();
+    for (int32_t i = 0; i < nTyped; ++i)
+        for (const STypedError& e : data.m_arrTextChars[static_cast<size_t>(i)].m_arrErrors)
+            if (e.m_chChar == kCharOutsideCodePage)
+                outside[data.m_arrTextChars[static_cast<size_t>(i)].m_chChar].push_back(e.m_chTypedUnicode);
+
     SResultList list;
     list.m_arrColumns = {{168, 120, false, ECompareType::Text},    {169, 160, false, ECompareType::Text},
                          {179, 100, true, ECompareType::Decimal},  {170, 100, true, ECompareType::Integer},
@@ -172,11 +194,18 @@ SResultList ListErrorsFigures(const CDataMainFrame& data, const CDataLessonResul
         if (!bFound)
             continue;
         std::string strNames;
-        for (char wrong : strWrong)
-            strNames += ResultCharacterName(wrong, true) + ' ';
+        const std::vector<char32_t>* pOutside = outside.count(ch) ? &outside[ch] : nullptr;
+        size_t nOutside = 0;
+        for (char wrong : strWrong) {
+            if (wrong == kCharOutsideCodePage)
+                strNames += OutsideCodePageCell(pOutside && nOutside < pOutside->size() ? (*pOutside)[nOutside++] : 0);
+            else
+                strNames += ResultCharacterName(wrong, true);
+            strNames += ' ';
+        }
         const auto e = static_cast<long long>(strWrong.size());
         list.m_arrRows.push_back({ResultCharacterName(ch), strNames,
-                                  n < 1 ? std::string() : FormatFixed(e * 100.0 / n, 1), Format("%lld", e),
+                                  n < 1 ? std::string() : GermanDecimal(e * 100.0 / n, 1), Format("%lld", e),
                                   Format("%lld", static_cast<long long>(n)),
                                   Format("%lld", static_cast<long long>(StrokesNeededFor(data, ch)))});
     }
@@ -231,9 +260,9 @@ SResultList ListFingersFigures(const CDataMainFrame& data, const CTypingKeyboard
     for (int32_t nFinger = 0; nFinger < 10; ++nFinger) {
         const SFinger& f = fingers[static_cast<size_t>(nFinger)];
         list.m_arrRows.push_back({LoadStringResource(kIdFirstFinger + static_cast<uint32_t>(nFinger)), f.strErrors,
-                                  f.k < 1 || f.e < 1 ? std::string("0") : FormatFixed(f.e * 100.0 / f.k, 1),
+                                  f.k < 1 || f.e < 1 ? std::string("0") : GermanDecimal(f.e * 100.0 / f.k, 1),
                                   Format("%lld", f.e), Format("%lld", f.k),
-                                  f.k == 0 ? std::string("0") : FormatFixed(f.d / (f.k * 1000.0), 3)});
+                                  f.k == 0 ? std::string("0") : GermanDecimal(f.d / (f.k * 1000.0), 3)});
     }
     return list;
 }
@@ -247,9 +276,9 @@ int CompareResultCells(const std::string& strA, const std::string& strB, ECompar
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     case ECompareType::Decimal: {
-        // Read with a decimal point whatever the process locale says.
-        const double a = XmlAtof(strA.c_str());
-        const double b = XmlAtof(strB.c_str());
+        // Written with a decimal comma, read whatever the process locale says.
+        const double a = ReadGermanDecimal(strA);
+        const double b = ReadGermanDecimal(strB);
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     case ECompareType::Text:

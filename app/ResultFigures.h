@@ -32,10 +32,10 @@ struct SMainResultsFields
     bool m_bPractice = false;        // a practice typing ("Schwächen üben") under the lesson's limits
     bool m_bShowTimeLimit = false;   // label and field of the time limit are shown
     std::string m_strLessonNumber;   // "%d", string 193 for a text file, "Schwächen üben (Lektion %d)"
-    std::string m_strSpeed;          // "%.1f"
+    std::string m_strSpeed;          // one decimal (a decimal comma, as every figure here)
     std::string m_strSpeedLimit;     // "%ld"
-    std::string m_strErrorRate;      // per cent, "%.2f"
-    std::string m_strErrorLimit;     // per cent, "%.1f"
+    std::string m_strErrorRate;      // per cent, two decimals
+    std::string m_strErrorLimit;     // per cent, one decimal
     std::string m_strDuration;       // "%H:%M:%S"
     std::string m_strTimeLimit;      // FormatMinuteLimit
     std::string m_strTypedStrokes;   // strokes of the typed part
@@ -64,7 +64,7 @@ int64_t ErrorStrokeCount(const CDataMainFrame& data);
 enum class ECompareType
 {
     Text,
-    Integer, // the leading whole number of the cell (0 when there is none): "2.9" equals "2.1"
+    Integer, // the leading whole number of the cell (0 when there is none): "2,9" equals "2,1"
     Decimal,
 };
 
@@ -90,6 +90,17 @@ struct SResultList
 // for a tab, 178 for a backspace (only with bBackspaceByName, the wrong keystrokes), any other
 // character itself.
 std::string ResultCharacterName(char ch, bool bBackspaceByName = false);
+
+// A wrong keystroke whose character the code page lacks (kCharOutsideCodePage) in a cell: where
+// the typing is at hand, kCharOutsideCodePage followed by the character's code in hex and ';'
+// (ResultCellText of the pages shows the character); from a record alone kCharOutsideCodePage by
+// itself, shown as kOutsideCodePageName and explained by kOutsideCodePageNote.
+std::string OutsideCodePageCell(char32_t chTyped);
+inline constexpr const char* kOutsideCodePageName = "(fremdes Zeichen)";
+inline constexpr const char* kOutsideCodePageNote =
+    "(fremdes Zeichen): ein falsch geschriebenes Zeichen, das der Zeichensatz der Aufzeichnung nicht "
+    "kennt (etwa ein e mit Zirkumflex). Gespeichert ist nur, dass es falsch war, nicht welches Zeichen "
+    "es war.";
 
 // The strokes of the first entry of the whole array whose character is ch; -1 when none.
 int32_t StrokesNeededFor(const CDataMainFrame& data, char ch);

@@ -2,6 +2,7 @@
 
 #include "app/PracticeLesson.h"
 #include "common/Cp1250.h"
+#include "common/GermanNumber.h"
 #include "data/DataLessonResults.h"
 #include "data/DataLessons.h"
 #include "data/DataUserInfo.h"
@@ -13,9 +14,7 @@
 
 std::string DecimalComma(double fValue, int nDecimals)
 {
-    std::string text = FormatFixed(fValue, nDecimals);
-    std::replace(text.begin(), text.end(), '.', ',');
-    return text;
+    return GermanDecimal(fValue, nDecimals);
 }
 
 // A field as spreadsheets read it: quoted when it holds a separator, a quote or a line end.

@@ -1,5 +1,6 @@
 #include "lessons/LessonSelectionRules.h"
 
+#include "common/GermanNumber.h"
 #include "data/TimeSpanFormat.h"
 
 #include <algorithm>
@@ -8,14 +9,10 @@
 
 namespace {
 
-// "%.1f" without the process locale: a decimal point always.
+// One decimal with a decimal comma, as the German pages write it.
 std::string FormatOneDecimal(double fValue)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, fValue, std::chars_format::fixed, 1);
-    if (result.ec != std::errc())
-        return "-";
-    return std::string(buffer, result.ptr);
+    return GermanDecimal(fValue, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "views/IndicatorValues.h"
 
+#include "common/GermanNumber.h"
 #include "format/DataXml.h"
 #include "data/DescriptionFile.h"
 
@@ -77,5 +78,5 @@ std::string FormatSpeedLimit(int32_t nLimit)
 
 std::string FormatErrorLimit(double fLimit)
 {
-    return FormatFixed(fLimit, 1) + " %"; // a decimal point whatever the process locale says
+    return GermanDecimal(fLimit, 1) + " %"; // a decimal comma whatever the process locale says
 }

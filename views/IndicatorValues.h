@@ -34,5 +34,5 @@ int32_t ClampIndicatorValue(int32_t nValue);
 std::string FormatElapsedTime(int32_t nSeconds);                 // " %H:%M:%S"
 std::string FormatCounterPair(const std::string& strFormat, int32_t nFirst, int32_t nSecond);
 std::string FormatSpeedLimit(int32_t nLimit);                     // "%d"
-std::string FormatErrorLimit(double fLimit);                      // "%.1f %%"
+std::string FormatErrorLimit(double fLimit);                      // one decimal, a comma, " %"
 inline constexpr const char* kCounterUnknown = " -/-";

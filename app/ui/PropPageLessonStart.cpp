@@ -1,5 +1,6 @@
 #include "app/ui/PropPageLessonStart.h"
 
+#include "common/GermanNumber.h"
 #include "data/TimeSpanFormat.h"
 #include "resources/tastino/TastinoImages.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -56,10 +57,8 @@ constexpr int kImageResults = 5;  // of bitmap 138
 
 QString FormatLessonErrorLimit(double fPercent)
 {
-    // As "%.15g" would give it, but with a decimal point whatever the process locale says.
-    char buf[64];
-    const auto result = std::to_chars(buf, buf + sizeof buf, fPercent, std::chars_format::general, 15);
-    return QString::fromLatin1(buf, result.ec == std::errc() ? int(result.ptr - buf) : 0);
+    // As "%.15g" would give it, with a decimal comma whatever the process locale says.
+    return QString::fromStdString(GermanDecimalShortest(fPercent));
 }
 
 QString LeftOutCharsText(const SLeftOutChars& leftOut)

@@ -75,7 +75,7 @@ TEST(LessonSelectionRules, LessonRows)
     EXPECT_EQ(row[0], "1");
     EXPECT_EQ(row[1], "Linker Zeigefinger: f. Rechter: j. ");
     EXPECT_EQ(row[2], "70");
-    EXPECT_EQ(row[3], "0.8");
+    EXPECT_EQ(row[3], "0,8");
     EXPECT_EQ(row[4], "0");
     for (int i = 5; i < 9; ++i)
         EXPECT_EQ(row[i], "-") << i;
@@ -105,8 +105,8 @@ TEST(LessonSelectionRules, LessonRows)
     ASSERT_TRUE(LessonRowTexts(series, 2, row));
     EXPECT_EQ(row[4], "3");
     EXPECT_EQ(row[5], "01:01:01") << "hours within the day";
-    EXPECT_EQ(row[7], "150.3");
-    EXPECT_EQ(row[8], "3.4");
+    EXPECT_EQ(row[7], "150,3");
+    EXPECT_EQ(row[8], "3,4");
 
     EXPECT_FALSE(LessonRowTexts(series, 3, row));
     EXPECT_FALSE(LessonRowTexts(series, -1, row));

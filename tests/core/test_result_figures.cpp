@@ -6,6 +6,7 @@
 #include "app/ResultFigures.h"
 #include "app/ResultProgress.h"
 #include "app/TypingKeyboard.h"
+#include "common/GermanNumber.h"
 #include "common/StringTable.h"
 #include "data/DataUserInfo.h"
 #include "views/IndicatorValues.h"
@@ -117,10 +118,10 @@ TEST_F(ResultFigures, SummaryOfATypingEndedAfterTheFirstKeystroke)
     EXPECT_FALSE(f.m_bTextFile);
     EXPECT_FALSE(f.m_bShowTimeLimit);
     EXPECT_EQ(f.m_strLessonNumber, "12");
-    EXPECT_EQ(f.m_strSpeed, "150.0"); // 1 stroke in 0.4 s
+    EXPECT_EQ(f.m_strSpeed, "150,0"); // 1 stroke in 0.4 s
     EXPECT_EQ(f.m_strSpeedLimit, "120");
-    EXPECT_EQ(f.m_strErrorRate, "0.00");
-    EXPECT_EQ(f.m_strErrorLimit, "2.5");
+    EXPECT_EQ(f.m_strErrorRate, "0,00");
+    EXPECT_EQ(f.m_strErrorLimit, "2,5");
     EXPECT_EQ(f.m_strDuration, "00:00:00");
     EXPECT_EQ(f.m_strTypedStrokes, "1");
     EXPECT_EQ(f.m_strTypedPercent, "2"); // 1 * 100 / 41
@@ -136,9 +137,9 @@ TEST_F(ResultFigures, SummaryFieldsOfTheSample)
     results.m_tmspanDuration = 3725;
     const CDataLessonParameters params = Lesson(3, 80, 50);
     const SMainResultsFields f = MainResultsFields(data, &params, &results, nullptr, false, true);
-    EXPECT_EQ(f.m_strSpeed, "180.0");     // 6 strokes in 2 s
-    EXPECT_EQ(f.m_strErrorRate, "66.67"); // (2 + 2) / 6
-    EXPECT_EQ(f.m_strErrorLimit, "5.0");
+    EXPECT_EQ(f.m_strSpeed, "180,0");     // 6 strokes in 2 s
+    EXPECT_EQ(f.m_strErrorRate, "66,67"); // (2 + 2) / 6
+    EXPECT_EQ(f.m_strErrorLimit, "5,0");
     EXPECT_EQ(f.m_strDuration, "01:02:05");
     EXPECT_EQ(f.m_strTimeLimit, "00:08:00");
     EXPECT_TRUE(f.m_bShowTimeLimit);
@@ -241,8 +242,8 @@ TEST_F(ResultFigures, SpeedRows)
     EXPECT_TRUE(list.m_arrColumns[1].m_bRightAligned);
     EXPECT_EQ(list.m_nInitialColumn, 1);
     const std::vector<ResultRow> expected = {
-        {"B", "0.700", "1", "2"},
-        {"a", "0.300", "2", "1"},
+        {"B", "0,700", "1", "2"},
+        {"a", "0,300", "2", "1"},
         {"z", "?", "0", "-1"},
     };
     EXPECT_EQ(list.m_arrRows, expected);
@@ -257,8 +258,8 @@ TEST_F(ResultFigures, ErrorRows)
     ASSERT_EQ(list.m_arrColumns.size(), 6u);
     EXPECT_EQ(list.m_nInitialColumn, 2);
     const std::vector<ResultRow> expected = {
-        {"Leertaste", "Backspace Backspace ", "200.0", "2", "1", "1"},
-        {"A", "x ", "100.0", "1", "1", "2"},
+        {"Leertaste", "Backspace Backspace ", "200,0", "2", "1", "1"},
+        {"A", "x ", "100,0", "1", "1", "2"},
     };
     EXPECT_EQ(list.m_arrRows, expected);
 }
@@ -271,11 +272,11 @@ TEST_F(ResultFigures, FingerRows)
     ASSERT_EQ(list.m_arrRows.size(), 10u);
     EXPECT_EQ(list.m_nInitialColumn, 2);
     const std::vector<ResultRow> expected = {
-        {"Finger0", "A ", "100.0", "1", "1", "0.300"}, // 600 ms / 2 strokes
+        {"Finger0", "A ", "100,0", "1", "1", "0,300"}, // 600 ms / 2 strokes
         {"Finger1", "", "0", "0", "0", "0"},          // typed nothing
-        {"Finger2", "", "0", "0", "1", "0.500"},
-        {"Finger3", "", "0", "0", "1", "0.300"},
-        {"Finger4", "Leertaste ", "200.0", "2", "1", "0.200"},
+        {"Finger2", "", "0", "0", "1", "0,500"},
+        {"Finger3", "", "0", "0", "1", "0,300"},
+        {"Finger4", "Leertaste ", "200,0", "2", "1", "0,200"},
         {"Finger5", "", "0", "0", "0", "0"},
         {"Finger6", "", "0", "0", "0", "0"},
         {"Finger7", "", "0", "0", "0", "0"},
@@ -320,9 +321,9 @@ TEST_F(ResultFigures, FingerRowsAddUpToTheSummary)
     }
     EXPECT_EQ(nStrokes, data.CountTyped().nStrokes); // 10
     EXPECT_EQ(nErrors, ErrorStrokeCount(data));      // 1 * 2 + 2 * 2 + 1 * 2
-    EXPECT_EQ(list.m_arrRows[9], (ResultRow{"Finger9", "A ", "100.0", "1", "1", "0.300"}));
-    EXPECT_EQ(list.m_arrRows[1], (ResultRow{"Finger1", "A \xE2 ", "66.7", "2", "3", "0.300"}));
-    EXPECT_EQ(list.m_arrRows[5], (ResultRow{"Finger5", "@ ", "200.0", "2", "1", "0.300"}));
+    EXPECT_EQ(list.m_arrRows[9], (ResultRow{"Finger9", "A ", "100,0", "1", "1", "0,300"}));
+    EXPECT_EQ(list.m_arrRows[1], (ResultRow{"Finger1", "A \xE2 ", "66,7", "2", "3", "0,300"}));
+    EXPECT_EQ(list.m_arrRows[5], (ResultRow{"Finger5", "@ ", "200,0", "2", "1", "0,300"}));
     // Without the keyboard every character counts once, to its own finger.
     EXPECT_EQ(ListFingersFigures(data).m_arrRows[9][4], "0");
 }
@@ -330,12 +331,12 @@ TEST_F(ResultFigures, FingerRowsAddUpToTheSummary)
 TEST_F(ResultFigures, CellComparison)
 {
     const std::tuple<const char*, const char*, ECompareType, int> cases[] = {
-        {"12.5", "12.3", ECompareType::Integer, 0}, // differ only after the decimal point
-        {"12.5", "12.3", ECompareType::Decimal, 1},
-        {"9.000", "10.000", ECompareType::Text, 1},
-        {"9.000", "10.000", ECompareType::Decimal, -1},
+        {"12,5", "12,3", ECompareType::Integer, 0}, // differ only after the decimal comma
+        {"12,5", "12,3", ECompareType::Decimal, 1},
+        {"9,000", "10,000", ECompareType::Text, 1},
+        {"9,000", "10,000", ECompareType::Decimal, -1},
         {"", "0", ECompareType::Integer, 0},
-        {"?", "0.001", ECompareType::Decimal, -1},
+        {"?", "0,001", ECompareType::Decimal, -1},
         {"-1", "2", ECompareType::Integer, -1},
         {"Leertaste", "A", ECompareType::Text, 1},
     };
@@ -374,14 +375,14 @@ TEST_F(ResultFigures, FirstOrderIsTheOrderTheArrowShows)
         SortResultListInitially(list);
         const size_t column = static_cast<size_t>(list.m_nInitialColumn);
         for (size_t r = 1; r < list.m_arrRows.size(); ++r)
-            EXPECT_GE(std::stod(list.m_arrRows[r - 1][column]), std::stod(list.m_arrRows[r][column]))
+            EXPECT_GE(ReadGermanDecimal(list.m_arrRows[r - 1][column]), ReadGermanDecimal(list.m_arrRows[r][column]))
                 << list.m_arrRows[r - 1][column] << " before " << list.m_arrRows[r][column];
     }
     std::vector<std::string> rates;
     for (const ResultRow& row : lists[0].m_arrRows)
         rates.push_back(row[2]);
-    EXPECT_EQ(rates, (std::vector<std::string>{"1.5", "1.1", "1.1", "0.5"}));
-    EXPECT_EQ(lists[1].m_arrRows.front()[1], "10.000"); // not "9.000", as text order would have it
+    EXPECT_EQ(rates, (std::vector<std::string>{"1,5", "1,1", "1,1", "0,5"}));
+    EXPECT_EQ(lists[1].m_arrRows.front()[1], "10,000"); // not "9,000", as text order would have it
 }
 
 TEST_F(ResultFigures, HeaderClicks)
@@ -467,8 +468,8 @@ TEST_F(ResultFigures, ChartWithoutTypingKeepsADrawableAxis)
     EXPECT_GT(chart.m_fMaxY, 0.0);
 }
 
-// On a German desktop the pages show the same numbers as everywhere else (a decimal point) and
-// compare them the same way; only the export for spreadsheets writes a decimal comma.
+// The pages write a decimal comma, as German is written and as the export does, whatever the
+// process locale says (here a German one), and compare their cells the same way.
 TEST_F(ResultFigures, NumbersIgnoreTheProcessLocale)
 {
     CGermanNumbers german;
@@ -478,14 +479,14 @@ TEST_F(ResultFigures, NumbersIgnoreTheProcessLocale)
     const CDataLessonResults results = ResultsOf(data);
     const CDataLessonParameters params = Lesson(3, 120, 25);
     const SMainResultsFields f = MainResultsFields(data, &params, &results, nullptr, false, false);
-    EXPECT_EQ(f.m_strSpeed, "180.0"); // 6 strokes in 2 s
-    EXPECT_EQ(f.m_strErrorRate, "66.67");
-    EXPECT_EQ(f.m_strErrorLimit, "2.5");
-    EXPECT_EQ(ListSpeedsFigures(data, results).m_arrRows.front()[1].find(','), std::string::npos);
-    EXPECT_EQ(ListErrorsFigures(data, results).m_arrRows.front()[2], "200.0");
-    EXPECT_EQ(ListFingersFigures(data).m_arrRows.front()[5], "0.300");
-    EXPECT_EQ(CompareResultCells("1.5", "1.1", ECompareType::Decimal), 1);
-    EXPECT_EQ(FormatErrorLimit(2.5), "2.5 %");
+    EXPECT_EQ(f.m_strSpeed, "180,0"); // 6 strokes in 2 s
+    EXPECT_EQ(f.m_strErrorRate, "66,67");
+    EXPECT_EQ(f.m_strErrorLimit, "2,5");
+    EXPECT_EQ(ListSpeedsFigures(data, results).m_arrRows.front()[1].find('.'), std::string::npos);
+    EXPECT_EQ(ListErrorsFigures(data, results).m_arrRows.front()[2], "200,0");
+    EXPECT_EQ(ListFingersFigures(data).m_arrRows.front()[5], "0,300");
+    EXPECT_EQ(CompareResultCells("1,5", "1,1", ECompareType::Decimal), 1);
+    EXPECT_EQ(FormatErrorLimit(2.5), "2,5 %");
 
     CDataUserInfo user;
     CDataLessons series;
@@ -496,3 +497,54 @@ TEST_F(ResultFigures, NumbersIgnoreTheProcessLocale)
     user.m_arrDataLessons = {series};
     EXPECT_NE(ResultsCsv(user).find(";180,0;66,67;"), std::string::npos) << ResultsCsv(user);
 }
+
+// What the German pages show: a decimal comma whatever the process locale says, and numbers
+// read back with either mark.
+TEST(GermanNumber, DecimalComma)
+{
+    EXPECT_EQ(GermanDecimal(8.2, 1), "8,2");
+    EXPECT_EQ(GermanDecimal(0.161, 3), "0,161");
+    EXPECT_EQ(GermanDecimal(1234.5, 2), "1234,50");
+    EXPECT_EQ(GermanDecimal(-1.5, 0), "-2");
+    EXPECT_EQ(GermanDecimalShortest(0.5), "0,5");
+    EXPECT_EQ(GermanDecimalShortest(2.0), "2");
+    EXPECT_EQ(GermanDecimalShortest(1.25), "1,25");
+    EXPECT_DOUBLE_EQ(ReadGermanDecimal("8,2"), 8.2);
+    EXPECT_DOUBLE_EQ(ReadGermanDecimal(" 8.2 %"), 8.2);
+    EXPECT_DOUBLE_EQ(ReadGermanDecimal("-0,5"), -0.5);
+    EXPECT_EQ(ReadGermanDecimal("?"), 0.0);
+    EXPECT_EQ(ReadGermanDecimal(""), 0.0);
+}
+
+// A wrong keystroke whose character the code page lacks: named by what was typed while the
+// typing is at hand, by the placeholder when only the record's code page is left.
+TEST_F(ResultFigures, WrongCharacterOutsideTheCodePage)
+{
+    CDataMainFrame data;
+    for (char ch : std::string("^a^")) {
+        STextChar tc;
+        tc.m_chChar = ch;
+        tc.m_nTime = 100;
+        data.m_arrTextChars.push_back(tc);
+    }
+    STypedError outside;
+    outside.m_chChar = kCharOutsideCodePage;
+    outside.m_chTypedUnicode = U'\u00EA'; // ê
+    data.m_arrTextChars[0].m_arrErrors.push_back(outside);
+    data.m_arrTextChars[2].m_arrErrors.push_back(STypedError{'x', 0, 100});
+    outside.m_chTypedUnicode = U'\u00E0'; // à
+    data.m_arrTextChars[2].m_arrErrors.push_back(outside);
+    data.m_nPosition = 3;
+    CDataLessonResults results;
+    data.GetLessonResults(results);
+    EXPECT_EQ(results.m_mapErrorCharacters['^'], std::string(1, kCharOutsideCodePage) + "x" + kCharOutsideCodePage);
+    const SResultList live = ListErrorsFigures(data, results);
+    ASSERT_EQ(live.m_arrRows.size(), 1u);
+    EXPECT_EQ(live.m_arrRows[0][1], "\x81" "EA; x \x81" "E0; ");
+    // Only the record: the placeholder mark alone.
+    CDataMainFrame empty;
+    const SResultList stored = ListErrorsFigures(empty, results);
+    ASSERT_EQ(stored.m_arrRows.size(), 1u);
+    EXPECT_EQ(stored.m_arrRows[0][1], "\x81 x \x81 ");
+}
+

@@ -284,12 +284,12 @@ TEST(ResultProgress, ReadRecordShowsTheRatesOfTheTyping)
         bool met;
     };
     const Case cases[] = {
-        {"5,44 % (stored 0.054)", 147, 0, 8, 14700, 60, 60, "5.44", "600.0", true},
-        {"0,62 % (stored 0.006)", 161, 0, 1, 16100, 60, 10, "0.62", "600.0", true},
-        {"errors on capitals weigh 2", 61, 4, 3, 9150, 60, 110, "9.23", "426.2", true},
-        {"just inside the error limit", 440, 0, 13, 44000, 60, 30, "2.95", "600.0", true},
-        {"just above the speed limit", 2501, 0, 0, 1500000, 100, 50, "0.00", "100.0", true},
-        {"just below the speed limit", 2499, 0, 0, 1500000, 100, 50, "0.00", "100.0", false},
+        {"5,44 % (stored 0.054)", 147, 0, 8, 14700, 60, 60, "5,44", "600,0", true},
+        {"0,62 % (stored 0.006)", 161, 0, 1, 16100, 60, 10, "0,62", "600,0", true},
+        {"errors on capitals weigh 2", 61, 4, 3, 9150, 60, 110, "9,23", "426,2", true},
+        {"just inside the error limit", 440, 0, 13, 44000, 60, 30, "2,95", "600,0", true},
+        {"just above the speed limit", 2501, 0, 0, 1500000, 100, 50, "0,00", "100,0", true},
+        {"just below the speed limit", 2499, 0, 0, 1500000, 100, 50, "0,00", "100,0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,9 +348,8 @@ TEST(ResultProgress, ReadRecordShowsTheRatesOfTheTyping)
         EXPECT_EQ(pointsBefore[0].m_bLimitsMet, c.met);
         const std::string strCsv = ResultsCsv(user);
         EXPECT_EQ(ResultsCsv(read), strCsv);
-        std::string strPercent = c.errorPercent;
-        std::replace(strPercent.begin(), strPercent.end(), '.', ',');
-        EXPECT_NE(strCsv.find(";" + strPercent + (c.met ? ";ja\r\n" : ";nein\r\n")), std::string::npos) << strCsv;
+        EXPECT_NE(strCsv.find(std::string(";") + c.errorPercent + (c.met ? ";ja\r\n" : ";nein\r\n")), std::string::npos)
+            << strCsv;
         EXPECT_EQ(MakeStudentSummary(read), MakeStudentSummary(user));
     }
 

@@ -505,7 +505,7 @@ TEST(Indicators, Texts)
     EXPECT_EQ(FormatCounterPair("%d von %d", 3, 12), " 3 von 12");
     EXPECT_EQ(FormatCounterPair("%s/%ld", 3, 12), " %s/3") << "only numbers are filled in";
     EXPECT_EQ(FormatSpeedLimit(120), "120");
-    EXPECT_EQ(FormatErrorLimit(2.5), "2.5 %");
+    EXPECT_EQ(FormatErrorLimit(2.5), "2,5 %");
 }
 
 TEST(MetronomePattern, ConfigurationAndPosition)

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(pStart->TitleLabel()->text(), QStringLiteral("\n   Grundinformationen über die Limits"));
         QCOMPARE(pStart->m_pLessonNumber->text(), QStringLiteral("7"));
         QCOMPARE(pStart->m_pSpeedLimit->text(), QStringLiteral("120"));
-        QCOMPARE(pStart->m_pErrorLimit->text(), QStringLiteral("2.5"));
+        QCOMPARE(pStart->m_pErrorLimit->text(), QStringLiteral("2,5"));
         QCOMPARE(pStart->m_pDescription->toPlainText(), QStringLiteral("Neue Tasten: ä ö ü"));
         QVERIFY(!pStart->m_pLessonNumber->isHidden());
         QVERIFY(pStart->m_pTimeLimit->isHidden());
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!pStart->m_pTimeLimit->isHidden());
         QVERIFY(pStart->m_pLessonNumber->isHidden());
         QVERIFY(pStart->m_pLessonNumberLabel->isHidden());
-        QCOMPARE(pStart->m_pErrorLimit->text(), QStringLiteral("0.1"));
+        QCOMPARE(pStart->m_pErrorLimit->text(), QStringLiteral("0,1"));
         QCOMPARE(pStart->m_pDescription->toPlainText(), QStringLiteral("/home/anna/texte/brief.txt"));
         SaveScreenshot(&sheet, QStringLiteral("textfile_start"));
         QTest::keyClick(pStart->m_pDescription, Qt::Key_Escape);
@@ -133,8 +133,8 @@ private slots:
     void errorLimitForms()
     {
         QCOMPARE(FormatLessonErrorLimit(3), QStringLiteral("3"));
-        QCOMPARE(FormatLessonErrorLimit(2.5), QStringLiteral("2.5"));
-        QCOMPARE(FormatLessonErrorLimit(0.1 + 0.2), QStringLiteral("0.3"));
+        QCOMPARE(FormatLessonErrorLimit(2.5), QStringLiteral("2,5"));
+        QCOMPARE(FormatLessonErrorLimit(0.1 + 0.2), QStringLiteral("0,3"));
     }
 
     void endPage_data()

@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(pList->item(0, 4)->text(), QStringLiteral("2"));
         QCOMPARE(pList->item(0, 5)->text(), QStringLiteral("00:12:34"));
         QCOMPARE(pList->item(0, 6)->text(), QStringLiteral("09:05:07 02.03.2006"));
-        QCOMPARE(pList->item(0, 7)->text(), QStringLiteral("150.3"));
-        QCOMPARE(pList->item(0, 8)->text(), QStringLiteral("1.2"));
+        QCOMPARE(pList->item(0, 7)->text(), QStringLiteral("150,3"));
+        QCOMPARE(pList->item(0, 8)->text(), QStringLiteral("1,2"));
         QCOMPARE(pList->item(5, 4)->text(), QStringLiteral("0"));
         QCOMPARE(pList->item(5, 8)->text(), QStringLiteral("-"));
         QCOMPARE(pList->item(7, 7)->text(), QStringLiteral("-"));
@@ -331,7 +331,7 @@ private slots:
         // Limits: defaults, then values outside the ranges keep the page.
         CPropPageSetLessonLimits* pLimits = pWizard->m_pLimits;
         QCOMPARE(pLimits->m_pEditSpeed->text(), QStringLiteral("120"));
-        QCOMPARE(pLimits->m_pEditError->text(), QStringLiteral("0.8"));
+        QCOMPARE(pLimits->m_pEditError->text(), QStringLiteral("0,8"));
         QCOMPARE(pLimits->m_pEditMinutes->text(), QStringLiteral("5"));
         QCOMPARE(pLimits->NextButton()->text(), QStringLiteral("&Nächste Ebene"));
         SaveScreenshot(&pWizard->Sheet(), QStringLiteral("textfile_limits"));

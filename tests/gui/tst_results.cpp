@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(QStringFromCp1250(shown.m_strLessonNumber), TvkString(193));
         QVERIFY(bTimeLimitShown);
         QCOMPARE(shown.m_strTimeLimit, std::string("00:12:00"));
-        QCOMPARE(shown.m_strErrorLimit, std::string("2.5"));
+        QCOMPARE(shown.m_strErrorLimit, std::string("2,5"));
         QCOMPARE(shown.m_strTypedPercent, std::string("100"));
         QCOMPARE(strNote, TvkString(406));
         // F10 later shows the same typing with its own date and time.

@@ -173,5 +173,5 @@ int CLessonWizard::MinuteLimit() const
 
 QString CLessonWizard::ErrorLimitText() const
 {
-    return m_pLimits ? m_pLimits->m_strErrorLimit : QStringLiteral("0.8");
+    return m_pLimits ? m_pLimits->m_strErrorLimit : QStringLiteral("0,8");
 }

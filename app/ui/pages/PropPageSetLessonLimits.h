@@ -27,7 +27,7 @@ public:
     void OnOK() override;
 
     int m_nSpeedLimit = 120;
-    QString m_strErrorLimit = QStringLiteral("0.8");
+    QString m_strErrorLimit = QStringLiteral("0,8");
     int m_nMinuteLimit = 5;
 
     QLineEdit* m_pEditSpeed = nullptr;   // 1034

@@ -1,5 +1,6 @@
 #include "app/ui/results/PropPageGraphSpeed.h"
 
+#include "app/ui/results/ChartNumbers.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QChart>
@@ -20,6 +21,7 @@ CPropPageGraphSpeed::CPropPageGraphSpeed(const CDataMainFrame& data, const CData
 
     auto* pChart = new QChart();
     pChart->setObjectName(QStringLiteral("chartSpeed"));
+    UseGermanNumbers(pChart);
     pChart->setMargins(QMargins(4, 4, 4, 4));
     pChart->legend()->setAlignment(Qt::AlignBottom);
     const struct

@@ -1,5 +1,8 @@
 #include "app/ui/results/PropPageKeyboard.h"
 
+#include "app/ResultFigures.h"
+#include "app/TypingKeyboard.h"
+#include "app/ui/results/ChartNumbers.h"
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -41,6 +44,8 @@ QString CharName(char ch)
         return QStringLiteral("Eingabetaste");
     case '\t':
         return QStringLiteral("Tabulator");
+    case kCharOutsideCodePage: // the record keeps only that it was a character the code page lacks
+        return QString::fromLatin1(kOutsideCodePageName);
     default:
         return QStringLiteral("„%1“").arg(QStringFromCp1250(std::string(1, ch)));
     }
@@ -405,6 +410,7 @@ QString CPropPageKeyboard::KeyText(int nKey) const
     if (nKey < 0 || nKey >= static_cast<int>(m_arrKeys.size()))
         return QString();
     QStringList lines;
+    bool bOutside = false;
     for (char ch : m_arrKeys[static_cast<size_t>(nKey)].m_strChars) {
         const SCharWeakness* pChar = m_figures.Find(ch);
         if (!pChar)
@@ -420,14 +426,18 @@ QString CPropPageKeyboard::KeyText(int nKey) const
                            .arg(Decimal(pChar->m_fMsPerStroke, 0));
         if (!pChar->m_strTypedInstead.empty()) {
             QStringList instead;
-            for (char w : pChar->m_strTypedInstead.substr(0, 5))
+            for (char w : pChar->m_strTypedInstead.substr(0, 5)) {
                 instead << CharName(w);
+                bOutside = bOutside || w == kCharOutsideCodePage;
+            }
             line += QStringLiteral(", stattdessen getippt: ") + instead.join(QStringLiteral(" "));
         }
         line += pChar->m_bEnoughData ? QStringLiteral(" – Schwäche %1").arg(WeaknessDigit(pChar->m_fScore))
                                      : QStringLiteral(" – zu wenig Daten");
         lines << line;
     }
+    if (bOutside)
+        lines << QStringFromCp1250(kOutsideCodePageNote);
     return lines.isEmpty() ? QStringLiteral("Diese Taste wurde noch nicht geübt.") : lines.join(QLatin1Char('\n'));
 }
 
@@ -472,6 +482,7 @@ void CPropPageKeyboard::ShowTrend(char ch)
 {
     auto* pChart = new QChart();
     pChart->setObjectName(QStringLiteral("chartKeyTrend"));
+    UseGermanNumbers(pChart);
     pChart->setMargins(QMargins(2, 2, 2, 2));
     pChart->legend()->setAlignment(Qt::AlignBottom);
     const std::vector<SCharTrendPoint> points =

@@ -1,5 +1,6 @@
 #include "app/ui/results/PropPageProgress.h"
 
+#include "app/ui/results/ChartNumbers.h"
 #include "common/Log.h"
 #include "store/DataStore.h"
 #include "data/DataUserInfo.h"
@@ -99,6 +100,7 @@ QChartView* CPropPageProgress::CreateChart()
 {
     auto* pChart = new QChart();
     pChart->setObjectName(QStringLiteral("chartProgress"));
+    UseGermanNumbers(pChart);
     pChart->setMargins(QMargins(4, 4, 4, 4));
     pChart->legend()->setAlignment(Qt::AlignBottom);
 

@@ -1,5 +1,6 @@
 #include "app/ui/results/PropPageResultLists.h"
 
+#include "app/TypingKeyboard.h"
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QHeaderView>
@@ -37,6 +38,54 @@ int WidestLine(const QString& strText, const QFontMetrics& metrics)
 }
 
 } // namespace
+
+namespace {
+
+// The character written after kCharOutsideCodePage at nAt (hex digits and ';'), 0 when the cell
+// does not know it; nEnd: the last byte of the mark.
+char32_t OutsideCharacterAt(const std::string& strCell, size_t nAt, size_t& nEnd)
+{
+    nEnd = nAt;
+    const size_t nSemicolon = strCell.find(';', nAt + 1);
+    if (nSemicolon == std::string::npos || nSemicolon == nAt + 1 || nSemicolon > nAt + 9)
+        return 0;
+    bool bOk = false;
+    const uint nCode = QByteArray::fromStdString(strCell.substr(nAt + 1, nSemicolon - nAt - 1)).toUInt(&bOk, 16);
+    if (!bOk || nCode == 0 || nCode > 0x10FFFF)
+        return 0;
+    nEnd = nSemicolon;
+    return nCode;
+}
+
+} // namespace
+
+QString ResultCellText(const std::string& strCell)
+{
+    QString text;
+    size_t nStart = 0;
+    for (size_t i = strCell.find(kCharOutsideCodePage); i != std::string::npos;
+         i = strCell.find(kCharOutsideCodePage, nStart)) {
+        text += QStringFromCp1250(strCell.substr(nStart, i - nStart));
+        size_t nEnd = i;
+        const char32_t ch = OutsideCharacterAt(strCell, i, nEnd);
+        text += ch ? QString::fromUcs4(&ch, 1) : QString::fromLatin1(kOutsideCodePageName);
+        nStart = nEnd + 1;
+    }
+    return text + QStringFromCp1250(strCell.substr(std::min(nStart, strCell.size())));
+}
+
+bool HasUnknownOutsideCharacter(const SResultList& list)
+{
+    for (const ResultRow& row : list.m_arrRows)
+        for (const std::string& cell : row)
+            for (size_t i = cell.find(kCharOutsideCodePage); i != std::string::npos;
+                 i = cell.find(kCharOutsideCodePage, i + 1)) {
+                size_t nEnd = i;
+                if (!OutsideCharacterAt(cell, i, nEnd))
+                    return true;
+            }
+    return false;
+}
 
 CPropPageResultList::CPropPageResultList(const QString& strCaption, SResultList list, const QImage* pHeaderPicture,
                                          unsigned nTitleId, const QString& strHelpTopic, QWidget* pParent,
@@ -78,8 +127,12 @@ CPropPageResultList::CPropPageResultList(const QString& strCaption, SResultList 
     auto* pLayout = new QVBoxLayout(pBody);
     pLayout->setContentsMargins(12, 10, 12, 4);
     pLayout->addWidget(m_pList, 1);
-    if (!strNote.isEmpty()) {
-        m_pNote = new QLabel(strNote, pBody);
+    QString strNoteShown = strNote;
+    if (HasUnknownOutsideCharacter(m_list)) // stored tries know such a character only as wrong
+        strNoteShown += (strNoteShown.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        QStringFromCp1250(kOutsideCodePageNote);
+    if (!strNoteShown.isEmpty()) {
+        m_pNote = new QLabel(strNoteShown, pBody);
         m_pNote->setObjectName(QStringLiteral("labelCounted"));
         m_pNote->setWordWrap(true);
         pLayout->addWidget(m_pNote);
@@ -122,7 +175,7 @@ void CPropPageResultList::Fill()
         const ResultRow& row = m_list.m_arrRows[static_cast<size_t>(r)];
         for (int c = 0; c < m_pList->columnCount(); ++c) {
             const std::string strCell = static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : std::string();
-            auto* pItem = new QTableWidgetItem(QStringFromCp1250(strCell));
+            auto* pItem = new QTableWidgetItem(ResultCellText(strCell));
             pItem->setTextAlignment((m_list.m_arrColumns[static_cast<size_t>(c)].m_bRightAligned ? Qt::AlignRight
                                                                                                   : Qt::AlignLeft) |
                                     Qt::AlignVCenter);

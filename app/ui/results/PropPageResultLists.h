@@ -7,6 +7,13 @@ class CTypingKeyboard;
 class QLabel;
 class QTableWidget;
 
+// A cell of a result list as the student reads it: the Windows-1250 text, a character the code
+// page lacks shown as typed where the cell has it (OutsideCodePageCell), else as
+// kOutsideCodePageName.
+QString ResultCellText(const std::string& strCell);
+// Whether some cell names a character the code page lacks without knowing it.
+bool HasUnknownOutsideCharacter(const SResultList& list);
+
 // The common frame of the three result lists: one report list (single selection, grid lines,
 // full-row selection) that stretches with the page. Its header shows the sort column and
 // direction; a left click on a header item sorts by that column, ascending for another column
