@@ -54,13 +54,6 @@ bool CTypingKeyCatcher::IsOwnWindow(QObject* pObject)
     return m_pWindow && pWindow == m_pWindow;
 }
 
-bool CTypingKeyCatcher::Catches(QObject* pObject)
-{
-    // Once a key has closed the window, the keys typed after it follow it, wherever they go
-    // (the window's focus may already be back with the editor while the closing goes on).
-    return IsOwnWindow(pObject) || (m_bClosed && qobject_cast<QWidget*>(pObject) != nullptr);
-}
-
 void CTypingKeyCatcher::Take(const QString& strText)
 {
     m_strTyped += strText;
@@ -78,7 +71,7 @@ bool CTypingKeyCatcher::eventFilter(QObject* pObject, QEvent* pEvent)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const QString text = TypedText(static_cast<QKeyEvent*>(pEvent));
-        if (text.isEmpty() || !Catches(pObject))
+        if (text.isEmpty() || !IsOwnWindow(pObject))
             return false;
         if (pEvent->type() == QEvent::KeyPress)
             Take(text);
@@ -96,7 +89,7 @@ bool CTypingKeyCatcher::eventFilter(QObject* pObject, QEvent* pEvent)
         return true;
     }
     case QEvent::InputMethod: {
-        if (!Catches(pObject))
+        if (!IsOwnWindow(pObject))
             return false;
         const QString commit = static_cast<QInputMethodEvent*>(pEvent)->commitString();
         if (!commit.isEmpty())

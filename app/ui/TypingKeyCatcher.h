@@ -15,8 +15,7 @@ class QWidget;
 // that Matches and receives a key becomes its window. Every key that types a character
 // there (Enter, Backspace and Tab included) and every character an input method composes
 // there (dead keys) is kept in Typed() instead of reaching the window, and the window is
-// closed once through Close. From then on every key typed anywhere is kept too, after it, so
-// that keys typed while the window closes keep their order. Keys that type nothing (F-keys, Escape, Alt and Ctrl
+// closed once through Close. Keys that type nothing (F-keys, Escape, Alt and Ctrl
 // combinations, a dead key waiting for its letter) go on to the window as before.
 // The caller hands Typed() to the editor once the window has closed.
 class CTypingKeyCatcher : public QObject
@@ -39,7 +38,6 @@ protected:
 
 private:
     bool IsOwnWindow(QObject* pObject);
-    bool Catches(QObject* pObject);
     void Take(const QString& strText);
 
     Match m_match;

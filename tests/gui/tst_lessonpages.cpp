@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(pList->currentRow(), 7);
         QCOMPARE(pList->horizontalHeaderItem(2)->text(), TvkString(133));
         QCOMPARE(pList->item(0, 3)->text(),
-                 QString::number(series.m_arrDataLessonParameters[0].m_nErrorRateLimit * 0.1, 'f', 1));
+                 QString::number(series.m_arrDataLessonParameters[0].m_nErrorRateLimit * 0.1, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(',')));
         QCOMPARE(pList->item(0, 4)->text(), QStringLiteral("2"));
         QCOMPARE(pList->item(0, 5)->text(), QStringLiteral("00:12:34"));
         QCOMPARE(pList->item(0, 6)->text(), QStringLiteral("09:05:07 02.03.2006"));
