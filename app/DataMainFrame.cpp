@@ -93,8 +93,12 @@ SLiveValues CDataMainFrame::GetLiveValues(int32_t nSpeedLimit, double fErrorLimi
             recentTime += m_arrTextChars[i].m_nTime;
             recentStrokes += m_arrTextChars[i].m_nStrokes;
         }
-        if (recentStrokes > 0)
+        if (recentStrokes > 0) {
             values.m_nRecentSpeedValue = GetSpeedPercent(recentTime, nSpeedLimit, recentStrokes);
+            if (recentTime > 0)
+                values.m_nRecentSpeed = static_cast<int32_t>(
+                    std::min<int64_t>((recentStrokes * 60000 + recentTime / 2) / recentTime, 99999));
+        }
     }
     values.m_nErrorValue = GetErrorPercent(counts.nErrorStrokes, counts.nStrokes, fErrorLimit);
     return values;

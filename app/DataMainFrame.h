@@ -56,6 +56,7 @@ struct SLiveValues
     int32_t m_nSpeedValue = 0;       // 0..99, 50 = exactly the speed limit
     int32_t m_nErrorValue = 0;       // 0..99, 50 = exactly the error limit
     int32_t m_nRecentSpeedValue = 0; // speed value of the last 10 typed characters
+    int32_t m_nRecentSpeed = 0;      // their speed in strokes per minute (the speed graph's dots)
     int32_t m_nElapsedSeconds = 0;
     int32_t m_nErrorStrokes = 0;
     int32_t m_nStrokes = 0;

@@ -24,3 +24,18 @@ SPlacementRect FitWindowIntoArea(const SPlacementRect& window, const SPlacementR
     result.m_nY = nOuterY + nFrameTop;
     return result;
 }
+
+SPlacementRect CentreWindowOver(int32_t nWidth, int32_t nHeight, const SPlacementRect& anchorOuter,
+                                int32_t nFrameLeft, int32_t nFrameTop, int32_t nFrameRight, int32_t nFrameBottom)
+{
+    const int32_t nOuterWidth = nWidth + nFrameLeft + nFrameRight;
+    const int32_t nOuterHeight = nHeight + nFrameTop + nFrameBottom;
+    // Rounded towards the top-left, as the halves of an odd difference fall.
+    auto half = [](int32_t n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); };
+    SPlacementRect result;
+    result.m_nX = anchorOuter.m_nX + half(anchorOuter.m_nWidth - nOuterWidth) + nFrameLeft;
+    result.m_nY = anchorOuter.m_nY + half(anchorOuter.m_nHeight - nOuterHeight) + nFrameTop;
+    result.m_nWidth = nWidth;
+    result.m_nHeight = nHeight;
+    return result;
+}

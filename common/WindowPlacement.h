@@ -18,3 +18,9 @@ struct SPlacementRect
 // the result is the client rectangle.
 SPlacementRect FitWindowIntoArea(const SPlacementRect& window, const SPlacementRect& area, int32_t nFrameLeft,
                                  int32_t nFrameTop, int32_t nFrameRight, int32_t nFrameBottom);
+
+// Where a window of nWidth x nHeight (client size) goes so that its outer rectangle is centred
+// on the outer rectangle of the window it belongs to (anchor); the frame sizes as above. The
+// result is the client rectangle; FitWindowIntoArea then keeps it on the screen.
+SPlacementRect CentreWindowOver(int32_t nWidth, int32_t nHeight, const SPlacementRect& anchorOuter,
+                                int32_t nFrameLeft, int32_t nFrameTop, int32_t nFrameRight, int32_t nFrameBottom);

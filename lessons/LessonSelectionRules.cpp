@@ -167,3 +167,19 @@ bool ApplyLessonIndex(CDataUserInfo& record, int32_t nLesson)
     DropNewLessonSeries(record);
     return ApplyLessonChoice(record, nLesson);
 }
+
+std::string TextFileStartSet(const CDataUserInfo& student, const std::string& strRemembered,
+                             const std::vector<CDataConfigSet>& arrSets)
+{
+    auto known = [&](const std::string& strName) {
+        return !strName.empty() && std::any_of(arrSets.begin(), arrSets.end(),
+                                                [&](const CDataConfigSet& set) { return set.m_strName == strName; });
+    };
+    const int32_t nSeries = student.m_nSelectedDataLessonsIndex;
+    if (nSeries >= 0 && nSeries < static_cast<int32_t>(student.m_arrDataLessons.size()) &&
+        known(student.m_arrDataLessons[static_cast<size_t>(nSeries)].m_strDataConfigSetName))
+        return student.m_arrDataLessons[static_cast<size_t>(nSeries)].m_strDataConfigSetName;
+    if (!student.m_arrDataLessons.empty() && known(student.m_arrDataLessons.front().m_strDataConfigSetName))
+        return student.m_arrDataLessons.front().m_strDataConfigSetName;
+    return known(strRemembered) ? strRemembered : std::string();
+}

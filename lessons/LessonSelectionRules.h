@@ -69,3 +69,10 @@ bool ApplyLessonIndex(CDataUserInfo& record, int32_t nLesson);
 // series mark is cleared and the working series is the one in use again (empty when there is
 // none).
 void DropNewLessonSeries(CDataUserInfo& record);
+
+// The set the text-file wizard starts with: the student's own, the set of the series in use,
+// else of the student's first series; without a series the set the student last typed a text
+// file with (strRemembered); empty when none of them is a set of arrSets (the page then keeps
+// its own preselection).
+std::string TextFileStartSet(const CDataUserInfo& student, const std::string& strRemembered,
+                             const std::vector<CDataConfigSet>& arrSets);

@@ -198,8 +198,10 @@ void CtvkFrameSheet::showEvent(QShowEvent* pEvent)
         m_bPositionRestored = true;
         layout()->activate();
         resize(sizeHint().expandedTo(QSize(560, 420)));
+        // The stored placement gives the size the student chose; the sheet itself opens centred
+        // on the main window, wherever it stood last time.
         RestoreWindowPosition();
-        FitIntoScreen(this);
+        CentreOverMainWindow(this);
     }
     qApp->installEventFilter(this);
     QDialog::showEvent(pEvent);

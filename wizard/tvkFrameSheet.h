@@ -11,9 +11,9 @@ class QTabWidget;
 // A sheet of CtvkFramePage pages, run modally: as a wizard (one page at a time, the pages'
 // Back and Next buttons move between them) or as tabbed pages. It remembers the pages the
 // student visited so that Back retraces them, turns Enter into the active page's Next,
-// Escape into its Cancel and F1 into its help, and keeps its window position in the
+// Escape into its Cancel and F1 into its help, and keeps its window placement in the
 // settings under its name (organisation "tvk SOFTWARE", application "Tastino5", group
-// "Settings").
+// "Settings"): it opens at the size kept there, centred on the program's main window.
 //
 // Results: QDialog::Accepted when the student finished (Next on the last wizard page, OK,
 // Enter in a tabbed sheet), QDialog::Rejected when they cancelled (Cancel, Escape, the

@@ -62,6 +62,17 @@ void Log(const std::string& strMessage)
     WriteToAppLog(1, kLogTypingTutorial, "CFrameTT::" + strMessage);
 }
 
+// Marks the pause dialog as open for the rest of a scope.
+class CPauseOpen
+{
+public:
+    explicit CPauseOpen(bool& bOpen) : m_bOpen(bOpen) { m_bOpen = true; }
+    ~CPauseOpen() { m_bOpen = false; }
+
+private:
+    bool& m_bOpen;
+};
+
 // The wait cursor for the rest of a scope.
 class CWaitCursor
 {
@@ -304,20 +315,23 @@ void CFrameTT::LayoutPanes()
 void CFrameTT::SetUpViews(bool bStart, const std::string& strConfigSetName, bool bNumeric)
 {
     const CDataSettings& s = m_pcUserInfo->m_dataSettings;
+    // The student's font is that of the text to copy; the panes keep their own label font.
+    const STvkLogFont labelFont = ViewLabelFont();
     m_pViewIndicator->StartView(m_nCurrentMinuteLimit, m_nCurrentSpeedLimit, m_fCurrentErrorLimit, s.m_strGraphicType,
-                                s.m_sLogFont);
+                                labelFont);
     m_pViewIndicator->update();
     if (bStart)
         m_pViewKeyboard->StartView(s.m_strGraphicType, s.m_bShowHelpingKeyboard != 0, s.m_bShowHelpingHands != 0,
-                                   s.m_sLogFont, strConfigSetName, s.m_bShowColorKeyboard != 0, bNumeric, !bNumeric);
+                                   labelFont, strConfigSetName, s.m_bShowColorKeyboard != 0, bNumeric, !bNumeric);
     else
         m_pViewKeyboard->SetViewParameters(s.m_strGraphicType, s.m_bShowHelpingKeyboard != 0,
-                                           s.m_bShowHelpingHands != 0, s.m_sLogFont, s.m_bShowColorKeyboard != 0);
+                                           s.m_bShowHelpingHands != 0, labelFont, s.m_bShowColorKeyboard != 0);
     m_pViewKeyboard->update();
     if (bStart)
         m_pViewGraph->StartView(s.m_strGraphicType);
     else
         m_pViewGraph->SetViewParameters(s.m_strGraphicType);
+    m_pViewGraph->SetSpeedLimit(m_nCurrentSpeedLimit);
     m_pViewGraph->update();
     UpdateKeyboardPane();
 }
@@ -429,6 +443,8 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
     }
     if (!info.m_bLesson)
         m_bPracticeTyping = false; // a text file is never a practice lesson
+    std::function<void()> fnBack = std::move(m_fnBack);
+    m_fnBack = nullptr;
     {
         CWaitCursor wait;
         m_nCurrentMinuteLimit = nMinuteLimit;
@@ -480,13 +496,21 @@ void CFrameTT::StartWithText(CDataUserInfo* pcUserInfo, const std::string& strTe
         }
         if (sheet.DoModal() != QDialog::Accepted) {
             if (m_bPracticeRequested) {
-                // Nothing was typed: no try is booked, the practice lesson takes over.
+                // Nothing was typed: no try is booked, the practice lesson takes over; its own
+                // "Zurück" leads back to this lesson's start pages.
                 m_bPracticeRequested = false;
-                m_cDataMainFrame.m_bEnded = 1;
-                m_pViewEditor->Engine().SetStopped(true);
-                ShowEnded();
-                UpdateCommands();
-                StartPracticeLesson(m_pcUserInfo);
+                LeaveUnstartedTyping();
+                m_fnBack = [this] { StartNewLesson(m_pcUserInfo); };
+                if (!StartPracticeLesson(m_pcUserInfo))
+                    m_fnBack = nullptr;
+                return;
+            }
+            if (!info.m_bLesson || m_bPracticeTyping) {
+                // A text file or a practice lesson left before its first key: no results of
+                // nothing, no end page; back to where the student came from.
+                LeaveUnstartedTyping();
+                if (fnBack)
+                    fnBack();
                 return;
             }
             EndOfTyping(false, false);
@@ -592,6 +616,15 @@ bool CFrameTT::LessonLimits(CDataLessonParameters& params, const char* pszOperat
     return true;
 }
 
+void CFrameTT::LeaveUnstartedTyping()
+{
+    m_cDataMainFrame.m_bEnded = 1;
+    m_pViewEditor->Engine().SetStopped(true);
+    m_pViewGraph->StopTimer();
+    ShowEnded();
+    UpdateCommands();
+}
+
 void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
 {
     if (m_cDataMainFrame.m_bEnded)
@@ -661,24 +694,36 @@ void CFrameTT::EndOfTyping(bool bCompleted, bool bSilent)
     }
     if (bSilent || m_bClosing)
         return;
+    ShowEndSheet(std::make_shared<const CDataMainFrame>(m_cDataMainFrame), bLimitsMet, lesson, results,
+                 m_bPracticeTyping);
+}
 
+void CFrameTT::ShowEndSheet(std::shared_ptr<const CDataMainFrame> pData, bool bLimitsMet,
+                            const CDataLessonParameters& lesson, const CDataLessonResults& results, bool bPractice)
+{
     CtvkFrameSheet sheet(QStringLiteral("ttwizEnd"), 128, this);
     sheet.SetWizardMode(true);
     auto* pPage = new CPropPageLessonEnd(bLimitsMet, TvkHeaderPicture(QStringLiteral("Results.jpg")));
-    connect(pPage, &CPropPageLessonEnd::ResultsRequested, this, [this, lesson, results] {
+    connect(pPage, &CPropPageLessonEnd::ResultsRequested, this, [this, pData, lesson, results] {
         if (m_pApp)
-            m_pApp->ShowResults(m_cDataMainFrame, lesson, results);
+            m_pApp->ShowResults(*pData, lesson, results);
     });
-    pPage->SetPractice(m_bPracticeTyping, PracticeNote());
+    pPage->SetPractice(bPractice, PracticeNote());
     sheet.AddPage(pPage);
     if (sheet.DoModal() != QDialog::Accepted)
         return;
     if (pPage->m_nChoice == CPropPageLessonEnd::kChoicePractice) {
-        StartPracticeLesson(m_pcUserInfo);
+        // "Zurück" on the practice's start pages comes back to this end page.
+        m_fnBack = [this, pData, bLimitsMet, lesson, results, bPractice] {
+            m_bPracticeTyping = bPractice;
+            ShowEndSheet(pData, bLimitsMet, lesson, results, bPractice);
+        };
+        if (!StartPracticeLesson(m_pcUserInfo))
+            m_fnBack = nullptr;
         return;
     }
     // A practice lesson never moves the series on: "next" goes back to the lesson itself.
-    const int nChoice = m_bPracticeTyping && pPage->m_nChoice == 0 ? 1 : pPage->m_nChoice;
+    const int nChoice = bPractice && pPage->m_nChoice == 0 ? 1 : pPage->m_nChoice;
     switch (ApplyLessonEndChoice(*m_pcUserInfo, nChoice)) {
     case ELessonEndAction::SameLesson:
     case ELessonEndAction::NextLesson:
@@ -755,7 +800,7 @@ void CFrameTT::OnTypingProgress()
         bEnd = nSize > 0;
     } else {
         ShowNextCharacter();
-        m_pViewGraph->SetCurrentValue(v.m_nRecentSpeedValue);
+        m_pViewGraph->SetCurrentValue(v.m_nRecentSpeed);
     }
     m_pViewIndicator->PaintIndicatorChange(v.m_nSpeedValue, v.m_nErrorValue, v.m_nElapsedSeconds,
                                            m_cDataMainFrame.m_nAllowedErrorStrokes, v.m_nErrorStrokes,
@@ -800,6 +845,9 @@ void CFrameTT::OnTypingPause()
     }
     m_cDataMainFrame.m_bPaused = 1;
     m_pViewGraph->StopTimer();
+    // While the dialog is open the graph stands still, also when the settings opened from it
+    // refresh the views.
+    const CPauseOpen pauseOpen(m_bPauseOpen);
     CDlgInfo dlg(true, TvkHeaderPicture(QStringLiteral("Break.jpg")), this); // parameters and results exist
     connect(&dlg, &CDlgInfo::SettingsRequested, this, [this, &dlg] {
         // The settings may switch the automatic pause: the dialog's box then follows them, or
@@ -842,7 +890,7 @@ void CFrameTT::OnTypingPause()
 void CFrameTT::OnEditorFocus(bool bGained, bool& bStopped)
 {
     bStopped = m_cDataMainFrame.m_bEnded != 0;
-    if (bGained && !m_cDataMainFrame.m_bEnded)
+    if (bGained && !m_cDataMainFrame.m_bEnded && !m_bPauseOpen)
         m_pViewGraph->StartTimer(kGraphTimerMs);
     else
         m_pViewGraph->StopTimer();
@@ -903,7 +951,7 @@ void CFrameTT::RefreshViews(CDataUserInfo* pcUserInfo)
         ShowNextCharacter();
     UpdateCommands();
     m_pViewEditor->setFocus();
-    if (!m_cDataMainFrame.m_bEnded)
+    if (!m_cDataMainFrame.m_bEnded && !m_bPauseOpen)
         m_pViewGraph->StartTimer(kGraphTimerMs);
 }
 

@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class CDataLessonParameters;
@@ -60,6 +62,10 @@ public:
     void StartWithText(CDataUserInfo* pcUserInfo, const std::string& strText, const std::string& strConfigSetName,
                        int nMinuteLimit, int nSpeedLimit, double fErrorLimit, SLessonStartInfo info,
                        bool bNumeric);
+    // Where "Zurück" on the start pages of the next typing leads when nothing was typed (a
+    // text file, a practice lesson): the wizard or page the student came from. Set right before
+    // the start; StartWithText takes it, so it never outlives that typing's start pages.
+    void SetBackAction(std::function<void()> fnBack) { m_fnBack = std::move(fnBack); }
     // Ends the typing and stores the try; bSilent leaves out the end page. A save that fails
     // tells the student why (except while the window closes) and keeps the try.
     void EndOfTyping(bool bCompleted, bool bSilent);
@@ -133,6 +139,11 @@ private:
     void ShowLiveValues();
     void RestartTypingClock();
     bool LessonLimits(CDataLessonParameters& params, const char* pszOperation);
+    // The end sheet of a typing that ended; data is the typing it shows in the result sheet.
+    void ShowEndSheet(std::shared_ptr<const CDataMainFrame> pData, bool bLimitsMet,
+                      const CDataLessonParameters& lesson, const CDataLessonResults& results, bool bPractice);
+    // Ends a typing whose start pages were left with "Zurück": nothing is stored or shown.
+    void LeaveUnstartedTyping();
 
     Ctest_formApp* m_pApp;
     CRecordKeeper& m_rKeeper;
@@ -147,4 +158,6 @@ private:
     bool m_bClosing = false;
     std::string m_strTakenOverTold; // the takeover the student was told of (file name and token)
     bool m_bNoQuestions = false; // closing without asking
+    std::function<void()> m_fnBack; // see SetBackAction
+    bool m_bPauseOpen = false;      // the pause dialog is open: the speed graph stands still
 };

@@ -234,7 +234,7 @@ void Ctest_formApp::OnFileOpenText()
 {
     if (!m_pFrame->ConfirmEndOfTyping())
         return;
-    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateFileOpenText(m_arrConfigSets);
+    std::unique_ptr<CLessonWizard> pWizard = CLessonWizard::CreateFileOpenText(m_arrConfigSets, &m_cUserInfo);
     if (pWizard->DoModal() != QDialog::Accepted)
         return; // a cancelled wizard leaves the student as it was
     m_cUserInfo.m_bTextFileLesson = 0;
@@ -258,6 +258,8 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
                       QMessageBox::Critical);
         return;
     }
+    // The next text-file wizard starts with this file and set.
+    RememberTextFile(m_cUserInfo, strPath, strConfigSetName);
     const double fError = ParseErrorLimitPercent(strErrorLimit.toStdString());
     m_cUserInfo.m_nTextErrorRateLimit = ErrorLimitTenths(fError);
     m_cUserInfo.m_nTextSpeedLimit = nSpeedLimit;
@@ -269,6 +271,9 @@ void Ctest_formApp::StartTextFile(const QString& strPath, const std::string& str
     info.m_fErrorRateLimit = fError;
     info.m_nSpeedLimit = nSpeedLimit;
     info.m_nMinuteLimit = nMinuteLimit;
+    // "Zurück" on the start page before the first key: the text-file wizard again, with this
+    // file and its set.
+    m_pFrame->SetBackAction([this] { OnFileOpenText(); });
     m_pFrame->StartWithText(&m_cUserInfo, strText, strConfigSetName, nMinuteLimit, nSpeedLimit, fError, info, false);
 }
 

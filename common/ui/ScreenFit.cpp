@@ -2,7 +2,9 @@
 
 #include "common/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -56,4 +58,49 @@ void FitIntoScreen(QWidget* pWindow)
     const bool bPlaced = pWindow->isVisible() || pWindow->testAttribute(Qt::WA_Moved);
     if (bPlaced && QPoint(fitted.m_nX, fitted.m_nY) != client.topLeft())
         pWindow->move(fitted.m_nX - nLeft, fitted.m_nY - nTop); // move() places the frame
+}
+
+QWidget* MainWindowFor(const QWidget* pWindow)
+{
+    if (!pWindow)
+        return nullptr;
+    if (QWidget* pParent = pWindow->parentWidget()) {
+        QWidget* pAnchor = pParent->window();
+        if (pAnchor && pAnchor != pWindow && pAnchor->isVisible())
+            return pAnchor;
+    }
+    // A sheet opened by a menu handler has no parent: the program's main window is its anchor.
+    for (QWidget* pTop : QApplication::topLevelWidgets())
+        if (pTop != pWindow && pTop->isVisible() && qobject_cast<QMainWindow*>(pTop))
+            return pTop;
+    return nullptr;
+}
+
+void CentreOverMainWindow(QWidget* pWindow)
+{
+    if (!pWindow || !pWindow->isWindow())
+        return;
+    SPlacementRect anchor;
+    if (const QWidget* pAnchor = MainWindowFor(pWindow)) {
+        anchor = ToPlacement(pAnchor->frameGeometry());
+    } else {
+        QScreen* pScreen = pWindow->screen() ? pWindow->screen() : QGuiApplication::primaryScreen();
+        if (!pScreen)
+            return;
+        anchor = ToPlacement(pScreen->availableGeometry());
+    }
+    const QRect client = pWindow->geometry();
+    const QRect outer = pWindow->frameGeometry();
+    int nLeft = client.left() - outer.left();
+    int nTop = client.top() - outer.top();
+    int nRight = outer.right() - client.right();
+    int nBottom = outer.bottom() - client.bottom();
+    if (!pWindow->isVisible() || (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0)) {
+        nLeft = nRight = nBottom = kGuessedFrameSide;
+        nTop = kGuessedFrameTop;
+    }
+    const SPlacementRect centred =
+        CentreWindowOver(client.width(), client.height(), anchor, nLeft, nTop, nRight, nBottom);
+    pWindow->move(centred.m_nX - nLeft, centred.m_nY - nTop); // move() places the frame
+    FitIntoScreen(pWindow);
 }

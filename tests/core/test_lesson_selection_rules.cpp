@@ -201,3 +201,45 @@ TEST(LessonSelectionRules, LimitFieldsAndPaths)
     EXPECT_EQ(TrimBlanks("  /tmp/a b.txt \t"), "/tmp/a b.txt");
     EXPECT_EQ(TrimBlanks("   "), "");
 }
+
+// The text-file wizard starts with the student's own keyboard: the series in use, else the
+// first series, else (no series) the set of the last text file; a set the program no longer has
+// is skipped.
+TEST(LessonSelectionRules, TextFileWizardStartsWithTheStudentsSet)
+{
+    std::vector<CDataConfigSet> sets(3);
+    sets[0].m_strName = "Deutsch (Deutschland)";
+    sets[1].m_strName = "Deutsch (Schweiz)";
+    sets[2].m_strName = "English (United Kingdom)";
+    CDataUserInfo student;
+    EXPECT_EQ(TextFileStartSet(student, "", sets), "");
+    EXPECT_EQ(TextFileStartSet(student, "Deutsch (Schweiz)", sets), "Deutsch (Schweiz)") << "no series";
+    EXPECT_EQ(TextFileStartSet(student, "Gone", sets), "");
+    student.m_arrDataLessons.resize(2);
+    student.m_arrDataLessons[0].m_strDataConfigSetName = "Deutsch (Schweiz)";
+    student.m_arrDataLessons[1].m_strDataConfigSetName = "English (United Kingdom)";
+    struct SCase
+    {
+        const char* m_pszName;
+        int32_t m_nSeries;
+        const char* m_pszRemembered;
+        const char* m_pszExpected;
+    };
+    const SCase cases[] = {
+        {"the series in use", 1, "", "English (United Kingdom)"},
+        {"no series in use: the first", -1, "", "Deutsch (Schweiz)"},
+        {"series index out of range: the first", 7, "", "Deutsch (Schweiz)"},
+        {"the own set before the set of the last text file", 1, "Deutsch (Deutschland)",
+         "English (United Kingdom)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        student.m_nSelectedDataLessonsIndex = c.m_nSeries;
+        EXPECT_EQ(TextFileStartSet(student, c.m_pszRemembered, sets), c.m_pszExpected);
+    }
+    student.m_arrDataLessons[0].m_strDataConfigSetName = "Gone";
+    student.m_nSelectedDataLessonsIndex = -1;
+    EXPECT_EQ(TextFileStartSet(student, "", sets), "");
+    EXPECT_EQ(TextFileStartSet(student, "Deutsch (Deutschland)", sets), "Deutsch (Deutschland)")
+        << "a series whose set is gone: the last text file's";
+}

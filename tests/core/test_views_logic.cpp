@@ -2,6 +2,7 @@
 // the metronome pattern and the font fitting.
 
 #include "../shared/SampleKeyboard.h"
+#include "views/ChartAxis.h"
 #include "views/GraphSamples.h"
 #include "views/IndicatorValues.h"
 #include "views/KeyboardLayout.h"
@@ -12,6 +13,10 @@
 #include "data/DataConfigSet.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
 
 #include <cstdio>
 #include <fstream>
@@ -438,32 +443,78 @@ TEST(MainLabel, SpecialNamesWithoutResourcesKeepTheirText)
 TEST(GraphSamples, SamplesEveryCellWidthAndWraps)
 {
     CGraphSamples graph;
-    graph.Start();
-    graph.m_nCurrentValue = 120;
+    graph.Start(60);
+    graph.SetCurrentValue(120);
     const int w = 20;
     for (int tick = 0; tick < 4 * w; ++tick) {
         graph.TakeSample(w);
         graph.Advance(w);
     }
-    EXPECT_EQ(graph.m_arrSamples, (std::vector<int32_t>{99, 99, 99, 99})) << "100 or more is stored as 99";
+    // One keystroke, four samples: the first cell has its dot, the cells without a keystroke
+    // (a hesitation, a pause) have none.
+    const int32_t gap = CGraphSamples::kNoSample;
+    EXPECT_EQ(graph.m_arrSamples, (std::vector<int32_t>{120, gap, gap, gap}));
     EXPECT_EQ(graph.m_nTickCounter, 0);
     EXPECT_FALSE(graph.TakeSample(0));
+    graph.SetCurrentValue(999);
+    graph.TakeSample(w);
+    EXPECT_EQ(graph.m_arrSamples.back(), 999) << "no ceiling: the scale grows instead";
+    EXPECT_EQ(graph.m_nHighest, 999);
+    graph.Start(80);
+    EXPECT_TRUE(graph.m_arrSamples.empty());
+    EXPECT_EQ(graph.m_nHighest, 0);
+    EXPECT_EQ(graph.m_nLimit, 80);
 }
 
 TEST(GraphSamples, MarkersNewestRightmost)
 {
     CGraphSamples graph;
-    graph.m_arrSamples = {10, 50, 49, 0};
-    // W 100, cells 20: m = 5, newest in column 3, at most 4 samples.
+    graph.Start(50);
+    // Limit 50: the scale runs to 100 (twice the limit), so a speed lies at H * speed / 100.
+    graph.m_arrSamples = {10, 50, 49, CGraphSamples::kNoSample, 0};
+    ASSERT_EQ(graph.ScaleTop(), 100);
+    // W 100, cells 20: m = 5, newest in column 3, at most 4 samples, the gap without a marker.
     const auto markers = graph.Markers(100, 200, 20);
-    ASSERT_EQ(markers.size(), 4u);
+    ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[0].m_nX, 60);
-    EXPECT_EQ(markers[0].m_nY, 200) << "0 puts the marker on the bottom line";
+    EXPECT_EQ(markers[0].m_nY, 200) << "without a marker height: 0 on the bottom line";
+    EXPECT_EQ(markers[1].m_nX, 20) << "column 2 is the gap";
     EXPECT_EQ(markers[1].m_nY, 200 - 98);
     EXPECT_FALSE(markers[1].m_bAtOrAboveLimit);
     EXPECT_TRUE(markers[2].m_bAtOrAboveLimit) << "50 is at the limit";
-    EXPECT_EQ(markers[3].m_nX, 0);
+    EXPECT_EQ(markers[2].m_nX, 0);
     EXPECT_TRUE(graph.Markers(30, 200, 40).empty()) << "a cell wider than the pane";
+}
+
+// A marker is centred on its speed and stays inside the pane: neither the fastest sample nor
+// a speed of 0 sticks to an edge half outside; the scale grows with the fastest sample, so a
+// quick typist's dots spread over the pane instead of lining up at the top.
+TEST(GraphSamples, MarkersStayInsideOnAGrowingScale)
+{
+    CGraphSamples graph;
+    graph.Start(40);
+    for (int32_t speed : {60, 300, 0}) {
+        graph.SetCurrentValue(speed);
+        graph.TakeSample(20);
+        graph.Advance(20);
+        for (int i = 1; i < 20; ++i)
+            graph.Advance(20);
+    }
+    EXPECT_EQ(graph.m_arrSamples, (std::vector<int32_t>{60, 300, 0}));
+    EXPECT_EQ(graph.ScaleTop(), 400) << "300 and a tenth above it, on a round value";
+    const int H = 200;
+    const int mh = 10;
+    const auto markers = graph.Markers(200, H, 20, mh);
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0].m_nY, H - mh) << "0: on the bottom, inside";
+    EXPECT_EQ(markers[1].m_nY, H - H * 300 / 400 - mh / 2) << "300: centred on its height";
+    EXPECT_EQ(markers[2].m_nY, H - H * 60 / 400 - mh / 2);
+    for (const auto& marker : markers) {
+        EXPECT_GE(marker.m_nY, 0);
+        EXPECT_LE(marker.m_nY + mh, H);
+    }
+    graph.m_arrSamples = {graph.ScaleTop()};
+    EXPECT_EQ(graph.Markers(200, H, 20, mh).at(0).m_nY, 0) << "the fastest at the top, inside";
 }
 
 TEST(GraphSamples, GridColumnsMoveLeftEveryCell)
@@ -582,3 +633,55 @@ TEST(MetronomePeriod, FromTheStudentsSettings)
 }
 
 } // namespace
+
+// Axis ticks on round values whose labels all differ: never "0 1 1 2 2" for an axis up to 2.
+TEST(ChartAxis, RoundTicksWithDistinctLabels)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        double m_fHighest;
+        double m_fMinimumTop;
+        double m_fCap;
+        double m_fTop;
+        double m_fStep;
+        int32_t m_nTicks;
+        int32_t m_nDecimals;
+    };
+    const SCase cases[] = {
+        {"an error rate of at most 1 %", 1.0, 1.0, 100.0, 1.0, 0.2, 6, 1},
+        {"up to 2 %", 2.0, 1.0, 100.0, 2.0, 0.5, 5, 1},
+        {"1.15 % needs quarters", 1.15, 1.0, 100.0, 1.25, 0.25, 6, 2},
+        {"40 %", 40.0, 1.0, 100.0, 40.0, 10.0, 5, 0},
+        {"every try wrong: ends at 100 %, not 150 %", 100.0, 1.0, 100.0, 100.0, 20.0, 6, 0},
+        {"95 %: still 100 %", 95.0, 1.0, 100.0, 100.0, 20.0, 6, 0},
+        {"above the cap: past it", 130.0, 1.0, 100.0, 150.0, 50.0, 4, 0},
+        {"milliseconds", 450.0, 100.0, 0.0, 500.0, 100.0, 6, 0},
+        {"nothing yet: the minimum", 0.0, 100.0, 0.0, 100.0, 20.0, 6, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        const SChartAxis axis = NiceChartAxis(c.m_fHighest, 5, c.m_fMinimumTop, c.m_fCap);
+        EXPECT_DOUBLE_EQ(axis.m_fTop, c.m_fTop);
+        EXPECT_DOUBLE_EQ(axis.m_fStep, c.m_fStep);
+        EXPECT_EQ(axis.m_nTicks, c.m_nTicks);
+        EXPECT_EQ(axis.m_nDecimals, c.m_nDecimals);
+        EXPECT_GE(axis.m_fTop, c.m_fHighest);
+        // Every label, with the decimals given, reads differently.
+        std::set<std::string> labels;
+        for (int32_t i = 0; i < axis.m_nTicks; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", axis.m_nDecimals, i * axis.m_fStep);
+            labels.insert(text);
+        }
+        EXPECT_EQ(static_cast<int32_t>(labels.size()), axis.m_nTicks);
+    }
+}
+
+TEST(ChartAxis, SpeedGraphScale)
+{
+    EXPECT_EQ(SpeedGraphTop(60, 0), 150) << "room for twice the limit";
+    EXPECT_EQ(SpeedGraphTop(60, 300), 400) << "and for the fastest sample";
+    EXPECT_EQ(SpeedGraphTop(0, 0), 20);
+    EXPECT_EQ(SpeedGraphTop(200, 100), 400);
+}

@@ -41,3 +41,36 @@ TEST(WindowPlacement, WindowsLandInsideTheAvailableArea)
     EXPECT_EQ(tiny.m_nX, 4);
     EXPECT_EQ(tiny.m_nY, 30);
 }
+
+// Sheets open centred on the main window, also when they are larger than it or when the main
+// window stands near a screen edge (FitWindowIntoArea then moves them in).
+TEST(WindowPlacement, SheetsAreCentredOnTheMainWindow)
+{
+    struct SCase
+    {
+        const char* m_pszName;
+        int32_t m_nWidth;
+        int32_t m_nHeight;
+        SPlacementRect m_anchor;
+        SPlacementRect m_expected;
+    };
+    const SCase cases[] = {
+        {"smaller than the main window", 400, 300, {100, 50, 908, 718}, {354, 272, 400, 300}},
+        {"larger than the main window", 800, 600, {300, 200, 408, 318}, {104, 72, 800, 600}},
+        {"odd difference rounds to the top-left", 401, 301, {0, 0, 410, 340}, {4, 32, 401, 301}},
+        {"main window at the left screen edge", 600, 400, {-200, 0, 400, 434}, {-300, 30, 600, 400}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        const SPlacementRect r = CentreWindowOver(c.m_nWidth, c.m_nHeight, c.m_anchor, 4, 30, 4, 4);
+        EXPECT_EQ(r.m_nX, c.m_expected.m_nX);
+        EXPECT_EQ(r.m_nY, c.m_expected.m_nY);
+        EXPECT_EQ(r.m_nWidth, c.m_expected.m_nWidth);
+        EXPECT_EQ(r.m_nHeight, c.m_expected.m_nHeight);
+    }
+    // Centred, then kept on the screen: the left edge comes back to the area.
+    const SPlacementRect centred = CentreWindowOver(600, 400, {-200, 0, 400, 434}, 4, 30, 4, 4);
+    const SPlacementRect fitted = FitWindowIntoArea(centred, {0, 0, 1024, 768}, 4, 30, 4, 4);
+    EXPECT_EQ(fitted.m_nX, 4);
+    EXPECT_EQ(fitted.m_nY, 30);
+}

@@ -16,6 +16,7 @@
 #include "app/ui/pages/PropPageSelectLesson.h"
 #include "app/ui/pages/PropPageSelectLessonType.h"
 #include "app/ui/pages/PropPageSelectLessonTypeNew.h"
+#include "app/ui/pages/PropPageSelectKeyboard.h"
 #include "app/ui/pages/PropPageSelectTextFile.h"
 #include "app/ui/pages/PropPageUserLogin.h"
 #include "app/ui/pages/PropPageUserLoginNew.h"
@@ -31,9 +32,12 @@
 #include "GuiTestHelpers.h"
 #include "TestPaths.h"
 #include "TutorTestFixture.h"
+#include "app/ui/pages/PropPageSetLessonLimits.h"
+#include "data/pages/PropPageSelectKeyboard.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -968,6 +972,133 @@ private slots:
         FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
         QVERIFY(bAsked);
         QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
+    }
+
+    // The text-file wizard starts with the student's own keyboard (the series' set) and the
+    // last file; "Zurück" on the text's start page before the first key leads back to that
+    // wizard, without a results page of zeros.
+    void textFileWizardStartsWhereTheStudentLeftOff()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        // A student of a UK series.
+        std::string strUk;
+        for (const CDataConfigSet& set : m_pApp->m_arrConfigSets)
+            if (set.m_strSourceTextFileName == "0809")
+                strUk = set.m_strName;
+        QVERIFY(!strUk.empty());
+        user.m_arrDataLessons[user.m_nSelectedDataLessonsIndex].m_strDataConfigSetName = strUk;
+        const QString path = WriteTextFile(QStringLiteral("brief.txt"), "Dear Sir, a \xAC sign.\n");
+
+        QString strStartPath = QStringLiteral("?");
+        QString strStartSet;
+        QString strDialogFolder;
+        int nWizards = 0;
+        m_onStart = [&](CtvkFrameSheet* pSheet) {
+            ++nWizards;
+            auto* pFile = PageOf<CPropPageSelectTextFile>(pSheet, 0);
+            strStartPath = pFile->m_pEditPath->text();
+            strDialogFolder = pFile->DialogFolder();
+            if (nWizards > 1)
+                return int(QDialog::Rejected);
+            pFile->m_pEditPath->setText(path);
+            pFile->OnNext();
+            strStartSet = PageOf<CPropPageSelectKeyboard>(pSheet, 1)->m_ctrlKeyboardType->currentText();
+            PageOf<CPropPageSelectKeyboard>(pSheet, 1)->OnNext();
+            PageOf<CPropPageSetLessonLimits>(pSheet, 2)->OnNext();
+            SaveScreenshot(pSheet, QStringLiteral("textfile_wizard_limits"));
+            return pSheet->result();
+        };
+        m_onStartTyping = [](QDialog*) { return int(QDialog::Rejected); }; // "Zurück"
+        FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
+        m_onStartTyping = nullptr;
+        QCOMPARE(nWizards, 2);
+        QCOMPARE(strStartSet, QStringFromCp1250(strUk));
+        // Back in the wizard: the file typed last, its folder for the file dialog.
+        QCOMPARE(strStartPath, path);
+        QCOMPARE(QDir(strDialogFolder), QFileInfo(path).dir());
+        QVERIFY(!m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizResults")));
+        QVERIFY(!Frame()->IsTyping());
+
+        // Another set chosen for a text file: the next wizard still starts with the student's
+        // own set, and with that file.
+        std::string strSwiss;
+        for (const CDataConfigSet& set : m_pApp->m_arrConfigSets)
+            if (set.m_strSourceTextFileName == "0807")
+                strSwiss = set.m_strName;
+        m_pApp->StartTextFile(path, strSwiss, 5, 100, QStringLiteral("2"));
+        QVERIFY(Frame()->IsTyping());
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        nWizards = 0;
+        m_onStart = [&](CtvkFrameSheet* pSheet) {
+            ++nWizards;
+            strStartPath = PageOf<CPropPageSelectTextFile>(pSheet, 0)->m_pEditPath->text();
+            PageOf<CPropPageSelectTextFile>(pSheet, 0)->OnNext();
+            strStartSet = PageOf<CPropPageSelectKeyboard>(pSheet, 1)->m_ctrlKeyboardType->currentText();
+            return int(QDialog::Rejected);
+        };
+        FindTastinoAction(Frame(), ID_FILE_OPEN_TEXT)->trigger();
+        QCOMPARE(nWizards, 1);
+        QCOMPARE(strStartSet, QStringFromCp1250(strUk));
+        QCOMPARE(strStartPath, path);
+    }
+
+    // The text font is the font of the text to copy: the keyboard view and the counters keep
+    // their own label font (key captions such as "Backspace" keep fitting their keys).
+    void theTextFontChangesOnlyTheText()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_bShowStatistics = 1;
+        user.m_dataSettings.m_bShowHelpingKeyboard = 1;
+        user.m_dataSettings.m_bShowHelpingHands = 1;
+        user.m_dataSettings.m_sLogFont.lfFaceName = "DejaVu Sans Mono";
+        Frame()->resize(1000, 740);
+        Frame()->RefreshViews(&user);
+        TypeNext();
+        TypeNext();
+        QCOMPARE(Frame()->m_pViewKeyboard->LabelFont().lfFaceName, ViewLabelFont().lfFaceName);
+        QCOMPARE(Frame()->m_pViewIndicator->LabelFont().lfFaceName, ViewLabelFont().lfFaceName);
+        QCOMPARE(Editor()->DisplayParameters().m_font.family(), QStringLiteral("DejaVu Sans Mono"));
+        SaveScreenshot(Frame(), QStringLiteral("frame_text_font_monospace"));
+        // A new start keeps it so.
+        m_pHost->AnswerMessage(221, QMessageBox::Yes);
+        QVERIFY(Frame()->ConfirmEndOfTyping());
+        Frame()->StartNewLesson(&user);
+        QCOMPARE(Frame()->m_pViewKeyboard->LabelFont().lfFaceName, ViewLabelFont().lfFaceName);
+        QCOMPARE(Frame()->m_pViewIndicator->LabelFont().lfFaceName, ViewLabelFont().lfFaceName);
+    }
+
+    // The speed graph adds no dots while the pause dialog is open, also when the settings
+    // opened from it refresh the views; it goes on when the typing does.
+    void theSpeedGraphStandsStillDuringAPause()
+    {
+        m_onStart = [this](CtvkFrameSheet* pSheet) { return LogIn(pSheet, kPassword); };
+        QVERIFY(StartApp());
+        CDataUserInfo& user = m_pApp->m_cUserInfo;
+        user.m_dataSettings.m_bShowSpeedGraph = 1;
+        Frame()->RefreshViews(&user);
+        TypeNext();
+        TypeNext();
+        QVERIFY(Frame()->m_pViewGraph->IsTimerActive());
+        bool bRunningInPause = true;
+        m_onPause = [&](QDialog*) {
+            Frame()->RefreshViews(&user); // as after the settings sheet
+            bRunningInPause = Frame()->m_pViewGraph->IsTimerActive();
+            return int(QDialog::Accepted);
+        };
+        Frame()->OnTypingPause();
+        m_onPause = nullptr;
+        QVERIFY(!bRunningInPause);
+        QVERIFY(Frame()->m_pViewGraph->IsTimerActive());
+        // The graph's dots are speeds in strokes per minute against the typing's limit.
+        QCOMPARE(Frame()->m_pViewGraph->Samples().m_nLimit, Frame()->m_nCurrentSpeedLimit);
+        QVERIFY(Frame()->m_pViewGraph->Samples().m_nCurrentValue > 0);
     }
 
     // A text file's characters that the keyboard lacks: typographic ones become their typeable

@@ -1,5 +1,6 @@
 #include "common/ProgramPath.h"
 #include "common/ui/RecordingModalHost.h"
+#include "common/ui/ScreenFit.h"
 #include "resources/tastino/TastinoStrings.h"
 #include "wizard/StaticColor.h"
 #include "wizard/TvkHelp.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -295,6 +297,42 @@ private slots:
         QVERIFY(!settings.value(QStringLiteral("Settings/ttwizTest")).toByteArray().isEmpty());
         SWizard again(true);
         QCOMPARE(again.sheet.size(), geometry.size());
+    }
+
+    // Sheets open centred on the program's main window: a sheet without a parent (the menu's
+    // wizards, the settings), one with the frame as parent (the result sheet), also when its
+    // last position was stored at the screen's corner; the stored size stays.
+    void sheetsOpenCentredOnTheMainWindow()
+    {
+        QMainWindow main;
+        main.setGeometry(60, 50, 640, 480); // inside the 800 x 600 screen of the tests
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto centreGap = [&](const QWidget& sheet) {
+            const QPoint gap = sheet.frameGeometry().center() - main.frameGeometry().center();
+            return std::max(std::abs(gap.x()), std::abs(gap.y()));
+        };
+        QSize stored;
+        {
+            SWizard w(true);
+            QVERIFY2(centreGap(w.sheet) <= 20, qPrintable(QStringLiteral("%1,%2 %3x%4 main %5,%6").arg(w.sheet.frameGeometry().x()).arg(w.sheet.frameGeometry().y()).arg(w.sheet.frameGeometry().width()).arg(w.sheet.frameGeometry().height()).arg(main.frameGeometry().x()).arg(main.frameGeometry().y())));
+            w.sheet.setGeometry(0, 0, 600, 470);
+            stored = w.sheet.size();
+            w.sheet.SaveWindowPosition();
+            w.sheet.hide();
+        }
+        {
+            SWizard again(true);
+            QCOMPARE(again.sheet.size(), stored);
+            QVERIFY2(centreGap(again.sheet) <= 20, qPrintable(QStringLiteral("%1,%2").arg(again.sheet.x()).arg(again.sheet.y())));
+        }
+        main.move(100, 80);
+        CtvkFrameSheet child(QStringLiteral("ttwizChildTest"), 128, &main);
+        child.AddPage(new CTestPage(QStringLiteral("A")));
+        child.Prepare();
+        child.show();
+        QVERIFY(centreGap(child) <= 20);
+        QCOMPARE(MainWindowFor(&child), static_cast<QWidget*>(&main));
     }
 
     // A position stored on a larger screen (or at another scale) comes back inside this

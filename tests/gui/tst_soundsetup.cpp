@@ -7,6 +7,9 @@
 #include "views/ui/SoundSetup.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QtTest>
 
 #include <atomic>
@@ -71,6 +74,48 @@ private slots:
             QCOMPARE(LoadStudentSounds(nullptr, player, 0, "standard", "standard", 60, 60), 1);
             QCOMPARE(host.m_arrMessages.size(), 1);
         }
+        SetModalHost(nullptr);
+    }
+    // A school computer without sound: message 246 once per installation, the reason in the log
+    // at every start, and a note in the main window's status bar every time; a computer whose
+    // device works shows no note.
+    void noDeviceIsToldOncePerInstallation()
+    {
+        viewtest::CTempProgramFolder folder;
+        CRecordingModalHost host;
+        SetModalHost(&host);
+        QMainWindow window;
+        window.statusBar();
+        qputenv("TASTINO_SOUND_DEVICE", "no_such_device");
+        for (int nStart = 0; nStart < 3; ++nStart) {
+            CDataPlaySounds player;
+            QCOMPARE(LoadStudentSounds(&window, player, 0, "standard", "standard", 60, 60), 0);
+            auto* pNote = window.statusBar()->findChild<QLabel*>(QString::fromLatin1(kNoSoundDeviceNoteName));
+            QVERIFY(pNote);
+            QVERIFY(!pNote->isHidden());
+            QVERIFY(pNote->text().contains(QString::fromUtf8("Geräusche")));
+        }
+        QCOMPARE(host.m_arrMessages.size(), 1);
+        QCOMPARE(host.m_arrMessages[0].m_nId, 246u);
+        std::ifstream in(folder.File("log/application.log"));
+        std::stringstream log;
+        log << in.rdbuf();
+        size_t nLines = 0;
+        for (size_t at = log.str().find("FSOUND_Init Error!"); at != std::string::npos;
+             at = log.str().find("FSOUND_Init Error!", at + 1))
+            ++nLines;
+        QCOMPARE(nLines, size_t(3));
+        // A set that fails to load on a working device is still told every time.
+        qputenv("TASTINO_SOUND_DEVICE", "null");
+        {
+            CDataPlaySounds player;
+            QCOMPARE(LoadStudentSounds(&window, player, 0, "standard", "standard", 60, 60), 1);
+            QVERIFY(window.statusBar()->findChild<QLabel*>(QString::fromLatin1(kNoSoundDeviceNoteName))->isHidden());
+            QCOMPARE(LoadStudentSounds(&window, player, 0, "no_such_set", "standard", 60, 60), 0);
+            QVERIFY(window.statusBar()->findChild<QLabel*>(QString::fromLatin1(kNoSoundDeviceNoteName))->isHidden());
+            QCOMPARE(LoadStudentSounds(&window, player, 0, "no_such_set", "standard", 60, 60), 0);
+        }
+        QCOMPARE(host.m_arrMessages.size(), 3);
         SetModalHost(nullptr);
     }
     // The device is not probed while the program builds its first window, only once the first

@@ -87,12 +87,23 @@ private slots:
         graph.resize(200, 200);
         graph.StartView("standard");
         graph.grab();
+        graph.SetSpeedLimit(50); // the scale runs to 100 strokes per minute
         graph.SetCurrentValue(80);
         graph.Tick(); // one sample at 80, drawn in column 200/20 - 2 = 8
         const QImage above = SetImage("standard", "graph_above.png");
         const QImage chart = graph.Chart();
-        const int y = 200 - 200 * 80 / 100;
+        QCOMPARE(graph.Samples().ScaleTop(), 100);
+        // Centred on its speed's height.
+        const int y = 200 - 200 * 80 / 100 - above.height() / 2;
         QCOMPARE(chart.pixel(8 * 20 + 5, y + 5), above.pixel(5, 5));
+        // Below the limit the other marker.
+        graph.StartView("standard");
+        graph.SetSpeedLimit(50);
+        graph.SetCurrentValue(30);
+        graph.Tick();
+        const QImage below = SetImage("standard", "graph_below.png");
+        const int yBelow = 200 - 200 * 30 / 100 - below.height() / 2;
+        QCOMPARE(graph.Chart().pixel(8 * 20 + 5, yBelow + 5), below.pixel(5, 5));
     }
 
     void graphBadSetDeactivates_data()

@@ -245,6 +245,73 @@ private slots:
         QVERIFY(Frame()->ConfirmEndOfTyping());
     }
 
+    // "Zurück" on a practice lesson's start page before the first key: no end page ("Die Übung
+    // ist beendet …"), no try; the student is back where the practice was chosen: the lesson's
+    // start page, the end page of the typing before, or the idle window (the menu).
+    void backFromAPracticeStartPageReturnsWhereItCameFrom()
+    {
+        QVERIFY(!Frame()->IsTyping());
+        const int32_t nLesson = Series().m_nSelectedLessonIndex;
+        const int32_t nTries = Series().m_arrDataOneLessonResults[nLesson].m_nTry;
+        QStringList arrStarts; // "lesson" or "practice", as each start page came
+        int nEnds = 0;
+        QStringList arrEndMessages;
+        m_onEnd = [&](CtvkFrameSheet* pSheet) {
+            ++nEnds;
+            arrEndMessages << PageOf<CPropPageLessonEnd>(pSheet, 0)->m_pMessage->text();
+            return int(QDialog::Rejected);
+        };
+        // 1. From the lesson's start page.
+        m_onStart = [&](CtvkFrameSheet* pSheet) {
+            auto* pPage = PageOf<CPropPageLessonStart>(pSheet, 0);
+            const bool bPractice = pPage->m_pPractice->isHidden();
+            arrStarts << (bPractice ? QStringLiteral("practice") : QStringLiteral("lesson"));
+            if (arrStarts.size() == 1) {
+                pPage->m_pPractice->click();
+                return pSheet->result();
+            }
+            return arrStarts.size() == 2 ? int(QDialog::Rejected) : int(QDialog::Accepted);
+        };
+        Frame()->StartNewLesson(&m_pApp->m_cUserInfo);
+        QCOMPARE(arrStarts, (QStringList{QStringLiteral("lesson"), QStringLiteral("practice"), QStringLiteral("lesson")}));
+        QCOMPARE(nEnds, 0);
+        QVERIFY(Frame()->IsTyping());
+        QVERIFY(!Frame()->IsPracticeTyping());
+
+        // 2. From the end page of the lesson: back to that end page.
+        arrStarts.clear();
+        m_onStart = [&](CtvkFrameSheet*) {
+            arrStarts << QStringLiteral("practice");
+            return int(QDialog::Rejected);
+        };
+        m_onEnd = [&](CtvkFrameSheet* pSheet) {
+            auto* pPage = PageOf<CPropPageLessonEnd>(pSheet, 0);
+            arrEndMessages << pPage->m_pMessage->text();
+            if (++nEnds > 1)
+                return int(QDialog::Rejected);
+            pPage->m_pPractice->setChecked(true);
+            pPage->UpdateData(true);
+            return int(QDialog::Accepted);
+        };
+        TypeAll();
+        QCOMPARE(arrStarts.size(), 1);
+        QCOMPARE(nEnds, 2);
+        QCOMPARE(arrEndMessages.value(1), arrEndMessages.value(0)); // the same end page, the lesson's
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(Series().m_arrDataOneLessonResults[nLesson].m_nTry, nTries + 1); // only the typed lesson
+
+        // 3. From the menu: back to the idle window, nothing shown.
+        nEnds = 0;
+        FindTastinoAction(Frame(), ID_PRACTICE_WEAKNESS)->trigger();
+        QCOMPARE(arrStarts.size(), 2);
+        QCOMPARE(nEnds, 0);
+        QVERIFY(!Frame()->IsTyping());
+        QCOMPARE(Series().m_arrDataOneLessonResults[nLesson].m_nTry, nTries + 1);
+        QVERIFY(!m_pHost->m_arrDialogs.contains(QStringLiteral("ttwizResults")));
+        m_onStart = nullptr;
+        m_onEnd = nullptr;
+    }
+
     void keyboardPageTintsTheKeys_data()
     {
         QTest::addColumn<QString>("file");

@@ -1,14 +1,36 @@
 #include "views/ui/SoundSetup.h"
 
+#include "common/DataFolder.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
+#include "platform/SoundDeviceNotice.h"
 #include "platform/sound/DataPlaySounds.h"
 #include "views/ui/ViewExtension.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
+
+void ShowNoSoundDeviceNote(QWidget* pParent, bool bShow)
+{
+    auto* pMain = pParent ? qobject_cast<QMainWindow*>(pParent->window()) : nullptr;
+    if (!pMain)
+        return;
+    QStatusBar* pStatus = pMain->statusBar();
+    auto* pNote = pStatus->findChild<QLabel*>(QString::fromLatin1(kNoSoundDeviceNoteName));
+    if (!pNote && !bShow)
+        return;
+    if (!pNote) {
+        pNote = new QLabel(QString::fromUtf8(kNoSoundDeviceNote), pStatus);
+        pNote->setObjectName(QString::fromLatin1(kNoSoundDeviceNoteName));
+        pStatus->insertPermanentWidget(0, pNote);
+    }
+    pNote->setVisible(bShow);
+}
 
 int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSilent,
                           const std::string& strSoundSet, const std::string& strMetronomeSet,
@@ -17,9 +39,16 @@ int32_t LoadStudentSounds(QWidget* pParent, CDataPlaySounds& player, int32_t bSi
     std::string error;
     const int32_t result = player.SetSoundAndMetronomeTypes(bSilent, strSoundSet, strMetronomeSet, error,
                                                             nSoundVolume, nMetronomeVolume);
+    ShowNoSoundDeviceNote(pParent, result == 0 && !player.m_strInitError.empty());
     if (result)
         return result;
     WriteToAppLog(1, kLogTypingTutorial, error);
+    if (!player.m_strInitError.empty()) {
+        // No sound device: many school computers have none. The student is told once per
+        // installation; the status bar says it every time; the lesson goes on without sounds.
+        if (!FirstNoSoundDeviceNotice(GetDataFilePath("log", kNoSoundDeviceMarker), error))
+            return result;
+    }
     const QString text = ViewResourceString(
         246, "Die Geräusche für dieses Programm können nicht geladen werden.\n"
              "Schauen Sie in die Log-Datei und kontaktieren Sie unsere technische Unterstützung.");

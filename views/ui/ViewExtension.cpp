@@ -87,6 +87,11 @@ const QImage& CQtPictureStore::Image(int32_t nHandle) const
     return m_arrImages[static_cast<size_t>(nHandle)];
 }
 
+STvkLogFont ViewLabelFont()
+{
+    return STvkLogFont(); // the face and height a new student starts with
+}
+
 QFont ViewFontToQFont(const STvkLogFont& font)
 {
     QFont out(ViewText(font.lfFaceName));

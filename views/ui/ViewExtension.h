@@ -44,6 +44,11 @@ inline QColor ToQColor(STvkRgb rgb)
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
+// The font of the panes' own labels (key captions, counters, gauge labels): always the
+// program's label face, whatever font the student chose for the text to copy, so that key
+// captions such as "Backspace" keep fitting their keys.
+STvkLogFont ViewLabelFont();
+
 // The student's font as a QFont (pixel sizes; a positive height is a cell height).
 QFont ViewFontToQFont(const STvkLogFont& font);
 // Height of "Aq" in a font, as the label and text layout measure it.

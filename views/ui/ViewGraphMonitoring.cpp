@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "data/DescriptionFile.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -89,7 +90,8 @@ bool CViewGraphMonitoring::ComposeChart()
                 painter.drawImage(i * tileB.width(), j * tileB.height(), tileB);
         }
     }
-    for (const CGraphSamples::SMarker& marker : m_samples.Markers(W, H, w))
+    const int32_t nMarkerHeight = m_store.Size(m_nMarkerBelow).height();
+    for (const CGraphSamples::SMarker& marker : m_samples.Markers(W, H, w, nMarkerHeight))
         painter.drawImage(marker.m_nX, marker.m_nY,
                           m_store.Image(marker.m_bAtOrAboveLimit ? m_nMarkerAbove : m_nMarkerBelow));
     painter.end();
@@ -130,6 +132,8 @@ QImage CViewGraphMonitoring::Screen()
     screen.fill(palette().color(QPalette::Window));
     QPainter painter(&screen);
     painter.drawImage(m_samples.DrawOffset(m_nCellWidth), 0, m_imgChart);
+    if (m_bActive)
+        DrawScale(painter);
     return screen;
 }
 
@@ -144,6 +148,32 @@ void CViewGraphMonitoring::paintEvent(QPaintEvent* pEvent)
     if (!m_bTickPaint)
         ComposeChart();
     painter.drawImage(m_samples.DrawOffset(m_nCellWidth), 0, m_imgChart);
+    DrawScale(painter);
+}
+
+void CViewGraphMonitoring::DrawScale(QPainter& painter) const
+{
+    const int32_t H = height();
+    if (H <= 0 || width() <= 0)
+        return;
+    QFont font = this->font();
+    font.setPixelSize(std::max(9, std::min(12, H / 12)));
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    auto label = [&](int32_t y, const QString& text) {
+        const QRect box(3, y, metrics.horizontalAdvance(text) + 4, metrics.height());
+        painter.fillRect(box, QColor(255, 255, 255, 200));
+        painter.setPen(QColor(40, 40, 40));
+        painter.drawText(box.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    if (m_samples.m_nLimit > 0) {
+        const int32_t y = m_samples.YOf(m_samples.m_nLimit, H);
+        painter.setPen(QPen(QColor(0, 140, 60), 1, Qt::DashLine));
+        painter.drawLine(0, y, width(), y);
+        label(std::clamp(y - metrics.height(), metrics.height() + 2, std::max(0, H - metrics.height())),
+              QStringLiteral("Limit %1").arg(m_samples.m_nLimit));
+    }
+    label(1, QStringLiteral("%1 Anschläge/Min.").arg(m_samples.ScaleTop()));
 }
 
 void CViewGraphMonitoring::timerEvent(QTimerEvent* pEvent)

@@ -7,10 +7,12 @@
 #include <QBasicTimer>
 #include <QImage>
 
+#include <algorithm>
 #include <string>
 
 // The small pane beside the metronome pane: a chart of the recent typing speed on a grid that
-// scrolls one pixel per tick, with a marker every cell width.
+// scrolls one pixel per tick, with a marker every cell width, on a scale in strokes per minute
+// from 0 at the bottom to a round value above twice the limit and the fastest sample.
 //
 // The frame calls StartView at the start of a typing, SetViewParameters when the settings
 // changed, SetCurrentValue after every accepted keystroke, and StartTimer(400) / StopTimer()
@@ -23,7 +25,11 @@ public:
 
     void StartView(const std::string& strSetName);
     void SetViewParameters(const std::string& strSetName);
-    void SetCurrentValue(int32_t nValue) { m_samples.m_nCurrentValue = nValue; }
+    // The recent speed after a keystroke, strokes per minute.
+    void SetCurrentValue(int32_t nValue) { m_samples.SetCurrentValue(nValue); }
+    // The typing's speed limit (strokes per minute): the scale's dashed line and the marker
+    // rule; StartView clears it.
+    void SetSpeedLimit(int32_t nSpeedLimit) { m_samples.m_nLimit = std::max(nSpeedLimit, 0); }
     bool InitBitmaps();
 
     void StartTimer(int32_t nPeriodMs = 400);
@@ -49,6 +55,9 @@ protected:
 
 private:
     bool PrepareForPaint();
+    // The scale over the scrolling chart: the speed at the top edge and the speed limit as a
+    // dashed line, both labelled in strokes per minute.
+    void DrawScale(QPainter& painter) const;
 
     std::string m_strSetName;
     bool m_bActive = false;

@@ -33,6 +33,8 @@ public:
     void RenderFull();
 
     bool IsActive() const { return m_bActive; }
+    // The font of the labels and values (the panes' label font, fitted to the set's height).
+    const STvkLogFont& LabelFont() const { return m_font; }
     // The width at which the labels of the value column end left of the speed gauge's right
     // edge: below it the labels are left out and only the values show.
     int32_t PreferredWidth();

@@ -12,6 +12,11 @@
 #include "resources/tastino/TastinoImages.h"
 #include "wizard/tvkFrameSheet.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
 #include <algorithm>
 
 namespace {
@@ -33,6 +38,7 @@ CLessonWizard::CLessonWizard(unsigned nCaptionId, CDataUserInfo* pRecord)
     , m_pRecord(pRecord)
 {
     m_pSheet->SetWizardMode(true);
+    m_pStudent = m_pRecord;
     if (m_pRecord)
         m_pRecord->m_bTextFileLesson = 0;
 }
@@ -61,6 +67,16 @@ void CLessonWizard::AddTextFilePages(const std::vector<CDataConfigSet>& arrSets)
                                               Topic("help_main.chm::/textfile.html#SelectKeyboard"));
     m_pLimits = new CPropPageSetLessonLimits(Picture("Graph.jpg"), 181,
                                              Topic("help_main.chm::/textfile.html#SetLessonLimits"));
+    // The pages start where the student left off: asked when they are first shown, after a
+    // log-in on the pages before them.
+    const CDataUserInfo* const* ppStudent = &m_pStudent;
+    const std::vector<CDataConfigSet>* pSets = &arrSets;
+    m_pTextFile->m_fnStartPath = [ppStudent, pSets] {
+        return *ppStudent ? TextFileStartOf(**ppStudent, *pSets).m_strPath : QString();
+    };
+    m_pKeyboard->m_fnStartSet = [ppStudent, pSets] {
+        return *ppStudent ? TextFileStartOf(**ppStudent, *pSets).m_strSetName : std::string();
+    };
     m_pSheet->AddPage(m_pTextFile);
     m_pSheet->AddPage(m_pKeyboard);
     m_pSheet->AddPage(m_pLimits);
@@ -106,9 +122,11 @@ std::unique_ptr<CLessonWizard> CLessonWizard::CreateWizardLesson(CDataUserInfo& 
     return pWizard;
 }
 
-std::unique_ptr<CLessonWizard> CLessonWizard::CreateFileOpenText(const std::vector<CDataConfigSet>& arrSets)
+std::unique_ptr<CLessonWizard> CLessonWizard::CreateFileOpenText(const std::vector<CDataConfigSet>& arrSets,
+                                                                 const CDataUserInfo* pStudent)
 {
     std::unique_ptr<CLessonWizard> pWizard(new CLessonWizard(kCaptionProgramName, nullptr));
+    pWizard->m_pStudent = pStudent;
     pWizard->AddTextFilePages(arrSets);
     return pWizard;
 }
@@ -174,4 +192,41 @@ int CLessonWizard::MinuteLimit() const
 QString CLessonWizard::ErrorLimitText() const
 {
     return m_pLimits ? m_pLimits->m_strErrorLimit : QStringLiteral("0,8");
+}
+
+namespace {
+// The settings key of a student's last text file: the record's file, which names the student.
+QString TextFileKey(const CDataUserInfo& student)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(student.m_strFileName), QCryptographicHash::Sha1);
+    return QStringLiteral("TextFiles/") + QString::fromLatin1(hash.toHex().left(16));
+}
+} // namespace
+
+STextFileStart TextFileStartOf(const CDataUserInfo& student, const std::vector<CDataConfigSet>& arrSets)
+{
+    STextFileStart start;
+    std::string strRemembered;
+    if (!student.m_strFileName.empty()) {
+        QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
+        const QString key = TextFileKey(student);
+        const QString path = settings.value(key + QStringLiteral("/path")).toString();
+        // A file that is gone still names its folder: the field shows it, Next asks again.
+        if (!path.isEmpty() && QFileInfo(path).dir().exists())
+            start.m_strPath = path;
+        strRemembered = settings.value(key + QStringLiteral("/set")).toByteArray().toStdString();
+    }
+    start.m_strSetName = TextFileStartSet(student, strRemembered, arrSets);
+    return start;
+}
+
+void RememberTextFile(const CDataUserInfo& student, const QString& strPath, const std::string& strSetName)
+{
+    if (student.m_strFileName.empty())
+        return;
+    QSettings settings(QStringLiteral("tvk SOFTWARE"), QStringLiteral("Tastino5"));
+    const QString key = TextFileKey(student);
+    settings.setValue(key + QStringLiteral("/path"), strPath);
+    settings.setValue(key + QStringLiteral("/set"), QByteArray::fromStdString(strSetName));
 }

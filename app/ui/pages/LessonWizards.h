@@ -47,7 +47,10 @@ public:
     static std::unique_ptr<CLessonWizard> CreateWizardLessonChange(CDataUserInfo& record,
                                                                    const std::vector<CDataConfigSet>& arrSets);
     static std::unique_ptr<CLessonWizard> CreateWizardLesson(CDataUserInfo& record);
-    static std::unique_ptr<CLessonWizard> CreateFileOpenText(const std::vector<CDataConfigSet>& arrSets);
+    // pStudent (may be null) gives the text-file pages their start: the student's last text
+    // file and keyboard set (TextFileStartOf).
+    static std::unique_ptr<CLessonWizard> CreateFileOpenText(const std::vector<CDataConfigSet>& arrSets,
+                                                             const CDataUserInfo* pStudent = nullptr);
 
     ~CLessonWizard();
 
@@ -95,4 +98,17 @@ private:
 
     std::unique_ptr<CtvkFrameSheet> m_pSheet;
     CDataUserInfo* m_pRecord = nullptr;
+    const CDataUserInfo* m_pStudent = nullptr; // whose text-file start the pages show
 };
+
+// Where a student's text-file pages start: the file typed last (empty when none, or when its
+// folder is gone) and the keyboard set (TextFileStartSet: the student's own set).
+struct STextFileStart
+{
+    QString m_strPath;
+    std::string m_strSetName;
+};
+STextFileStart TextFileStartOf(const CDataUserInfo& student, const std::vector<CDataConfigSet>& arrSets);
+// Keeps the text file a student starts to type and its set for the next text-file wizard (in
+// the program's settings, per student record).
+void RememberTextFile(const CDataUserInfo& student, const QString& strPath, const std::string& strSetName);

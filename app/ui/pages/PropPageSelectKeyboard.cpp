@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 CPropPageSelectKeyboard::CPropPageSelectKeyboard(const std::vector<CDataConfigSet>& arrSets,
@@ -35,6 +36,18 @@ void CPropPageSelectKeyboard::OnInitDialog()
     CtvkFramePage::OnInitDialog();
     FillConfigSetList(m_ctrlKeyboardType, m_arrSets,
                       "CPropPageSelectKeyboard::OnInitDialog m_ctrlKeyboardType.AddString() failed");
+    if (m_fnStartSet) {
+        const std::string strSet = m_fnStartSet();
+        for (int i = 0; i < m_ctrlKeyboardType->count() && !strSet.empty(); ++i) {
+            const int nSet = m_ctrlKeyboardType->itemData(i).toInt();
+            if (nSet >= 0 && nSet < static_cast<int>(m_arrSets.size()) &&
+                m_arrSets[static_cast<size_t>(nSet)].m_strName == strSet) {
+                const QSignalBlocker blocker(m_ctrlKeyboardType);
+                m_ctrlKeyboardType->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
     OnSelchangeKeyboardType();
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataConfigSet.h"
 #include "wizard/tvkFramePage.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     // (-1 when none is chosen).
     std::string GetKeyboardSetName() const;
     int GetSelectedSetIndex() const;
+
+    // The set the page starts with when it is first shown (the student's own); empty or
+    // unknown: the usual preselection.
+    std::function<std::string()> m_fnStartSet;
 
     QString m_strKeyboardType;
     QString m_strDescription;

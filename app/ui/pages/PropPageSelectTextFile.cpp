@@ -8,6 +8,7 @@
 #include "resources/tastino/TastinoStrings.h"
 
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +64,28 @@ CPropPageSelectTextFile::CPropPageSelectTextFile(const QImage* pHeaderPicture, u
     connect(m_pButtonChoose, &QToolButton::clicked, this, [this] { OnChooseFile(); });
 }
 
+void CPropPageSelectTextFile::OnInitDialog()
+{
+    CtvkFramePage::OnInitDialog();
+    if (m_strTextFilePath.isEmpty() && m_fnStartPath) {
+        m_strTextFilePath = m_fnStartPath();
+        UpdateData(false);
+    }
+}
+
+QString CPropPageSelectTextFile::DialogFolder() const
+{
+    const QString strPath = m_strTextFilePath.trimmed();
+    if (!strPath.isEmpty()) {
+        const QFileInfo info(strPath);
+        if (info.isDir())
+            return info.absoluteFilePath();
+        if (info.dir().exists())
+            return info.absolutePath();
+    }
+    return QString::fromStdString(GetProgramFilePath("text", ""));
+}
+
 bool CPropPageSelectTextFile::UpdateData(bool bSave)
 {
     if (bSave)
@@ -75,15 +98,15 @@ bool CPropPageSelectTextFile::UpdateData(bool bSave)
 void CPropPageSelectTextFile::OnChooseFile()
 {
     UpdateData(true);
-    QFileDialog dialog(this, TvkString(155),
-                       QString::fromStdString(GetProgramFilePath("text", "")));
+    QFileDialog dialog(this, TvkString(155), DialogFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setObjectName(QString::fromLatin1(kFileDialogName));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(TvkString(152));
     dialog.setNameFilters(FileDialogFilters(TvkString(154)));
-    dialog.selectFile(TvkString(153));
+    const QFileInfo current(m_strTextFilePath.trimmed());
+    dialog.selectFile(current.isFile() ? current.fileName() : TvkString(153));
     if (TvkExecDialog(&dialog, QString::fromLatin1(kFileDialogName)) != QDialog::Accepted)
         return;
     const QStringList arrFiles = dialog.selectedFiles();

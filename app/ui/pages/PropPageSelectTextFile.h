@@ -2,6 +2,8 @@
 
 #include "wizard/tvkFramePage.h"
 
+#include <functional>
+
 class QFileDialog;
 class QLineEdit;
 class QToolButton;
@@ -14,8 +16,16 @@ public:
     CPropPageSelectTextFile(const QImage* pHeaderPicture, unsigned nTitleId, const QString& strHelpTopic,
                             QWidget* pParent = nullptr);
 
+    void OnInitDialog() override;
     bool UpdateData(bool bSave = true) override;
     void OnNext() override;
+
+    // The path the page starts with when it is first shown (the student's last text file);
+    // the file dialog opens in the folder of the path in the field.
+    std::function<QString()> m_fnStartPath;
+    // The folder and file the file dialog starts with: those of the path in the field, else
+    // the program's "text" folder and string 153.
+    QString DialogFolder() const;
 
     // The chosen file (file system path), trimmed by Next.
     QString GetTextFilePath() const { return m_strTextFilePath; }

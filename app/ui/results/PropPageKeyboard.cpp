@@ -6,6 +6,7 @@
 #include "data/DataLessonResults.h"
 #include "data/DataUserInfo.h"
 #include "resources/tastino/TastinoStrings.h"
+#include "views/ChartAxis.h"
 #include "views/ui/ViewKeyboardHands.h"
 
 #include <QButtonGroup>
@@ -49,6 +50,14 @@ QString CharName(char ch)
     default:
         return QStringLiteral("„%1“").arg(QStringFromCp1250(std::string(1, ch)));
     }
+}
+
+void ApplyChartAxis(QValueAxis* pAxis, const SChartAxis& axis)
+{
+    pAxis->setRange(0.0, axis.m_fTop);
+    pAxis->setTickType(QValueAxis::TicksFixed);
+    pAxis->setTickCount(axis.m_nTicks);
+    pAxis->setLabelFormat(QStringLiteral("%.") + QString::number(axis.m_nDecimals) + QStringLiteral("f"));
 }
 
 QString Decimal(double fValue, int nDigits)
@@ -208,7 +217,7 @@ CPropPageKeyboard::CPropPageKeyboard(const CDataUserInfo* pUser, const CDataLess
             return true;
         });
         const CDataSettings settings = pUser ? pUser->m_dataSettings : CDataSettings();
-        view.StartView(settings.m_strGraphicType, true, false, settings.m_sLogFont, std::string(), false, bNumeric,
+        view.StartView(settings.m_strGraphicType, true, false, ViewLabelFont(), std::string(), false, bNumeric,
                        !bNumeric);
         if (view.HasPictures()) {
             m_imgKeyboard = view.NormalPicture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -505,15 +514,13 @@ void CPropPageKeyboard::ShowTrend(char ch)
         pAxisX->setTickAnchor(1.0);
         pAxisX->setTickInterval(std::max(1.0, std::ceil(static_cast<double>(m_arrSeriesTries.size()) / 10.0)));
         pAxisX->setTitleText(TvkString(401));
+        // Both axes on round ticks whose labels all differ; the error axis ends at 100 % while
+        // no try went past it.
         auto* pAxisError = new QValueAxis(pChart);
-        pAxisError->setRange(0.0, std::ceil(fTopError * 1.15));
-        pAxisError->setLabelFormat(QStringLiteral("%.0f"));
+        ApplyChartAxis(pAxisError, NiceChartAxis(fTopError, 5, 1.0, 100.0));
         pAxisError->setTitleText(QStringLiteral("Fehler %"));
         auto* pAxisMs = new QValueAxis(pChart);
-        pAxisMs->setRange(0.0, std::ceil(fTopMs * 1.15 / 50.0) * 50.0);
-        pAxisMs->setLabelFormat(QStringLiteral("%.0f"));
-        pAxisError->applyNiceNumbers();
-        pAxisMs->applyNiceNumbers();
+        ApplyChartAxis(pAxisMs, NiceChartAxis(fTopMs, 5, 100.0));
         pAxisMs->setTitleText(QStringLiteral("ms"));
         QFont small = font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
