@@ -157,6 +157,18 @@ private slots:
         pList->horizontalScrollBar()->setValue(pList->horizontalScrollBar()->maximum());
         SaveScreenshot(&pWizard->Sheet(), QStringLiteral("lesson_list_results_right"));
         pList->horizontalScrollBar()->setValue(0);
+        // A sheet as small as a small screen at a scale of 2 leaves it: the list shrinks (it
+        // scrolls itself), the page needs no scroll bar and "Lektion überspringen" shows whole.
+        QVERIFY(pList->minimumSizeHint().height() < 280);
+        pWizard->Sheet().setMinimumSize(0, 0);
+        pWizard->Sheet().resize(660, 380);
+        QCoreApplication::processEvents();
+        SaveScreenshot(&pWizard->Sheet(), QStringLiteral("lesson_list_small"));
+        const QRect skip(pPage->m_pButtonSkip->mapTo(&pWizard->Sheet(), QPoint(0, 0)), pPage->m_pButtonSkip->size());
+        const QRect next(pPage->NextButton()->mapTo(&pWizard->Sheet(), QPoint(0, 0)), pPage->NextButton()->size());
+        QVERIFY2(pWizard->Sheet().rect().contains(skip), qPrintable(QStringLiteral("%1").arg(skip.bottom())));
+        QVERIFY(skip.bottom() < next.top());
+        QVERIFY(pPage->m_pButtonSkip->visibleRegion().boundingRect() == pPage->m_pButtonSkip->rect());
 
         // Skipping: No changes nothing, Yes adds exactly one row, up to the last lesson.
         m_pFolder->m_host.AnswerMessage(147, QMessageBox::No);

@@ -383,6 +383,35 @@ private slots:
         SaveScreenshot(pSheet, QStringLiteral("settings_font_%1pt").arg(points));
     }
 
+    // Where the screen is too narrow for font and colours side by side (a small screen at a
+    // scale of 2), the colours go below them: the page then needs no horizontal scroll bar, and
+    // the sheet is at least as wide as its page.
+    void fontPageFitsANarrowScreen()
+    {
+        SSheet s;
+        auto* pFont = s.Show<CPropPageEditorFontColor>(kPageFont);
+        QApplication::processEvents();
+        pFont->ArrangeColumns(4000);
+        QVERIFY(!pFont->ColoursBelow());
+        const int nSideBySide = pFont->Body()->minimumSizeHint().width();
+        pFont->ArrangeColumns(nSideBySide); // not room enough with the margins around the page
+        QVERIFY(pFont->ColoursBelow());
+        QApplication::processEvents();
+        const int nStacked = pFont->Body()->minimumSizeHint().width();
+        QVERIFY2(nStacked < nSideBySide - 100, qPrintable(QStringLiteral("%1 %2").arg(nStacked).arg(nSideBySide)));
+        // Each colour button lies below the size list, in the page's width.
+        const QPoint picker = pFont->m_pPickerErrors->mapTo(pFont->Body(), QPoint(0, 0));
+        const QPoint size = pFont->m_pComboSize->mapTo(pFont->Body(), QPoint(0, 0));
+        QVERIFY(picker.y() > size.y());
+        const auto* pArea = pFont->findChild<QScrollArea*>(QStringLiteral("pageBodyArea"));
+        QVERIFY(pArea);
+        s.pSheet->resize(std::max(nStacked + 80, s.pSheet->minimumWidth()), s.pSheet->height());
+        QApplication::processEvents();
+        QVERIFY(!pArea->horizontalScrollBar()->isVisible());
+        QVERIFY(s.pSheet->width() >= pFont->Body()->minimumSizeHint().width());
+        SaveScreenshot(s.pSheet.get(), QStringLiteral("settings_font_narrow"));
+    }
+
     // With less room than the font needs, the sample draws both lines smaller, whole.
     void textSampleShrinksToItsRoom()
     {

@@ -160,7 +160,8 @@ private slots:
     }
 
     // The labels of the value column never cover the speed gauge: a strip narrower than the
-    // preferred width shows the values alone.
+    // preferred width (a small screen, a scale of 2) shows their short forms, with the full ones
+    // in the tooltip; only a strip too narrow even for those shows the values alone.
     void indicatorLabelsGiveWayToTheGauge()
     {
         CViewValuesIndicator view;
@@ -171,10 +172,26 @@ private slots:
         view.RenderFull();
         QVERIFY(view.LabelsShown());
         SaveScreenshot(&view, QStringLiteral("indicators_preferred_width"));
+        QVERIFY(!view.ShortLabels());
+        QVERIFY(view.toolTip().isEmpty());
         view.resize(nPreferred - 40, 54);
         view.RenderFull();
-        QVERIFY(!view.LabelsShown());
+        QVERIFY(view.LabelsShown());
+        QVERIFY(view.ShortLabels());
+        QCOMPARE(view.ColumnLabels(), QStringList({"Zeit:", "Fehler:", QString::fromUtf8("Anschläge:")}));
+        QVERIFY(view.toolTip().contains(QStringLiteral("Fehler - bisher/erlaubt:")));
         SaveScreenshot(&view, QStringLiteral("indicators_narrow"));
+        // The short labels end left of the value column and right of the speed gauge.
+        const QFontMetrics metrics(ViewFontToQFont(view.LabelFont()));
+        int nWidest = 0;
+        for (const QString& label : view.ColumnLabels())
+            nWidest = std::max(nWidest, metrics.horizontalAdvance(label));
+        const QRect speed = view.BarStripRect(EGaugeKind::Speed);
+        QVERIFY(view.ValueColumnRect().left() - nWidest > speed.right());
+        view.resize(nPreferred - 400, 54);
+        view.RenderFull();
+        QVERIFY(!view.LabelsShown());
+        SaveScreenshot(&view, QStringLiteral("indicators_narrowest"));
     }
 
     void indicatorBarsAtTheLimit()

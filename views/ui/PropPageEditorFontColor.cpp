@@ -13,9 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,15 +32,19 @@ CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, con
 {
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(20, 12, 20, 6);
-    auto* pGrid = new QGridLayout();
-    pGrid->setHorizontalSpacing(10);
-    pGrid->setColumnStretch(2, 1);
-    pGrid->setColumnMinimumWidth(2, 20);
+    // Font, size and cursor on the left, the colours on the right; where the screen is too
+    // narrow for both side by side (a small screen, a large scale) the colours go below
+    // (ArrangeColumns), so that the page never needs a horizontal scroll bar.
+    auto* pLeft = new QGridLayout();
+    pLeft->setHorizontalSpacing(10);
+    auto* pRight = new QGridLayout();
+    pRight->setHorizontalSpacing(10);
     auto label = [&](const QString& text, QWidget* pBuddy, int nRow, int nColumn) {
+        QGridLayout* pGrid = nColumn == 0 ? pLeft : pRight;
         auto* pLabel = new QLabel(text, Body());
         pLabel->setBuddy(pBuddy);
-        pGrid->addWidget(pLabel, nRow, nColumn);
-        pGrid->addWidget(pBuddy, nRow, nColumn + 1);
+        pGrid->addWidget(pLabel, nRow, 0);
+        pGrid->addWidget(pBuddy, nRow, 1);
     };
     m_pComboFont = new QComboBox(Body());
     m_pComboFont->setObjectName(QStringLiteral("comboFont"));
@@ -64,13 +71,19 @@ CPropPageEditorFontColor::CPropPageEditorFontColor(CDataSettings* pSettings, con
     label(QStringLiteral("Font:"), m_pComboFont, 0, 0);
     label(QStringLiteral("Schriftgröße:"), m_pComboSize, 1, 0);
     label(QStringLiteral("Kursortyp:"), m_pComboCursor, 2, 0);
-    pGrid->addWidget(m_pCheckColored, 0, 3, 1, 2, Qt::AlignLeft);
+    pRight->addWidget(m_pCheckColored, 0, 0, 1, 2, Qt::AlignLeft);
     label(QStringLiteral("Buchstabenfarbe:"), m_pPickerText, 1, 3);
     label(QStringLiteral("Farbe abgeschriebener Buchstaben:"), m_pPickerGray, 2, 3);
     label(QStringLiteral("Hintergrundfarbe:"), m_pPickerBackground, 3, 3);
     label(QStringLiteral("Farbe der Zeichen:"), m_pPickerSign, 4, 3);
     label(QStringLiteral("Fehlerfarbe:"), m_pPickerErrors, 5, 3);
-    pLayout->addLayout(pGrid);
+    pLeft->setRowStretch(3, 1);
+    m_pColumns = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_pColumns->setSpacing(10);
+    m_pColumns->addLayout(pLeft);
+    m_pColumns->addStretch(1);
+    m_pColumns->addLayout(pRight);
+    pLayout->addLayout(m_pColumns);
 
     m_pGroupSample = new QGroupBox(QStringLiteral("Schriftmuster:"), Body());
     auto* pGroupLayout = new QVBoxLayout(m_pGroupSample);
@@ -96,9 +109,28 @@ CColorPicker* CPropPageEditorFontColor::Pickers(int i) const
     return arr[i];
 }
 
+void CPropPageEditorFontColor::ArrangeColumns(int nAvailableWidth)
+{
+    // Side by side needs both blocks' minimum widths, the page's margins and a scroll bar.
+    QLayoutItem* pLeft = m_pColumns->itemAt(0);
+    QLayoutItem* pRight = m_pColumns->itemAt(2);
+    const int nMargins = 2 * 20 + 2 * m_pColumns->spacing() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 40;
+    const int nNeeded = pLeft->minimumSize().width() + pRight->minimumSize().width() + nMargins;
+    const bool bStacked = nAvailableWidth > 0 && nNeeded > nAvailableWidth;
+    m_pColumns->setDirection(bStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_pColumns->setStretch(1, bStacked ? 0 : 1);
+}
+
+bool CPropPageEditorFontColor::ColoursBelow() const
+{
+    return m_pColumns->direction() == QBoxLayout::TopToBottom;
+}
+
 void CPropPageEditorFontColor::OnInitDialog()
 {
     CtvkFramePage::OnInitDialog();
+    if (const QScreen* pScreen = screen())
+        ArrangeColumns(pScreen->availableGeometry().width());
     const QPalette pal = palette();
     m_pPickerText->SetDefaultColor(pal.color(QPalette::Active, QPalette::WindowText));
     m_pPickerGray->SetDefaultColor(QColor(125, 125, 125));

@@ -7,6 +7,7 @@ class CDataSettings;
 class CStaticTextSample;
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QGroupBox;
 
 // Settings page "Farben und Schrift": the editor's font, size and cursor, the five text
@@ -47,9 +48,15 @@ public:
     CColorPicker* m_pPickerSign = nullptr;   // 1041
     CColorPicker* m_pPickerErrors = nullptr; // 1043
     QGroupBox* m_pGroupSample = nullptr;     // 1052
+
+    // Font and colours side by side, or the colours below where the screen (nAvailableWidth,
+    // logical pixels) is too narrow for both.
+    void ArrangeColumns(int nAvailableWidth);
+    bool ColoursBelow() const;
     CStaticTextSample* m_pSample = nullptr;  // 1044
 
 private:
+    QBoxLayout* m_pColumns = nullptr;
     int DpiY() const;
     void SetPickersFromSettings();
     void EnablePickers();

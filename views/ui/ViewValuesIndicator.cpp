@@ -177,12 +177,19 @@ void CViewValuesIndicator::InitWindowValues(QImage& background)
     drawTop(m_nErrorX - m_nGaugeY - metrics.horizontalAdvance(errorLabel), labelY, errorLabel);
     drawTop(m_nSpeedX - m_nGaugeY - metrics.horizontalAdvance(speedLabel), labelY, speedLabel);
 
-    // 7: the value column and its labels. The labels give way to the speed gauge when the
-    // strip is too narrow for both.
+    // 7: the value column and its labels. When the strip is too narrow for the labels beside
+    // the speed gauge (a small screen, a large scale) their short forms stand there, the full
+    // ones in the tooltip; only when even those do not fit the values stand alone.
     m_nColumnX = W - ValueColumnWidth(metrics);
     m_nColumnY = 5;
-    const int32_t nLabelsWidth = LabelsWidth(metrics);
-    m_bLabelsShown = m_nColumnX - nLabelsWidth >= m_nSpeedX + gaugeWidth + kLabelGap;
+    const int32_t nRoom = m_nColumnX - (m_nSpeedX + gaugeWidth + kLabelGap);
+    m_bShortLabels = false;
+    m_bLabelsShown = LabelsWidth(metrics) <= nRoom;
+    if (!m_bLabelsShown) {
+        m_bShortLabels = true;
+        m_bLabelsShown = LabelsWidth(metrics) <= nRoom;
+    }
+    setToolTip(m_bShortLabels ? ColumnLabels(false).join(QLatin1Char('\n')) : QString());
     int32_t y = m_nColumnY;
     for (const QString& label : ColumnLabels()) {
         if (m_bLabelsShown)
@@ -197,6 +204,13 @@ void CViewValuesIndicator::InitWindowValues(QImage& background)
 
 QStringList CViewValuesIndicator::ColumnLabels() const
 {
+    return ColumnLabels(m_bShortLabels);
+}
+
+QStringList CViewValuesIndicator::ColumnLabels(bool bShort)
+{
+    if (bShort)
+        return {QStringLiteral("Zeit:"), QStringLiteral("Fehler:"), QStringLiteral("Anschläge:")};
     return {ViewResourceString(260, "Zeitmessung:"), ViewResourceString(258, "Fehler - bisher/erlaubt:"),
             ViewResourceString(259, "Anschläge - erreicht/insgesamt:")};
 }
@@ -204,7 +218,7 @@ QStringList CViewValuesIndicator::ColumnLabels() const
 int32_t CViewValuesIndicator::LabelsWidth(const QFontMetrics& metrics) const
 {
     int32_t nWidth = 0;
-    for (const QString& label : ColumnLabels())
+    for (const QString& label : ColumnLabels(m_bShortLabels))
         nWidth = std::max<int32_t>(nWidth, metrics.horizontalAdvance(label));
     return nWidth;
 }
@@ -221,8 +235,10 @@ int32_t CViewValuesIndicator::PreferredWidth()
         return 0;
     FitViewFont(m_font, m_nTextHeight);
     const QFontMetrics metrics(TextFont());
-    return m_nSpeedX + m_store.Size(m_nErrorGauge).width() + kLabelGap + LabelsWidth(metrics) +
-           ValueColumnWidth(metrics);
+    int32_t nLabels = 0;
+    for (const QString& label : ColumnLabels(false))
+        nLabels = std::max<int32_t>(nLabels, metrics.horizontalAdvance(label));
+    return m_nSpeedX + m_store.Size(m_nErrorGauge).width() + kLabelGap + nLabels + ValueColumnWidth(metrics);
 }
 
 QStringList CViewValuesIndicator::ValueTexts() const

@@ -39,6 +39,8 @@ public:
     // edge: below it the labels are left out and only the values show.
     int32_t PreferredWidth();
     bool LabelsShown() const { return m_bLabelsShown; }
+    // The labels stand in their short forms ("Zeit:", "Fehler:", "Anschläge:").
+    bool ShortLabels() const { return m_bShortLabels; }
     const QImage& Screen() const { return m_imgScreen; }
     QRect ValueColumnRect() const;
     QRect BarStripRect(EGaugeKind eKind) const;
@@ -46,7 +48,9 @@ public:
     int32_t ErrorValue() const { return m_nErrorValue; }
     // The texts the value column shows now (time, then the two counters unless hidden).
     QStringList ValueTexts() const;
+    // The labels of the value column as drawn now, and in their full or short forms.
     QStringList ColumnLabels() const;
+    static QStringList ColumnLabels(bool bShort);
 
 protected:
     int32_t LabelsWidth(const QFontMetrics& metrics) const;
@@ -77,6 +81,7 @@ private:
     QString m_strSpeedLimit;
     QString m_strErrorLimit;
     bool m_bLabelsShown = true;
+    bool m_bShortLabels = false;
     // Digits the value column has room for (5, more for a long text file).
     int32_t m_nCounterDigits = 5;
 

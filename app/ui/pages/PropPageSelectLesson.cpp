@@ -47,6 +47,21 @@ int HeaderHeight(const QHeaderView* pHeader, const QString& strText, int nWidth)
                                        Qt::TextWordWrap, strText);
     return text.height() + 2 * nMargin + 4;
 }
+// The lesson list: as large as its columns want where the screen has the room, but able to
+// shrink to its header and a few rows (it scrolls itself), so that on a small screen or at a
+// large scale the page needs no scroll bar of its own and "Lektion überspringen" stays in view.
+class CLessonTable : public QTableWidget
+{
+public:
+    CLessonTable(int nRows, int nColumns, QWidget* pParent) : QTableWidget(nRows, nColumns, pParent) {}
+    QSize sizeHint() const override { return QSize(740, 280); }
+    QSize minimumSizeHint() const override
+    {
+        const int nRow = verticalHeader()->defaultSectionSize();
+        return QSize(240, horizontalHeader()->minimumHeight() + 2 * nRow + 2 * frameWidth() +
+                              horizontalScrollBar()->sizeHint().height());
+    }
+};
 } // namespace
 
 CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage* pHeaderPicture,
@@ -58,7 +73,7 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     auto* pLayout = new QVBoxLayout(Body());
     pLayout->setContentsMargins(12, 10, 12, 4);
     pLayout->addWidget(new QLabel(QStringLiteral("Wählen Sie die Lektion, mit der Sie fortfahren möchten:"), Body()));
-    m_pListLessons = new QTableWidget(0, 9, Body());
+    m_pListLessons = new CLessonTable(0, 9, Body());
     m_pListLessons->setObjectName(QStringLiteral("listLessons"));
     m_pListLessons->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pListLessons->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -71,7 +86,6 @@ CPropPageSelectLesson::CPropPageSelectLesson(CDataUserInfo& record, const QImage
     m_pListLessons->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     m_pListLessons->horizontalHeader()->setMinimumHeight(m_pListLessons->fontMetrics().height() * 4 + 8);
     m_pListLessons->verticalHeader()->setDefaultSectionSize(m_pListLessons->fontMetrics().height() + 8);
-    m_pListLessons->setMinimumSize(740, 280);
     m_pListLessons->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_pListLessons->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     pLayout->addWidget(m_pListLessons, 1);
