@@ -33,7 +33,6 @@
 #include "TestPaths.h"
 #include "TutorTestFixture.h"
 #include "app/ui/pages/PropPageSetLessonLimits.h"
-#include "data/pages/PropPageSelectKeyboard.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "views/ui/SoundSetup.h"
 
-#include "common/DataFolder.h"
+#include "store/DataFolder.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
 #include "platform/SoundDeviceNotice.h"
