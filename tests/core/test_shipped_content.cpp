@@ -728,12 +728,22 @@ TEST(ShippedContent, LessonsServeTheWholeText)
         collector.CollectWords(s, source, out);
         std::map<size_t, std::string> usable;
         std::set<char> inUsable;
+        std::map<char, int32_t> sentencesWith;
         for (size_t i = 0; i < collector.Words().size(); ++i) {
             usable[collector.Starts()[i]] = collector.Words()[i];
-            for (char c : collector.Words()[i])
-                if (c != ' ')
+            for (char c : std::set<char>(collector.Words()[i].begin(), collector.Words()[i].end()))
+                if (c != ' ') {
                     inUsable.insert(c);
+                    ++sentencesWith[c];
+                }
         }
+        // The characters of the alphabet in fewer than three sentences a lesson can serve.
+        std::string strRare;
+        for (char c : abcd.m_strAbcd)
+            if (sentencesWith[c] < 3)
+                strRare += " " + Cp1250ToUtf8(std::string(1, c)) + "(" + std::to_string(sentencesWith[c]) + ")";
+        if (!strRare.empty())
+            std::printf("%s: in fewer than three sentences:%s\n", Cp1250ToUtf8(set.m_strName).c_str(), strRare.c_str());
 
         SServedFigures total;
         double fLeastShare = 1.0;
