@@ -71,6 +71,8 @@ void WriteXml(const CDataUserInfo& u, std::string& out, const XmlDrain* pDrain)
     AppendXmlAttr(out, "m_strPasswordHash", u.m_strPasswordHash);
     AppendXmlAttr(out, "m_tmAccountCreation", FormatXmlDate(u.m_tmAccountCreation));
     AppendXmlAttr(out, "m_tmLastModification", FormatXmlDate(u.m_tmLastModification));
+    if (u.m_tmLastLogin.IsValid())
+        AppendXmlAttr(out, "m_tmLastLogin", FormatXmlDate(u.m_tmLastLogin));
     AppendXmlAttrInt(out, "m_nSelectedDataLessonsIndex", u.m_nSelectedDataLessonsIndex);
     out += ">\r\n";
     WriteXml(u.m_dataSettings, out);
@@ -112,6 +114,8 @@ void OnStartElement(CDataUserInfo& u, const char* pszName, const char** ppAtts)
                 ReadXmlDate(u.m_tmAccountCreation, v);
             else if (Is(n, "m_tmLastModification"))
                 ReadXmlDate(u.m_tmLastModification, v);
+            else if (Is(n, "m_tmLastLogin"))
+                ReadXmlDate(u.m_tmLastLogin, v);
             else if (Is(n, "m_nSelectedDataLessonsIndex"))
                 u.m_nSelectedDataLessonsIndex = XmlAtoi(v);
         });

@@ -29,6 +29,9 @@ public:
     std::string m_strPasswordHash;
     CTvkDateTime m_tmAccountCreation = CTvkDateTime::GetCurrentTime();
     CTvkDateTime m_tmLastModification = CTvkDateTime::GetCurrentTime();
+    // When the student last logged in (invalid in records of older programs, which kept only
+    // the time of the last save; the attribute is written only when valid).
+    CTvkDateTime m_tmLastLogin;
     CDataSettings m_dataSettings;
     std::vector<CDataLessons> m_arrDataLessons;
     CDataLessons m_dataLessons;             // the series in use (also the reading scratch)
@@ -54,6 +57,10 @@ public:
     bool m_bClearPasswordInFile = false;    // the file held m_strPassword in the clear
 
     void Reset() { *this = CDataUserInfo(); }
+
+    // The time the log-in page gives as the last log-in: the stored one, or for a record of an
+    // older program the time it was last saved.
+    const CTvkDateTime& LastLogin() const { return m_tmLastLogin.IsValid() ? m_tmLastLogin : m_tmLastModification; }
 
     // Reads the file of that name (8-bit) from the folder "students"; with bHeadOnly only the
     // student's own attributes. The store refuses a file larger than a record can be

@@ -158,7 +158,11 @@ void CDlgInfo::keyPressEvent(QKeyEvent* pEvent)
     case Qt::Key_F1:
         TvkShowHelp(this, QString::fromLatin1(kHelpPauseInfo));
         return;
-    // The frame's commands for the typing work here as well: F10 the results, F3 the end.
+    // The frame's commands for the typing work here as well: F10 the results, F8 the settings,
+    // F3 the end.
+    case Qt::Key_F8:
+        emit SettingsRequested();
+        return;
     case Qt::Key_F10:
         if (m_bHasResults)
             emit ResultsRequested();

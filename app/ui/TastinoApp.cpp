@@ -151,13 +151,17 @@ void Ctest_formApp::OnWizardStart()
     }
     if (bAccepted) {
         LoadSounds(record);
+        record.m_tmLastLogin = CTvkDateTime::GetCurrentTime();
         if (pWizard->IsTextFile()) {
             DropNewLessonSeries(record);
             // A text file stores no try: a new password of a student who has a record is
-            // stored here (a new student is stored with its first series).
+            // stored here (a new student is stored with its first series). Otherwise the
+            // log-in time is stored; a failure to store only that is logged, never asked about.
             if (!record.m_bNewStudent && record.m_bPasswordChanged)
                 SaveRecordTellingWhy(m_pFrame.get(), m_cKeeper, record, "Ctest_formApp::OnWizardStart",
                                      kUnstoredPassword);
+            else if (!record.m_bNewStudent)
+                m_cKeeper.Save(record, "Ctest_formApp::OnWizardStart", 0);
             m_cUserInfo = record;
             StartTextFile(*pWizard);
         } else if (FinishLessonWizard(record, *pWizard, "OnWizardStart")) {

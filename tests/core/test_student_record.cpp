@@ -193,6 +193,26 @@ TEST_F(StudentRecordTest, RoundTripIsByteForByte)
     EXPECT_EQ(LoadArrayDataUserInfo(heads), 0);
 }
 
+// The log-in page's "Letzte Anmeldung" reads the stored log-in time; a record of an older
+// program has none (and no attribute is written for it), so the time of its last save stands in.
+TEST_F(StudentRecordTest, LastLoginIsStoredBesideTheLastSave)
+{
+    CDataUserInfo u = MakeStudent();
+    EXPECT_EQ(Xml(u).find("m_tmLastLogin"), std::string::npos);
+    ASSERT_TRUE(u.SaveData());
+    std::vector<CDataUserInfo> heads;
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+    EXPECT_FALSE(heads[0].m_tmLastLogin.IsValid());
+    EXPECT_EQ(heads[0].LastLogin(), heads[0].m_tmLastModification);
+
+    u.m_tmLastLogin = CTvkDateTime(2026, 11, 30, 7, 45, 12);
+    ASSERT_TRUE(u.SaveData());
+    heads.clear();
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+    EXPECT_EQ(heads[0].LastLogin(), CTvkDateTime(2026, 11, 30, 7, 45, 12));
+    EXPECT_NE(heads[0].m_tmLastModification, heads[0].m_tmLastLogin);
+}
+
 TEST_F(StudentRecordTest, LargeRecordGoesToTheFileInPiecesAsOneText)
 {
     // Enough tries for the XML to reach the compressor in many pieces, with texts that need

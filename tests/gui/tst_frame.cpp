@@ -912,6 +912,11 @@ private slots:
             QCOMPARE(m_pApp->m_cUserInfo.m_bTextFileLesson, 1);
             QVERIFY(Frame()->IsTyping());
             QCOMPARE(m_pApp->m_cUserInfo.m_bNewLessonSeries, 0);
+            // The log-in time is stored although a text file stores no try.
+            CDataUserInfo stored;
+            QVERIFY(stored.LoadData(m_pApp->m_cUserInfo.m_strFileName));
+            QVERIFY(stored.m_tmLastLogin.IsValid());
+            QCOMPARE(stored.m_tmLastLogin, m_pApp->m_cUserInfo.m_tmLastLogin);
             m_pHost->AnswerMessage(221, QMessageBox::Yes);
         }
 

@@ -218,7 +218,8 @@ private slots:
         QCOMPARE(dlg.m_bStopAfter5, 0);
     }
 
-    // F10 and F3 work in the pause as in the main window: the results, and the question to end.
+    // F10, F8 and F3 work in the pause as in the main window: the results, the settings and the
+    // question to end.
     void pauseDialogFunctionKeys()
     {
         for (bool bHasResults : {true, false}) {
@@ -226,9 +227,12 @@ private slots:
             dlg.show();
             QSignalSpy results(&dlg, &CDlgInfo::ResultsRequested);
             QSignalSpy end(&dlg, &CDlgInfo::EndRequested);
+            QSignalSpy settings(&dlg, &CDlgInfo::SettingsRequested);
             QTest::keyClick(dlg.m_pContinue, Qt::Key_F10);
+            QTest::keyClick(dlg.m_pContinue, Qt::Key_F8);
             QTest::keyClick(dlg.m_pContinue, Qt::Key_F3);
             QCOMPARE(results.count(), bHasResults ? 1 : 0);
+            QCOMPARE(settings.count(), 1);
             QCOMPARE(end.count(), 1);
             QVERIFY(dlg.isVisible()); // the caller decides
         }

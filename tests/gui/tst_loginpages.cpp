@@ -235,13 +235,17 @@ private slots:
         QCOMPARE(LoadArrayDataUserInfo(heads), 3);
         // Make bert the one saved last, whatever the order of the files.
         for (CDataUserInfo& head : heads)
-            if (head.m_strUserName == "bert")
+            if (head.m_strUserName == "bert") {
                 head.m_tmLastModification = CTvkDateTime(2030, 1, 1, 0, 0, 0);
+                head.m_tmLastLogin = CTvkDateTime(2029, 12, 31, 8, 15, 0);
+            }
         auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
         ShowWizard(*pWizard);
         CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
         QCOMPARE(pLogin->m_pComboName->itemText(0), QStringLiteral("anna"));
         QCOMPARE(pLogin->m_pComboName->currentText(), QStringLiteral("bert"));
+        // The last log-in, not the last save.
+        QCOMPARE(pLogin->m_pEditLastLogin->text(), QStringLiteral("Letzte Anmeldung: 31.12.2029 08:15:00"));
         QVERIFY(pLogin->m_pEditPassword->isReadOnly()); // bert has no password
 
         // Typing a name in other letter case selects the item as stored.

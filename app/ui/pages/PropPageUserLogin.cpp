@@ -167,7 +167,7 @@ void CPropPageUserLogin::ShowDetails(int nHead)
                                     ? QString()
                                     : TvkStringFormat(129, QStringFromCp1250(head.m_strDateOfBirth)));
     m_pEditLastLogin->setText(
-        TvkStringFormat(208, QString::fromStdString(head.m_tmLastModification.Format("%d.%m.%Y %H:%M:%S"))));
+        TvkStringFormat(208, QString::fromStdString(head.LastLogin().Format("%d.%m.%Y %H:%M:%S"))));
     m_pEditFullName->setCursorPosition(0);
     m_pButtonChange->setEnabled(true);
     if (head.HasPassword()) {
