@@ -34,6 +34,8 @@
 #include <QChartView>
 #include <QFileInfo>
 #include <QCheckBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QLabel>
@@ -190,6 +192,7 @@ private slots:
 
     void pageContentsAfterALessonWithErrors()
     {
+        QStringList scrolled;
         m_onResults = [&](CtvkFrameSheet* pSheet) {
             pSheet->resize(900, 620);
             auto* pMain = PageOf<CPropPageMainResults>(pSheet, 0);
@@ -220,9 +223,13 @@ private slots:
                          int(pGraph->Chart().m_arrSeries[2].size()));
                 QVERIFY(static_cast<QLineSeries*>(series[0])->count() > 10);
             }();
+            // At the sheet's own size no page needs a scroll bar.
             for (int i = 0; i < pSheet->GetPageCount(); ++i) {
                 pSheet->SetActivePage(i);
                 SaveScreenshot(pSheet, QStringLiteral("results_page%1").arg(i));
+                auto* pArea = pSheet->GetPage(i)->findChild<QScrollArea*>(QStringLiteral("pageBodyArea"));
+                if (!pArea || pArea->verticalScrollBar()->isVisible() || pArea->horizontalScrollBar()->isVisible())
+                    scrolled << pSheet->GetPage(i)->Caption();
             }
             return int(QDialog::Rejected);
         };
@@ -235,6 +242,7 @@ private slots:
         const int nBefore = ResultSheets();
         Frame()->PrepareAndShowResults();
         QCOMPARE(ResultSheets(), nBefore + 1);
+        QCOMPARE(scrolled, QStringList());
     }
 
     void headerClicksSort_data()

@@ -139,9 +139,13 @@ int CWeaknessKeyboardView::KeyAt(const QPoint& point) const
     return -1;
 }
 
+// A little below the picture's own size: the page lays out its word-wrapped notes for the
+// width it has and would scroll if every control asked for its full size; the keyboard grows
+// into whatever room is left (it has the largest stretch).
 QSize CWeaknessKeyboardView::sizeHint() const
 {
-    return m_image.isNull() ? QSize(400, 120) : m_image.size();
+    return m_image.isNull() ? QSize(400, 120)
+                            : m_image.size().scaled(m_image.width() * 4 / 5, m_image.height(), Qt::KeepAspectRatio);
 }
 
 QSize CWeaknessKeyboardView::minimumSizeHint() const
@@ -284,7 +288,7 @@ CPropPageKeyboard::CPropPageKeyboard(const CDataUserInfo* pUser, const CDataLess
     m_pTrendView = new QChartView(new QChart(), pBody);
     m_pTrendView->setObjectName(QStringLiteral("chartViewKeyTrend"));
     m_pTrendView->setRenderHint(QPainter::Antialiasing);
-    m_pTrendView->setMinimumHeight(210);
+    m_pTrendView->setMinimumHeight(150);
 
     auto* pSwitch = new QHBoxLayout();
     pSwitch->addWidget(new QLabel(QStringLiteral("Auswertung für:"), pBody));
