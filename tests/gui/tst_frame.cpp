@@ -179,14 +179,16 @@ private:
     // Pixels other than the background where the editor draws the cursor on the first line.
     int CursorInk() const
     {
+        // The grab has the screen's pixels; the layout counts in the window's (a scale of 2).
         const QImage img = Editor()->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
         const QRgb bg = Editor()->DisplayParameters().m_colorBackground.rgb();
         const int h = Editor()->LineHeight();
         const int x0 = Data().m_arrTextChars[Data().m_nPosition].m_nLeft + 10;
         int n = 0;
         for (int y = 10 + h; y < 10 + 2 * h; ++y)
             for (int x = x0; x < x0 + h; ++x)
-                if (img.pixel(x, y) != bg)
+                if (img.pixel(int(x * dpr), int(y * dpr)) != bg)
                     ++n;
         return n;
     }
