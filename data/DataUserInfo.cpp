@@ -17,6 +17,10 @@
 
 namespace {
 
+// What a list of students reads of each record for its head: the head's text is a few hundred
+// bytes, stored in fewer; 4 kB hold it with room for long names.
+constexpr size_t kHeadReadBytes = 4096;
+
 const char kUserElement[] = "_tvk_CDataUserInfo";
 const char kSettingsElement[] = "_tvk_CDataSettings";
 const char kSeriesElement[] = "_tvk_CDataLessons";
@@ -202,6 +206,34 @@ SStoreResult CDataUserInfo::LoadData(CDataStore& store, const std::string& strFi
 {
     CData_tvkCoding cRedFile;
     const std::string path = GetDataFilePath("students", strFileName);
+    if (bHeadOnly) {
+        // The head is the record's first element: the first few kB of the file hold it, so a
+        // list of students neither reads nor uncompresses their tries. A file that cannot be
+        // read fails as a full read would; one whose start is no coded text, or does not hold
+        // the whole head (an odd record), is read whole below.
+        bool bWhole = false;
+        const SStoreResult start = ReadCodedFileStart(store, path, kRecordReadLimits, kHeadReadBytes, cRedFile, bWhole);
+        if (!start.Ok() && start.m_eFailure != EStoreFailure::kCorrupt) {
+            Reset();
+            LogLessonData("CDataUserInfo::LoadData cRedFile.ReadFile() failed");
+            return start;
+        }
+        if (start.Ok() && !bWhole) {
+            Reset();
+            if (ParseXmlLines(cRedFile, false, MakeXmlHandlers(*this), "CDataUserInfo::LoadData",
+                              [this] { return m_bHeadRead; }) &&
+                m_bHeadRead) {
+                m_strFileName = strFileName;
+                return SStoreResult::Success();
+            }
+        } else if (start.Ok()) {
+            const bool ok = LoadDataFromLines(cRedFile, true);
+            m_strFileName = strFileName;
+            return ok ? SStoreResult::Success()
+                      : SStoreResult::Failure(EStoreFailure::kCorrupt, "read the record " + CDataStore::ShortName(path));
+        }
+        cRedFile.RemoveAll();
+    }
     const SStoreResult result = ReadCodedFile(store, path, kRecordReadLimits, cRedFile);
     if (!result.Ok()) {
         Reset();

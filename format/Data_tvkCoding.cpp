@@ -212,6 +212,20 @@ bool CData_tvkCoding::SaveToBytes(std::vector<unsigned char>& arrOut) const
 
 CData_tvkCoding::EFault CData_tvkCoding::Load(const unsigned char* pData, size_t nSize, const SBound& bound)
 {
+    return LoadText(pData, nSize, bound, false);
+}
+
+CData_tvkCoding::EFault CData_tvkCoding::LoadStart(const unsigned char* pData, size_t nSize, const SBound& bound)
+{
+    // Only whole blocks of the scramble: the bytes of a block cut off are still scrambled.
+    if (nSize > 8)
+        nSize = 8 + (nSize - 8) / 5 * 5;
+    return LoadText(pData, nSize, bound, true);
+}
+
+CData_tvkCoding::EFault CData_tvkCoding::LoadText(const unsigned char* pData, size_t nSize, const SBound& bound,
+                                                  bool bStartOnly)
+{
     m_arrLines.clear();
     m_nReadCursor = 0;
     if (nSize < 8) {
@@ -321,6 +335,9 @@ CData_tvkCoding::EFault CData_tvkCoding::Load(const unsigned char* pData, size_t
         rc = Z_MEM_ERROR;
     }
     inflateEnd(&z);
+    // The start of a stream ends where its bytes run out; what it held so far is no fault.
+    if (bStartOnly && !bTooLarge && rc == Z_BUF_ERROR && nFed == nStored && z.avail_in == 0)
+        return EFault::kNone;
     if (bTooLarge || rc != Z_STREAM_END) {
         m_arrLines.clear();
         m_arrLines.shrink_to_fit();

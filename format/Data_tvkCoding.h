@@ -60,6 +60,9 @@ public:
     // stored bytes the stream has used (bytes after the end of the stream, padding, count for
     // nothing). On failure the list is empty. Logs as the container's reading always did.
     EFault Load(const unsigned char* pData, size_t nSize, const SBound& bound);
+    // The same for the first bytes of a coded file only: the lines complete within what those
+    // bytes uncompress to (the stream need not end; a line cut off at the end is left out).
+    EFault LoadStart(const unsigned char* pData, size_t nSize, const SBound& bound);
     bool LoadFromBytes(const unsigned char* pData, size_t nSize, const SBound& bound)
     {
         return Load(pData, nSize, bound) == EFault::kNone;
@@ -77,6 +80,10 @@ public:
     static void Scramble(unsigned char* pData, size_t nSize);
 
     static constexpr const char* kMagic = "tvk_a___";
+private:
+    EFault LoadText(const unsigned char* pData, size_t nSize, const SBound& bound, bool bStartOnly);
+
+public:
     static constexpr size_t kChunkSize = 500000;
     // A stored stream's text is at most this many times as long as the stream.
     static constexpr size_t kMaxExpansion = 100;

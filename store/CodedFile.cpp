@@ -44,6 +44,26 @@ SStoreResult ReadCodedFile(CDataStore& store, const std::string& strPath, const 
     return SStoreResult::Failure(EStoreFailure::kCorrupt, "uncompress " + name);
 }
 
+SStoreResult ReadCodedFileStart(CDataStore& store, const std::string& strPath, const SCodedReadLimits& limits,
+                                size_t nStartBytes, CData_tvkCoding& lines, bool& bWhole)
+{
+    lines.RemoveAll();
+    std::vector<unsigned char> bytes;
+    const SStoreResult result = store.ReadFileStart(strPath, limits.m_nMaxFileBytes, nStartBytes, bytes, bWhole);
+    if (!result.Ok()) {
+        LogLessonData("CData_tvkCoding::ReadFile " + FailureText(result));
+        return result;
+    }
+    const CData_tvkCoding::EFault eFault = bWhole ? lines.Load(bytes.data(), bytes.size(), limits.m_bound)
+                                                  : lines.LoadStart(bytes.data(), bytes.size(), limits.m_bound);
+    if (eFault == CData_tvkCoding::EFault::kNone)
+        return SStoreResult::Success();
+    const std::string name = CDataStore::ShortName(strPath);
+    if (eFault == CData_tvkCoding::EFault::kTooLarge)
+        return SStoreResult::Failure(EStoreFailure::kTooLarge, "uncompress " + name + ": the text exceeds its bound");
+    return SStoreResult::Failure(EStoreFailure::kCorrupt, "uncompress " + name);
+}
+
 SStoreResult WriteCodedBytes(CDataStore& store, const std::string& strPath, const std::vector<unsigned char>& arrBytes,
                              mode_t nNewMode)
 {

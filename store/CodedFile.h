@@ -48,6 +48,13 @@ inline constexpr SCodedReadLimits kSetReadLimits{kMaxSetFileBytes, {8 * kMaxSetF
 SStoreResult ReadCodedFile(CDataStore& store, const std::string& strPath, const SCodedReadLimits& limits,
                            CData_tvkCoding& lines);
 
+// Reads the lines at the start of the coded file at strPath: from its first nStartBytes only
+// (bWhole false), or the whole file when it is no longer (bWhole true, read as ReadCodedFile
+// does). For what lies at a file's start (a record's head) without reading or uncompressing
+// all of it.
+SStoreResult ReadCodedFileStart(CDataStore& store, const std::string& strPath, const SCodedReadLimits& limits,
+                                size_t nStartBytes, CData_tvkCoding& lines, bool& bWhole);
+
 // Writes the lines as a coded file through the store's atomic write (the old file stays whole
 // when it fails). Failures are logged ("CData_tvkCoding::SaveFile Exception error: ...").
 SStoreResult WriteCodedFile(CDataStore& store, const std::string& strPath, const CData_tvkCoding& lines,

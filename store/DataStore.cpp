@@ -261,6 +261,54 @@ SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, 
     return SStoreResult::Success();
 }
 
+SStoreResult CDataStore::ReadFileStart(const std::string& strPath, size_t nMaxBytes, size_t nStartBytes,
+                                       std::vector<unsigned char>& arrOut, bool& bWhole)
+{
+    IStoreDevice& dev = *m_pDevice;
+    arrOut.clear();
+    bWhole = false;
+    const std::string name = ShortName(strPath);
+    const int fd = dev.Open(strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0)
+        return SStoreResult::FromErrno(errno, "open " + name);
+    struct stat st {};
+    if (dev.Fstat(fd, st) != 0) {
+        const int err = errno;
+        dev.Close(fd);
+        return SStoreResult::FromErrno(err, "stat " + name);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        dev.Close(fd);
+        return SStoreResult::Failure(EStoreFailure::kUnsafe, "read " + name + ": not a regular file");
+    }
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > nMaxBytes) {
+        dev.Close(fd);
+        return SStoreResult::Failure(EStoreFailure::kTooLarge,
+                                     "read " + name + ": " + std::to_string(st.st_size) + " bytes");
+    }
+    // One byte more than asked for tells a file that ends right there from a longer one.
+    arrOut.resize(nStartBytes + 1);
+    size_t nHave = 0;
+    while (nHave < arrOut.size()) {
+        const ssize_t got = dev.Read(fd, arrOut.data() + nHave, arrOut.size() - nHave);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            dev.Close(fd);
+            arrOut.clear();
+            return SStoreResult::FromErrno(err, "read " + name);
+        }
+        if (got == 0)
+            break;
+        nHave += static_cast<size_t>(got);
+    }
+    dev.Close(fd);
+    bWhole = nHave <= nStartBytes;
+    arrOut.resize(std::min(nHave, nStartBytes));
+    return SStoreResult::Success();
+}
+
 int CDataStore::RemoveStaleTemporaries(const std::string& strFolder, std::time_t tNow)
 {
     DIR* dir = ::opendir(strFolder.c_str());

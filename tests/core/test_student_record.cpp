@@ -4,7 +4,9 @@
 #include "store/DataFiles.h"
 #include "data/DataLessonResultsXml.h"
 #include "data/DataUserInfo.h"
+#include "store/CodedFile.h"
 #include "store/DataStore.h"
+#include "format/Data_tvkCoding.h"
 #include "format/DataXml.h"
 #include "common/Password.h"
 
@@ -211,6 +213,125 @@ TEST_F(StudentRecordTest, LastLoginIsStoredBesideTheLastSave)
     ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
     EXPECT_EQ(heads[0].LastLogin(), CTvkDateTime(2026, 11, 30, 7, 45, 12));
     EXPECT_NE(heads[0].m_tmLastModification, heads[0].m_tmLastLogin);
+}
+
+namespace {
+
+// Counts the bytes the store reads.
+class CCountingDevice : public IStoreDevice
+{
+public:
+    ssize_t Read(int fd, void* pData, size_t nSize) override
+    {
+        const ssize_t got = IStoreDevice::Read(fd, pData, nSize);
+        if (got > 0)
+            m_nRead += got;
+        return got;
+    }
+    long long m_nRead = 0;
+};
+
+// Tries of text that compresses badly, so that the record is many times the head's bytes.
+void AddNoisyTries(CDataUserInfo& u, int nTries)
+{
+    unsigned seed = 7;
+    CDataOneLessonResults summary;
+    for (int t = 0; t < nTries; ++t) {
+        CDataLessonResults r = MakeTry(1);
+        r.m_strOriginalText.clear();
+        for (int k = 0; k < 600; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            r.m_strOriginalText += static_cast<char>('a' + (seed >> 16) % 26);
+        }
+        r.m_strUserText = r.m_strOriginalText;
+        summary.AddTry(r, 0, true, true);
+    }
+    u.m_arrDataLessons[0].m_arrDataOneLessonResults.push_back(summary);
+}
+
+} // namespace
+
+// A list of students reads each record's head from the first bytes of its file, not its tries;
+// a head those bytes do not hold, or a small file, is read whole. The heads are those of a full read.
+TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
+{
+    struct SCase
+    {
+        const char* name;
+        int nTries;
+        size_t nCityBytes; // incompressible bytes in the head
+        bool bStartOnly;
+    };
+    const SCase cases[] = {
+        {"large record", 200, 0, true},
+        {"small record", 0, 0, false},
+        {"head longer than the start", 200, 9000, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir / "students");
+        fs::create_directories(m_dir / "students");
+        CDataUserInfo u = MakeStudent();
+        u.m_strPassword = "geheim";
+        u.m_bPasswordChanged = true;
+        u.m_tmLastLogin = CTvkDateTime(2026, 12, 1, 8, 0, 0);
+        unsigned seed = 3;
+        for (size_t i = 0; i < c.nCityBytes; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            u.m_strCity += static_cast<char>('A' + (seed >> 16) % 58);
+        }
+        AddNoisyTries(u, c.nTries);
+        ASSERT_TRUE(u.SaveData());
+        const auto fileBytes = static_cast<long long>(fs::file_size(m_dir / "students" / StudentFiles()[0]));
+
+        CCountingDevice device;
+        CDataStore store(device);
+        std::vector<CDataUserInfo> heads;
+        ASSERT_EQ(LoadArrayDataUserInfo(store, heads), 1);
+        CDataUserInfo full;
+        ASSERT_TRUE(full.LoadData(u.m_strFileName));
+        const CDataUserInfo& h = heads[0];
+        EXPECT_EQ(h.m_strUserName, full.m_strUserName);
+        EXPECT_EQ(h.m_strCity, full.m_strCity);
+        EXPECT_EQ(h.m_strPasswordHash, full.m_strPasswordHash);
+        EXPECT_TRUE(h.HasPassword());
+        EXPECT_EQ(h.m_tmLastModification, full.m_tmLastModification);
+        EXPECT_EQ(h.LastLogin(), CTvkDateTime(2026, 12, 1, 8, 0, 0));
+        EXPECT_EQ(h.m_nSelectedDataLessonsIndex, full.m_nSelectedDataLessonsIndex);
+        EXPECT_EQ(h.m_strFileName, u.m_strFileName);
+        EXPECT_TRUE(h.m_arrDataLessons.empty());
+        if (c.bStartOnly) {
+            EXPECT_GT(fileBytes, 20 * 4096);
+            EXPECT_LE(device.m_nRead, 4097);
+        } else {
+            EXPECT_GE(device.m_nRead, fileBytes);
+        }
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+// The container gives the lines complete within the first bytes of a coded file, the same as
+// the start of a full load, and never a line cut off; a start that is no coded file fails.
+TEST(TvkCodingStart, LinesCompleteWithinTheFirstBytes)
+{
+    CData_tvkCoding all;
+    for (int i = 0; i < 3000; ++i)
+        all.AddLine("Zeile " + std::to_string(i * 7919 % 10007) + " \xE4\xF6 " + std::to_string(i));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(all.SaveToBytes(bytes));
+    for (size_t n : {size_t(9), size_t(64), size_t(1000), size_t(4096), bytes.size() / 2}) {
+        SCOPED_TRACE(n);
+        CData_tvkCoding start;
+        ASSERT_EQ(start.LoadStart(bytes.data(), n, kRecordReadLimits.m_bound), CData_tvkCoding::EFault::kNone);
+        ASSERT_LT(start.GetSize(), all.GetSize());
+        for (int i = 0; i < start.GetSize(); ++i)
+            ASSERT_EQ(start.GetAt(i), all.GetAt(i));
+        if (n >= 1000)
+            EXPECT_GT(start.GetSize(), 10);
+    }
+    const unsigned char notCoded[] = "not a coded file at all";
+    CData_tvkCoding bad;
+    EXPECT_NE(bad.LoadStart(notCoded, sizeof notCoded, kRecordReadLimits.m_bound), CData_tvkCoding::EFault::kNone);
 }
 
 TEST_F(StudentRecordTest, LargeRecordGoesToTheFileInPiecesAsOneText)
