@@ -21,11 +21,14 @@
 //
 // Without --display, $DISPLAY is used when set, else a private Xvfb is started.
 
+#include "../../tests/shared/ClassroomFixtures.h"
+
 #include "common/ProgramPath.h"
 #include "data/DataConfigSet.h"
 #include "data/DataUserInfo.h"
 #include "lessons/LessonGenerator.h"
 #include "lessons/LessonSelectionRules.h"
+#include "store/DataFiles.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -419,6 +422,58 @@ struct SWorkplace
     }
 };
 
+// A class of generated students (300 tries each, records of about 80 kB, as a school's after
+// a year), written once per run into a folder of its own; a start links as many of them as it
+// needs into its program folder's student folder.
+constexpr int kClassTries = 300;
+struct SClassCache
+{
+    fs::path m_dir;
+    std::vector<fs::path> m_arrRecords;
+
+    ~SClassCache()
+    {
+        std::error_code ec;
+        if (!m_dir.empty())
+            fs::remove_all(m_dir, ec);
+    }
+    bool Ensure(int nStudents)
+    {
+        if (static_cast<int>(m_arrRecords.size()) >= nStudents)
+            return true;
+        if (m_dir.empty()) {
+            char pattern[] = "/tmp/tastino_startup_class_XXXXXX";
+            m_dir = ::mkdtemp(pattern);
+            fs::create_directories(m_dir / "students");
+        }
+        SetProgramFolder(m_dir.string() + "/");
+        CDataUserInfo student = classroom_fixtures::MakeClassStudent(0, kClassTries);
+        bool ok = true;
+        for (int i = static_cast<int>(m_arrRecords.size()); i < nStudents && ok; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "s%04d", i);
+            student.m_strUserName = name;
+            student.m_strLastName = std::to_string(i);
+            student.m_tmAccountCreation = CTvkDateTime(2026, 9, 1 + i / 3600, 8, i / 60 % 60, i % 60);
+            student.m_strFileName.clear();
+            ok = student.SaveData().Ok();
+            m_arrRecords.push_back(m_dir / "students" / FileNameToSystem(student.m_strFileName));
+        }
+        SetProgramFolder("");
+        return ok;
+    }
+    // Hard links: the tutor reads no link, and a copy of 400 MB would take longer than the start.
+    bool LinkInto(const fs::path& students, int nStudents) const
+    {
+        std::error_code ec;
+        for (int i = 0; i < nStudents && !ec; ++i)
+            fs::create_hard_link(m_arrRecords[static_cast<size_t>(i)],
+                                 students / m_arrRecords[static_cast<size_t>(i)].filename(), ec);
+        return !ec;
+    }
+};
+SClassCache g_class;
+
 struct SPair
 {
     SStart m_tutor;
@@ -488,6 +543,29 @@ void BM_SecondStart(benchmark::State& state)
     }
 }
 
+// The start with a class in the student folder beside the same tutor's start on an empty one
+// (the yardstick of these rows), both after a first start in the same home folder.
+void BM_ClassStart(benchmark::State& state)
+{
+    const int nStudents = static_cast<int>(state.range(0));
+    if (!g_class.Ensure(nStudents)) {
+        state.SkipWithError("the class could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        SWorkplace place;
+        Measure(place.Tutor(), place.m_home / "tutor", true);
+        SPair pair;
+        pair.m_yard = Measure(place.Tutor(), place.m_home / "tutor", true);
+        if (!g_class.LinkInto(place.m_program / "students", nStudents)) {
+            state.SkipWithError("the class could not be linked");
+            return;
+        }
+        pair.m_tutor = Measure(place.Tutor(), place.m_home / "tutor", true);
+        Report(state, "class" + std::to_string(nStudents), pair);
+    }
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -522,6 +600,8 @@ void PrintSummary()
                     Median(rmb), Median(end), nClean, pairs.size());
     }
     std::printf("(SIGTERM ms: until the tutor ended, -1 killed; clean: ended with exit code 0)\n");
+    std::printf("(classN: N students of %d tries; its yardstick is the tutor on an empty student folder, goal: ratio <= 1.2)\n",
+                kClassTries);
     std::printf("\nSteady memory, medians (%d ms after the window; lesson: typing with key sounds and metronome)\n",
                 g_options.nSteadyMs);
     std::printf("%-14s %9s %9s %7s %9s %9s %7s\n", "state", "tutor MB", "yard MB", "ratio", "tutor PSS",
@@ -604,6 +684,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Startup/second", BM_SecondStart)
         ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/lesson", BM_Lesson)
+        ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Startup/class", BM_ClassStart)
+        ->Arg(100)->Arg(1000)->Arg(5000)
         ->Iterations(1)->Repetitions(g_options.nRuns)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
