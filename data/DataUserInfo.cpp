@@ -14,12 +14,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 namespace {
 
 // What a list of students reads of each record for its head: the head's text is a few hundred
 // bytes, stored in fewer; 4 kB hold it with room for long names.
 constexpr size_t kHeadReadBytes = 4096;
+// Threads that read the heads of a list, one for every so many students.
+constexpr size_t kHeadReaders = 8;
+constexpr size_t kHeadsPerReader = 32;
 
 const char kUserElement[] = "_tvk_CDataUserInfo";
 const char kSettingsElement[] = "_tvk_CDataSettings";
@@ -405,17 +410,34 @@ int32_t LoadArrayDataUserInfo(std::vector<CDataUserInfo>& arrUsers)
 
 int32_t LoadArrayDataUserInfo(CDataStore& store, std::vector<CDataUserInfo>& arrUsers)
 {
-    int32_t loaded = 0;
     const std::string folder = GetDataFilePath("students");
-    for (const std::string& systemName : ListDataFiles(folder, ".student_a")) {
-        std::string name;
-        CDataUserInfo cData;
-        if (!FileNameFromSystem(systemName, name) || !cData.LoadData(store, name, true)) {
-            WriteToAppLog(1, kLogLessonData, "LoadArrayDataUserInfo cData.LoadData() failed");
-            continue;
+    const std::vector<std::string> names = ListDataFiles(folder, ".student_a");
+    // The heads are read by a few threads at once: on a share each read waits mostly for the
+    // server, and a class of hundreds is listed before the log-in page shows.
+    std::vector<CDataUserInfo> heads(names.size());
+    std::vector<char> read(names.size(), 0);
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < names.size();) {
+            std::string name;
+            if (FileNameFromSystem(names[i], name) && heads[i].LoadData(store, name, true))
+                read[i] = 1;
+            else
+                WriteToAppLog(1, kLogLessonData, "LoadArrayDataUserInfo cData.LoadData() failed");
         }
-        arrUsers.push_back(cData);
-        ++loaded;
-    }
+    };
+    const size_t nThreads = std::min<size_t>(kHeadReaders, (names.size() + kHeadsPerReader - 1) / kHeadsPerReader);
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < nThreads; ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    int32_t loaded = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (read[i]) {
+            arrUsers.push_back(std::move(heads[i]));
+            ++loaded;
+        }
     return loaded;
 }

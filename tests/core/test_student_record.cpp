@@ -310,6 +310,28 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
     EXPECT_EQ(Log(), "");
 }
 
+// A class is listed by several readers at once: every head once, in the folder's order, a
+// broken record left out.
+TEST_F(StudentRecordTest, ClassListedByReadersTogether)
+{
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100; ++i) {
+        CDataUserInfo u;
+        u.m_strUserName = "s" + std::to_string(1000 + i);
+        u.m_strLastName = std::to_string(i);
+        ASSERT_TRUE(u.SaveData());
+        expected.push_back(u.m_strUserName);
+    }
+    std::ofstream(m_dir / "students" / "zz_broken.student_a") << "not a coded file";
+    std::vector<CDataUserInfo> heads;
+    ASSERT_EQ(LoadArrayDataUserInfo(heads), 100);
+    std::vector<std::string> names;
+    for (const CDataUserInfo& h : heads)
+        names.push_back(h.m_strUserName);
+    EXPECT_EQ(names, expected); // the file names begin with the log-in names
+    EXPECT_NE(Log().find("LoadArrayDataUserInfo cData.LoadData() failed"), std::string::npos);
+}
+
 // The container gives the lines complete within the first bytes of a coded file, the same as
 // the start of a full load, and never a line cut off; a start that is no coded file fails.
 TEST(TvkCodingStart, LinesCompleteWithinTheFirstBytes)
