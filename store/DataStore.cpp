@@ -204,29 +204,37 @@ bool CDataStore::ReplaceFile(const std::string& strFrom, const std::string& strT
     return true;
 }
 
+SStoreResult CDataStore::OpenForReading(const std::string& strPath, size_t nMaxBytes, int& fd, struct stat& st)
+{
+    IStoreDevice& dev = *m_pDevice;
+    const std::string name = ShortName(strPath);
+    fd = dev.Open(strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0)
+        return SStoreResult::FromErrno(errno, "open " + name);
+    SStoreResult result = SStoreResult::Success();
+    if (dev.Fstat(fd, st) != 0)
+        result = SStoreResult::FromErrno(errno, "stat " + name);
+    else if (!S_ISREG(st.st_mode))
+        result = SStoreResult::Failure(EStoreFailure::kUnsafe, "read " + name + ": not a regular file");
+    else if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > nMaxBytes)
+        result = SStoreResult::Failure(EStoreFailure::kTooLarge,
+                                       "read " + name + ": " + std::to_string(st.st_size) + " bytes");
+    if (!result.Ok()) {
+        dev.Close(fd);
+        fd = -1;
+    }
+    return result;
+}
+
 SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, std::vector<unsigned char>& arrOut)
 {
     IStoreDevice& dev = *m_pDevice;
     arrOut.clear();
     const std::string name = ShortName(strPath);
-    const int fd = dev.Open(strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0)
-        return SStoreResult::FromErrno(errno, "open " + name);
+    int fd = -1;
     struct stat st {};
-    if (dev.Fstat(fd, st) != 0) {
-        const int err = errno;
-        dev.Close(fd);
-        return SStoreResult::FromErrno(err, "stat " + name);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        dev.Close(fd);
-        return SStoreResult::Failure(EStoreFailure::kUnsafe, "read " + name + ": not a regular file");
-    }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > nMaxBytes) {
-        dev.Close(fd);
-        return SStoreResult::Failure(EStoreFailure::kTooLarge,
-                                     "read " + name + ": " + std::to_string(st.st_size) + " bytes");
-    }
+    if (SStoreResult opened = OpenForReading(strPath, nMaxBytes, fd, st); !opened.Ok())
+        return opened;
     // Sized by the file, one byte more so that a file grown meanwhile shows; never past the limit.
     arrOut.resize(static_cast<size_t>(st.st_size) + 1);
     size_t nHave = 0;
@@ -267,25 +275,10 @@ SStoreResult CDataStore::ReadFileStart(const std::string& strPath, size_t nMaxBy
     IStoreDevice& dev = *m_pDevice;
     arrOut.clear();
     bWhole = false;
-    const std::string name = ShortName(strPath);
-    const int fd = dev.Open(strPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0);
-    if (fd < 0)
-        return SStoreResult::FromErrno(errno, "open " + name);
+    int fd = -1;
     struct stat st {};
-    if (dev.Fstat(fd, st) != 0) {
-        const int err = errno;
-        dev.Close(fd);
-        return SStoreResult::FromErrno(err, "stat " + name);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        dev.Close(fd);
-        return SStoreResult::Failure(EStoreFailure::kUnsafe, "read " + name + ": not a regular file");
-    }
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > nMaxBytes) {
-        dev.Close(fd);
-        return SStoreResult::Failure(EStoreFailure::kTooLarge,
-                                     "read " + name + ": " + std::to_string(st.st_size) + " bytes");
-    }
+    if (SStoreResult opened = OpenForReading(strPath, nMaxBytes, fd, st); !opened.Ok())
+        return opened;
     // One byte more than asked for tells a file that ends right there from a longer one.
     arrOut.resize(nStartBytes + 1);
     size_t nHave = 0;
@@ -297,7 +290,7 @@ SStoreResult CDataStore::ReadFileStart(const std::string& strPath, size_t nMaxBy
             const int err = errno;
             dev.Close(fd);
             arrOut.clear();
-            return SStoreResult::FromErrno(err, "read " + name);
+            return SStoreResult::FromErrno(err, "read " + ShortName(strPath));
         }
         if (got == 0)
             break;

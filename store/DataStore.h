@@ -79,6 +79,8 @@ public:
     static constexpr std::time_t kStaleTemporarySeconds = 24 * 60 * 60;
 
 private:
+    // Opens strPath for reading if it is a regular file of at most nMaxBytes (fd -1 otherwise).
+    SStoreResult OpenForReading(const std::string& strPath, size_t nMaxBytes, int& fd, struct stat& st);
     SStoreResult WriteOnce(const std::string& strPath, const std::string& strTemp, const void* pData,
                            size_t nSize, mode_t nNewMode, EMode eMode);
     bool ReplaceFile(const std::string& strFrom, const std::string& strTo, int& nErrno);
