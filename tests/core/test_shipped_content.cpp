@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -737,13 +738,16 @@ TEST(ShippedContent, LessonsServeTheWholeText)
                     ++sentencesWith[c];
                 }
         }
-        // The characters of the alphabet in fewer than three sentences a lesson can serve.
+        // Every character of the alphabet stands in at least three sentences a lesson can serve,
+        // so that a student meets it in running text and not only in drills.
         std::string strRare;
-        for (char c : abcd.m_strAbcd)
+        int32_t nFewest = 2147483647;
+        for (char c : abcd.m_strAbcd) {
+            nFewest = std::min(nFewest, sentencesWith[c]);
             if (sentencesWith[c] < 3)
                 strRare += " " + Cp1250ToUtf8(std::string(1, c)) + "(" + std::to_string(sentencesWith[c]) + ")";
-        if (!strRare.empty())
-            std::printf("%s: in fewer than three sentences:%s\n", Cp1250ToUtf8(set.m_strName).c_str(), strRare.c_str());
+        }
+        EXPECT_TRUE(strRare.empty()) << shipped.m_pszName << ": in fewer than three sentences:" << strRare;
 
         SServedFigures total;
         double fLeastShare = 1.0;
@@ -828,8 +832,9 @@ TEST(ShippedContent, LessonsServeTheWholeText)
         EXPECT_EQ(total.m_nRepeats, 0u);
         EXPECT_EQ(total.m_nCutParts, 0u);
         std::printf("%s: %zu usable sentences, %.1f %% served (%.1f %% in its series with the fewest), characters "
-                    "never met %zu, broken pieces %zu, pieces more than twice in a lesson %zu\n",
+                    "never met %zu, broken pieces %zu, pieces more than twice in a lesson %zu, fewest sentences "
+                    "with one character %d\n",
                     Cp1250ToUtf8(set.m_strName).c_str(), total.m_nUsable, 100.0 * fServed, 100.0 * fLeastShare,
-                    total.m_nCharsNeverMet, total.m_nBroken, total.m_nRepeats);
+                    total.m_nCharsNeverMet, total.m_nBroken, total.m_nRepeats, nFewest);
     }
 }
