@@ -204,6 +204,28 @@ bool CDataStore::ReplaceFile(const std::string& strFrom, const std::string& strT
     return true;
 }
 
+namespace {
+
+// Reads into pData until nSize bytes are there or the file ends: the bytes read, or -1 (errno).
+ssize_t ReadFull(IStoreDevice& dev, int fd, unsigned char* pData, size_t nSize)
+{
+    size_t nHave = 0;
+    while (nHave < nSize) {
+        const ssize_t got = dev.Read(fd, pData + nHave, nSize - nHave);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        nHave += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(nHave);
+}
+
+} // namespace
+
 SStoreResult CDataStore::OpenForReading(const std::string& strPath, size_t nMaxBytes, int& fd, struct stat& st)
 {
     IStoreDevice& dev = *m_pDevice;
@@ -239,26 +261,22 @@ SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, 
     arrOut.resize(static_cast<size_t>(st.st_size) + 1);
     size_t nHave = 0;
     for (;;) {
-        if (nHave == arrOut.size()) {
-            if (arrOut.size() > nMaxBytes) {
-                dev.Close(fd);
-                arrOut.clear();
-                return SStoreResult::Failure(EStoreFailure::kTooLarge, "read " + name + ": grew past the limit");
-            }
-            arrOut.resize(std::min(nMaxBytes + 1, arrOut.size() * 2 + 4096));
-        }
-        const ssize_t got = dev.Read(fd, arrOut.data() + nHave, arrOut.size() - nHave);
+        const ssize_t got = ReadFull(dev, fd, arrOut.data() + nHave, arrOut.size() - nHave);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             const int err = errno;
             dev.Close(fd);
             arrOut.clear();
             return SStoreResult::FromErrno(err, "read " + name);
         }
-        if (got == 0)
-            break;
         nHave += static_cast<size_t>(got);
+        if (nHave < arrOut.size())
+            break; // the file ended
+        if (arrOut.size() > nMaxBytes) {
+            dev.Close(fd);
+            arrOut.clear();
+            return SStoreResult::Failure(EStoreFailure::kTooLarge, "read " + name + ": grew past the limit");
+        }
+        arrOut.resize(std::min(nMaxBytes + 1, arrOut.size() * 2 + 4096));
     }
     dev.Close(fd);
     if (nHave > nMaxBytes) {
@@ -281,22 +299,14 @@ SStoreResult CDataStore::ReadFileStart(const std::string& strPath, size_t nMaxBy
         return opened;
     // One byte more than asked for tells a file that ends right there from a longer one.
     arrOut.resize(nStartBytes + 1);
-    size_t nHave = 0;
-    while (nHave < arrOut.size()) {
-        const ssize_t got = dev.Read(fd, arrOut.data() + nHave, arrOut.size() - nHave);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            dev.Close(fd);
-            arrOut.clear();
-            return SStoreResult::FromErrno(err, "read " + ShortName(strPath));
-        }
-        if (got == 0)
-            break;
-        nHave += static_cast<size_t>(got);
-    }
+    const ssize_t got = ReadFull(dev, fd, arrOut.data(), arrOut.size());
+    const int err = errno;
     dev.Close(fd);
+    if (got < 0) {
+        arrOut.clear();
+        return SStoreResult::FromErrno(err, "read " + ShortName(strPath));
+    }
+    const auto nHave = static_cast<size_t>(got);
     bWhole = nHave <= nStartBytes;
     arrOut.resize(std::min(nHave, nStartBytes));
     return SStoreResult::Success();
