@@ -113,12 +113,89 @@ bool ParseLease(const std::string& strText, SStudentLeaseHolder& holder)
         } else if (key == "token") {
             holder.m_strToken = value;
             bToken = !value.empty();
+        } else if (key == "started") {
+            holder.m_strStarted = value;
         }
     }
     return bHost && bRefreshed && bToken;
 }
 
+std::string ReadFirstLine(const char* pszPath)
+{
+    std::string text;
+    if (FILE* file = std::fopen(pszPath, "re")) {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, file))
+            text = buffer;
+        std::fclose(file);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// When this computer first saw each lease as it is now (its token and refresh time): a lease
+// that stays the same has a silent writer, whatever the writer's clock says.
+struct SSighting
+{
+    std::string m_strToken;
+    std::time_t m_tRefreshed = 0;
+    std::time_t m_tFirstSeen = 0;
+};
+
+std::time_t FirstSeen(const std::string& strLockPath, const SStudentLeaseHolder& holder, std::time_t tNow)
+{
+    static std::mutex mutex;
+    static std::map<std::string, SSighting> sightings; // by lease file
+    std::lock_guard<std::mutex> lock(mutex);
+    SSighting& seen = sightings[strLockPath];
+    if (seen.m_tFirstSeen == 0 || seen.m_strToken != holder.m_strToken || seen.m_tRefreshed != holder.m_tRefreshed)
+        seen = SSighting{holder.m_strToken, holder.m_tRefreshed, tNow};
+    return seen.m_tFirstSeen;
+}
+
+// The lease's process on this computer has ended. An old lease (no start) is judged by its
+// process number alone; a lease of another boot (another computer of the same name, or this
+// one before a restart) cannot be judged by it at all.
+bool ProcessEnded(const SStudentLeaseHolder& holder)
+{
+    if (holder.m_nPid <= 0 || holder.m_strHost != LocalHostName())
+        return false;
+    const bool bGone = ::kill(static_cast<pid_t>(holder.m_nPid), 0) != 0 && errno == ESRCH;
+    if (holder.m_strStarted.empty())
+        return bGone;
+    const std::string ownStart = CStudentLease::ProcessStart(::getpid());
+    if (ownStart.empty() || CStudentLease::BootOf(holder.m_strStarted) != CStudentLease::BootOf(ownStart))
+        return false;
+    return bGone || CStudentLease::ProcessStart(holder.m_nPid) != holder.m_strStarted;
+}
+
 } // namespace
+
+std::string CStudentLease::ProcessStart(int64_t nPid)
+{
+    static const std::string boot = ReadFirstLine("/proc/sys/kernel/random/boot_id");
+    if (boot.empty() || nPid <= 0)
+        return std::string();
+    const std::string stat = ReadFirstLine(("/proc/" + std::to_string(nPid) + "/stat").c_str());
+    // The command name in parentheses may hold blanks; the fields after it are numbers. The
+    // start time is field 22, the 20th after the name.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return std::string();
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int n = 0; n < 20 && fields >> field; ++n) {
+    }
+    if (!fields || field.empty() || field.find_first_not_of("0123456789") != std::string::npos)
+        return std::string();
+    return boot + ":" + field;
+}
+
+std::string CStudentLease::BootOf(const std::string& strStarted)
+{
+    return strStarted.substr(0, strStarted.find(':'));
+}
 
 std::string CStudentLease::FormatLease(const SStudentLeaseHolder& h)
 {
@@ -127,9 +204,11 @@ std::string CStudentLease::FormatLease(const SStudentLeaseHolder& h)
     char buffer[512];
     std::snprintf(buffer, sizeof buffer,
                   "tastino-lease\nhost=%s\npid=%" PRId64 "\nsince=%" PRId64 "\nrefreshed=%020" PRId64
-                  "\ntoken=%s\n",
+                  "\ntoken=%s\n%s%s%s",
                   h.m_strHost.c_str(), h.m_nPid, static_cast<int64_t>(h.m_tSince),
-                  static_cast<int64_t>(h.m_tRefreshed), h.m_strToken.c_str());
+                  static_cast<int64_t>(h.m_tRefreshed), h.m_strToken.c_str(),
+                  h.m_strStarted.empty() ? "" : "started=", h.m_strStarted.c_str(),
+                  h.m_strStarted.empty() ? "" : "\n");
     return buffer;
 }
 
@@ -151,11 +230,14 @@ bool CStudentLease::ReadHolder(IStoreDevice& device, const std::string& strLockP
         holder = SStudentLeaseHolder();
         holder.m_tSince = holder.m_tRefreshed = st.st_mtime;
     }
-    holder.m_bStale = tNow - holder.m_tRefreshed > kStaleSeconds;
-    // A lease of this computer whose process is gone is stale at once.
-    if (!holder.m_bStale && holder.m_nPid > 0 && holder.m_strHost == LocalHostName() &&
-        ::kill(static_cast<pid_t>(holder.m_nPid), 0) != 0 && errno == ESRCH)
-        holder.m_bStale = true;
+    // Old by its own time (a time ahead of this clock is no age at all), or by the time this
+    // computer has seen it unchanged.
+    const std::time_t tFirstSeen = FirstSeen(strLockPath, holder, tNow);
+    holder.m_bStale = (holder.m_tRefreshed <= tNow && tNow - holder.m_tRefreshed > kStaleSeconds) ||
+                      tNow - tFirstSeen > kStaleSeconds;
+    // A lease of this computer whose process has ended is stale at once.
+    holder.m_bProcessEnded = ProcessEnded(holder);
+    holder.m_bStale = holder.m_bStale || holder.m_bProcessEnded;
     return true;
 }
 
@@ -191,6 +273,7 @@ ELeaseResult CStudentLease::Acquire(const std::string& strRecordPath, bool bTake
     self.m_nPid = ::getpid();
     self.m_tSince = tNow;
     self.m_strToken = NewToken();
+    self.m_strStarted = ProcessStart(self.m_nPid);
 
     // A few rounds: a lease may vanish or change between our looks at it.
     for (int round = 0; round < 5; ++round) {

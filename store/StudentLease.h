@@ -17,6 +17,15 @@
 // ends (also on SIGTERM); a crash leaves it until it is stale, or until the same computer
 // finds its process gone.
 //
+// The clocks of two computers differ. A lease whose refresh time lies ahead of this computer's
+// clock is old by the time this computer has watched it unchanged; so is any lease: one that
+// this computer has seen unchanged for five minutes is stale whatever its times say. The
+// process is told by its number and its start (the boot of the computer and the start time
+// within it): a lease of this computer's name is gone with its process only when it was written
+// in this boot of this computer, so a cloned computer that carries the same name never takes a
+// live session at once (computer names must differ all the same). A lease without a start
+// (written by an older version) is gone with its process number, as before.
+//
 // A lease is lost only when its file is read and names another lease. A share fails a request
 // now and then (EIO, ESTALE, ETIMEDOUT for a moment on SMB and NFS): a lease file that cannot
 // be opened, read or written is tried again a few times and, failing still, stays this
@@ -31,7 +40,9 @@ struct SStudentLeaseHolder
     std::time_t m_tSince = 0;    // log-in
     std::time_t m_tRefreshed = 0;
     std::string m_strToken;      // random, tells two leases of one computer apart
+    std::string m_strStarted;    // "<boot id>:<start ticks>" of the process; empty in old leases
     bool m_bStale = false;       // not refreshed for kStaleSeconds, or its process is gone
+    bool m_bProcessEnded = false; // stale because its process on this computer has ended
 };
 
 enum class ELeaseResult
@@ -102,6 +113,12 @@ public:
 
     // The lease file's text.
     static std::string FormatLease(const SStudentLeaseHolder& holder);
+
+    // The start of a process on this computer as a lease stores it ("<boot id>:<start ticks>");
+    // empty when the process does not exist or the system does not tell.
+    static std::string ProcessStart(int64_t nPid);
+    // The boot a start names (its part before ':').
+    static std::string BootOf(const std::string& strStarted);
 
 private:
     bool CreateLockFile(std::time_t tNow);

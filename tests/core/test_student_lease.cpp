@@ -202,6 +202,105 @@ TEST_F(StudentLeaseTest, BrokenLeasesAndDeadProcesses)
     EXPECT_EQ(lease.Acquire(record, true, holder), ELeaseResult::kAcquired);
 }
 
+// Clocks differ: a lease dated ahead of this computer's clock ages from when this computer first
+// saw it; a refresh, dated ahead as well, is still a sign of life.
+TEST_F(StudentLeaseTest, ALeaseDatedAheadAgesFromWhenItWasFirstSeen)
+{
+    const std::string record = Record("dora.student_a");
+    const std::time_t t0 = 1797000000;
+    CStudentLease ahead;
+    SStudentLeaseHolder holder;
+    {
+        CAsComputer pc("PC-FAST");
+        ASSERT_EQ(ahead.Acquire(record, false, holder, t0 + 7200), ELeaseResult::kAcquired);
+    }
+    CAsComputer pc("PC-12");
+    CStudentLease mine;
+    struct SCase
+    {
+        const char* pszWhat;
+        std::time_t tNow;
+        ELeaseResult expected;
+    } cases[] = {
+        {"first seen", t0, ELeaseResult::kHeldElsewhere},
+        {"seen unchanged for five minutes", t0 + CStudentLease::kStaleSeconds, ELeaseResult::kHeldElsewhere},
+        {"silent for longer", t0 + CStudentLease::kStaleSeconds + 1, ELeaseResult::kStale},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        EXPECT_EQ(mine.Acquire(record, false, holder, c.tNow), c.expected);
+        EXPECT_EQ(holder.m_strHost, "PC-FAST");
+        EXPECT_FALSE(holder.m_bProcessEnded);
+    }
+    {
+        CAsComputer back("PC-FAST");
+        ASSERT_TRUE(ahead.Refresh(t0 + 7260));
+    }
+    EXPECT_EQ(mine.Acquire(record, true, holder, t0 + 400), ELeaseResult::kHeldElsewhere);
+    EXPECT_EQ(mine.Acquire(record, true, holder, t0 + 701), ELeaseResult::kAcquired);
+    EXPECT_FALSE(ahead.Refresh(t0 + 7320));
+}
+
+// A lease of this computer's name is gone with its process only when it was written in this boot
+// of this computer, and a process is told by its number and its start: a cloned computer of the
+// same name does not hand over a live session, a number used again does not keep a dead one.
+TEST_F(StudentLeaseTest, AProcessIsToldByItsNumberAndItsStart)
+{
+    const std::string own = CStudentLease::ProcessStart(::getpid());
+    if (own.empty())
+        GTEST_SKIP() << "this system does not tell when a process started";
+    const std::string boot = CStudentLease::BootOf(own);
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(ended, &status, 0);
+
+    const std::string record = Record("emil.student_a");
+    {
+        CStudentLease lease;
+        SStudentLeaseHolder written;
+        ASSERT_EQ(lease.Acquire(record, false, written), ELeaseResult::kAcquired);
+        ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", written));
+        EXPECT_EQ(written.m_strStarted, own);
+    }
+    struct SCase
+    {
+        const char* pszWhat;
+        int64_t nPid;
+        std::string strStarted;
+        bool bEnded;
+    } cases[] = {
+        {"running, its start", ::getpid(), own, false},
+        {"number used again by another process", ::getpid(), boot + ":1", true},
+        {"ended in this boot", ended, boot + ":1", true},
+        {"another boot: a cloned computer's live session", ended, "another-boot:1", false},
+        {"an older lease without a start, ended", ended, "", true},
+    };
+    const std::time_t tNow = std::time(nullptr);
+    int nCase = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        SStudentLeaseHolder h;
+        h.m_strHost = LocalHostName();
+        h.m_nPid = c.nPid;
+        h.m_tSince = h.m_tRefreshed = tNow - 60;
+        h.m_strToken = "token" + std::to_string(++nCase);
+        h.m_strStarted = c.strStarted;
+        std::ofstream(record + ".lock", std::ios::trunc) << CStudentLease::FormatLease(h);
+        SStudentLeaseHolder read;
+        ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", read, tNow));
+        EXPECT_EQ(read.m_strStarted, c.strStarted);
+        EXPECT_EQ(read.m_bStale, c.bEnded);
+        EXPECT_EQ(read.m_bProcessEnded, c.bEnded);
+        // Five minutes of silence make any lease stale, for its time, not its process.
+        ASSERT_TRUE(CStudentLease::ReadHolder(record + ".lock", read, tNow + CStudentLease::kStaleSeconds));
+        EXPECT_TRUE(read.m_bStale);
+        EXPECT_EQ(read.m_bProcessEnded, c.bEnded);
+    }
+}
+
 TEST_F(StudentLeaseTest, LoginRefusedElsewhereAndTakenOverWhenStale)
 {
     CDataUserInfo student = classroom_fixtures::MakeClassStudent(1, 2);
