@@ -45,6 +45,8 @@ bool RemoveForbiddenUserNameChars(std::string& strName);
 // store (a system store without one).
 inline constexpr uint32_t kMessageLoggedInElsewhere = 4210;
 inline constexpr uint32_t kMessageTakeOverStale = 4211;
+// The stale lease is this computer's and its program has ended: the question names that reason.
+inline constexpr uint32_t kMessageTakeOverEnded = 4213;
 uint32_t CheckUserLogin(CDataStore& store, int32_t nMode, const std::vector<CDataUserInfo>& arrHeads,
                         const std::string& strName, const std::string& strPassword,
                         CDataUserInfo& record, bool bTakeOverStale = false,

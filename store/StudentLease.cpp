@@ -5,6 +5,7 @@
 #include "store/DataFolder.h"
 #include "store/DataFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -233,8 +234,10 @@ bool CStudentLease::ReadHolder(IStoreDevice& device, const std::string& strLockP
     // Old by its own time (a time ahead of this clock is no age at all), or by the time this
     // computer has seen it unchanged.
     const std::time_t tFirstSeen = FirstSeen(strLockPath, holder, tNow);
-    holder.m_bStale = (holder.m_tRefreshed <= tNow && tNow - holder.m_tRefreshed > kStaleSeconds) ||
-                      tNow - tFirstSeen > kStaleSeconds;
+    holder.m_tStaleFrom = tFirstSeen + kStaleSeconds + 1;
+    if (holder.m_tRefreshed <= tNow)
+        holder.m_tStaleFrom = std::min(holder.m_tStaleFrom, holder.m_tRefreshed + kStaleSeconds + 1);
+    holder.m_bStale = tNow >= holder.m_tStaleFrom;
     // A lease of this computer whose process has ended is stale at once.
     holder.m_bProcessEnded = ProcessEnded(holder);
     holder.m_bStale = holder.m_bStale || holder.m_bProcessEnded;

@@ -43,6 +43,8 @@ struct SStudentLeaseHolder
     std::string m_strStarted;    // "<boot id>:<start ticks>" of the process; empty in old leases
     bool m_bStale = false;       // not refreshed for kStaleSeconds, or its process is gone
     bool m_bProcessEnded = false; // stale because its process on this computer has ended
+    // From when on this computer's clock it is stale if it stays as it is (its writer silent).
+    std::time_t m_tStaleFrom = 0;
 };
 
 enum class ELeaseResult

@@ -6,6 +6,10 @@
 #include "app/ui/pages/PropPageUserLoginNew.h"
 
 #include "resources/tastino/TastinoStrings.h"
+#include "common/HostName.h"
+#include "data/UserLoginRules.h"
+#include "store/DataFolder.h"
+#include "store/StudentLease.h"
 
 #include "PagesTestFixture.h"
 
@@ -17,6 +21,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The login pages of the start wizard: registration, log-in with a password, changing and
 // deleting a student, and the pages the start wizard goes on with.
@@ -264,6 +273,67 @@ private slots:
         QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
         QVERIFY(m_pFolder->m_host.HasMessage(212));
         QCOMPARE(pWizard->Sheet().GetActiveIndex(), 0);
+    }
+
+    // A student logged in elsewhere: the refusal says from when the log-in can be taken over; on
+    // this computer with its program ended, the question names that reason.
+    void loginHeldElsewhereSaysWhenAndWhy()
+    {
+        const CDataUserInfo anna = Register(QStringLiteral("anna"), QString());
+        QVERIFY(!anna.m_strFileName.empty());
+        const std::string lock = CStudentLease::LockPathFor(GetDataFilePath("students", anna.m_strFileName));
+        const std::time_t tNow = std::time(nullptr);
+        auto writeLease = [&](const std::string& strHost, int64_t nPid, const std::string& strStarted) {
+            SStudentLeaseHolder h;
+            h.m_strHost = strHost;
+            h.m_nPid = nPid;
+            h.m_tSince = h.m_tRefreshed = tNow - 60;
+            h.m_strToken = strHost + std::to_string(nPid);
+            h.m_strStarted = strStarted;
+            std::ofstream(lock, std::ios::trunc) << CStudentLease::FormatLease(h);
+        };
+        auto tryLogIn = [&] {
+            CDataUserInfo record;
+            std::vector<CDataUserInfo> heads;
+            LoadArrayDataUserInfo(heads);
+            auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+            ShowWizard(*pWizard);
+            CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+            pLogin->m_pComboName->setCurrentIndex(pLogin->m_pComboName->findText(QStringLiteral("anna")));
+            emit pLogin->m_pComboName->activated(pLogin->m_pComboName->currentIndex());
+            QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+            return pWizard->Sheet().GetActiveIndex();
+        };
+        auto text = [&](unsigned nId) {
+            for (const auto& m : m_pFolder->m_host.m_arrMessages)
+                if (m.m_nId == nId)
+                    return m.m_strText;
+            return QString();
+        };
+
+        writeLease("PC-02", 4242, "another-boot:1");
+        QCOMPARE(tryLogIn(), 0);
+        const QString strFrom = QString::fromStdString(FormatLeaseSince(tNow - 60 + 5 * 60 + 60, tNow));
+        QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("an Rechner PC-02")), qPrintable(text(4210)));
+        QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("5 Minuten")), qPrintable(text(4210)));
+        QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("hier ab ") + strFrom), qPrintable(text(4210)));
+
+        const std::string started = CStudentLease::ProcessStart(::getpid());
+        if (started.empty())
+            QSKIP("this system does not tell when a process started");
+        const pid_t ended = fork();
+        QVERIFY(ended >= 0);
+        if (ended == 0)
+            _exit(0);
+        int status = 0;
+        waitpid(ended, &status, 0);
+        writeLease(LocalHostName(), ended, CStudentLease::BootOf(started) + ":1");
+        m_pFolder->m_host.AnswerMessage(kMessageTakeOverEnded, QMessageBox::No);
+        QCOMPARE(tryLogIn(), 0);
+        QVERIFY(!m_pFolder->m_host.HasMessage(kMessageTakeOverStale));
+        QVERIFY2(text(kMessageTakeOverEnded).contains(QStringLiteral("das Programm, das die Anmeldung hatte, ist beendet")),
+                 qPrintable(text(kMessageTakeOverEnded)));
+        ReleaseStudentLeases();
     }
 
     void changeAndDeleteStudent()

@@ -226,12 +226,19 @@ bool CPropPageUserLogin::CheckLogin()
     uint32_t nMessage = CheckUserLogin(*m_pStore, m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
                                        Cp1250FromQString(m_strPassword), m_record, false, &holder);
     auto leaseText = [&](uint32_t nId) {
+        const std::time_t tNow = std::time(nullptr);
         const QString strHost = holder.m_strHost.empty() ? QStringLiteral("?") : QString::fromStdString(holder.m_strHost);
-        return TvkString(nId).arg(m_strName, QString::fromStdString(FormatLeaseSince(holder.m_tSince, std::time(nullptr))),
-                                  strHost);
+        QString strText = TvkString(nId).arg(
+            m_strName, QString::fromStdString(FormatLeaseSince(holder.m_tSince, tNow)), strHost);
+        // The refusal says from when the log-in can be taken over here (the minute rounded up).
+        if (nId == kMessageLoggedInElsewhere)
+            strText = strText.arg(QString::fromStdString(FormatLeaseSince(holder.m_tStaleFrom + 59, tNow)));
+        return strText;
     };
     if (nMessage == kMessageTakeOverStale) {
-        if (TvkMessageBox(this, nMessage, leaseText(nMessage), QMessageBox::Question,
+        // On this computer, with its program ended, that is the reason the question names.
+        const uint32_t nQuestion = holder.m_bProcessEnded ? kMessageTakeOverEnded : nMessage;
+        if (TvkMessageBox(this, nQuestion, leaseText(nQuestion), QMessageBox::Question,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return false;
         nMessage = CheckUserLogin(*m_pStore, m_nMode, m_arrHeads, Cp1250FromQString(m_strName),
