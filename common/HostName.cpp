@@ -2,11 +2,45 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if !defined(_WIN32)
+#include <pwd.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+std::string SafeForFileName(std::string name)
+{
+    for (char& ch : name)
+        if (static_cast<unsigned char>(ch) < 0x20 || std::strchr("/\\:*?\"<>|\t", ch))
+            ch = '_';
+    if (name.size() > 64)
+        name.resize(64);
+    return name;
+}
+
+} // namespace
+
+std::string LocalUserName()
+{
+#if !defined(_WIN32)
+    const uid_t uid = ::geteuid();
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name &&
+        *found->pw_name)
+        return SafeForFileName(found->pw_name);
+    return "uid" + std::to_string(uid);
+#else
+    const char* pszName = std::getenv("USERNAME");
+    const std::string name = pszName ? SafeForFileName(pszName) : std::string();
+    return name.empty() ? std::string("user") : name;
+#endif
+}
 
 std::string LocalHostName()
 {
@@ -23,11 +57,7 @@ std::string LocalHostName()
             name = pszName;
 #endif
     }
-    for (char& ch : name)
-        if (static_cast<unsigned char>(ch) < 0x20 || std::strchr("/\\:*?\"<>|\t", ch))
-            ch = '_';
-    if (name.size() > 64)
-        name.resize(64);
+    name = SafeForFileName(name);
     return name.empty() ? std::string("unknown") : name;
 }
 

@@ -8,6 +8,10 @@
 // replaced by '_'; never empty.
 std::string LocalHostName();
 
+// The name of the user running this program, made safe for a file name as LocalHostName does;
+// never empty (the user's number when the system knows no name).
+std::string LocalUserName();
+
 // True when the folder lies on a file system that other computers share (SMB/CIFS, NFS, a
 // FUSE client such as smbnetfs). TASTINO_SHARED_DATA=1 or 0 overrides the detection.
 bool IsSharedFileSystem(const std::string& strFolder);

@@ -123,6 +123,32 @@ bool LogFolderIsShared(const std::string& folder)
     return it->second;
 }
 
+// A log folder that several users write into: on a share, or one that another user owns or
+// that others than the user's own group may write. Each user's file there is the user's own
+// (made with the user's modes), so each computer and user writes a file of its own.
+// Asked once per folder and program run, once the folder exists.
+std::map<std::string, bool> g_severalUsers;
+
+bool LogFolderOfSeveralUsers(const std::string& folder)
+{
+    if (LogFolderIsShared(folder))
+        return true;
+#if defined(_WIN32)
+    return false;
+#else
+    std::lock_guard<std::mutex> lock(g_sharedMutex);
+    if (auto it = g_severalUsers.find(folder); it != g_severalUsers.end())
+        return it->second;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    const bool bSeveral = st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH) != 0 ||
+                          ((st.st_mode & S_IWGRP) != 0 && st.st_gid != ::getegid());
+    g_severalUsers.emplace(folder, bSeveral);
+    return bSeveral;
+#endif
+}
+
 void MarkLogFolderShared(const std::string& folder)
 {
     std::lock_guard<std::mutex> lock(g_sharedMutex);
@@ -377,9 +403,9 @@ void fWriteToLogExHRdw(TvkModule hModule, int32_t nError, const char* pszCategor
 
 } // extern "C"
 
-std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHost)
+std::string ApplicationLogFileName(bool bSeveralUsers, const std::string& strHost, const std::string& strUser)
 {
-    return bSharedFolder ? "application." + strHost + ".log" : std::string("application.log");
+    return bSeveralUsers ? "application." + strHost + "." + strUser + ".log" : std::string("application.log");
 }
 
 namespace {
@@ -405,7 +431,7 @@ std::string ApplicationLogPath()
     }
     if (folder.empty())
         folder = FilePathBelow(GetProgramFolder(), "log\\");
-    return folder + ApplicationLogFileName(LogFolderIsShared(folder), LocalHostName());
+    return folder + ApplicationLogFileName(LogFolderOfSeveralUsers(folder), LocalHostName(), LocalUserName());
 }
 
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage)

@@ -57,12 +57,14 @@ std::string FormatLogLine(std::time_t tNow, int32_t nError, const char* pszCateg
 std::string JoinLogPath(const char* pszFolder, const char* pszSubFolder, const char* pszFileName);
 
 // The tutor's own log: "application.log" in the folder "log" of the data folder; in a log
-// folder on a shared file system "application.<computer>.log", one file per computer.
+// folder of several users (on a shared file system, owned by another user, or writable for
+// others than the user's own group) "application.<computer>.<user>.log", one file per computer
+// and user.
 std::string ApplicationLogPath();
 // The folder that holds the tutor's own log, with a separator at the end. Set with the data
 // folder; until then "log" of the program folder.
 void SetApplicationLogFolder(const std::string& strFolder);
-std::string ApplicationLogFileName(bool bSharedFolder, const std::string& strHost);
+std::string ApplicationLogFileName(bool bSeveralUsers, const std::string& strHost, const std::string& strUser);
 void WriteToAppLog(int32_t nError, const char* pszCategory, const std::string& strMessage);
 
 // The categories the tutor uses.

@@ -81,22 +81,65 @@ std::string Environment(const char* pszName)
     return value ? std::string(value) : std::string();
 }
 
-// Creates a folder and its missing parents, each with mode 0700 when bPrivate (as the XDG base
-// directories want it), else with the modes the system gives.
-bool MakeFolder(const std::string& strPath, bool bPrivate, std::string& strReason)
+// The modes of a folder made in a shared folder: read, write and search for the owner and the
+// group, the group kept for what is made inside (setgid), and from the parent what it grants
+// everybody else and its sticky bit (so a folder writable for all stays so, and one where only
+// the owner may remove a file keeps that rule).
+mode_t SharedFolderMode(mode_t parentMode)
 {
-    if (IsDirectory(strPath))
-        return true;
+    return S_IRWXU | S_IRWXG | S_ISGID | (parentMode & (S_IRWXO | S_ISVTX));
+}
+
+// Gives a folder made in a shared folder the parent's group and the shared modes. A failure is
+// left to the check that the folder can be written.
+void ShareLikeParent(const std::string& strFolder, const struct stat& parent)
+{
+    struct stat st{};
+    if (::stat(strFolder.c_str(), &st) != 0 || st.st_uid != ::geteuid())
+        return;
+    if (st.st_gid != parent.st_gid && ::chown(strFolder.c_str(), static_cast<uid_t>(-1), parent.st_gid) == 0)
+        st.st_gid = parent.st_gid;
+    const mode_t wanted = SharedFolderMode(parent.st_mode);
+    if ((st.st_mode & 07777) != wanted)
+        ::chmod(strFolder.c_str(), wanted);
+}
+
+std::string WithoutSeparator(const std::string& strPath)
+{
     std::string folder = strPath;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
+    return folder;
+}
+
+// Creates a folder and its missing parents: with mode 0700 when bPrivate (as the XDG base
+// directories want it), else shared with the parent's group (SharedFolderMode). A shared folder
+// of this user's made before with narrower modes is widened the same way. On failure names the
+// folder (with a separator at the end) and the system's reason.
+bool MakeFolder(const std::string& strPath, bool bPrivate, SDataFolderProblem& problem)
+{
+    const std::string folder = WithoutSeparator(strPath);
     const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolder(folder.substr(0, slash), bPrivate, strReason))
+    const std::string parent = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/")
+                                                                                          : folder.substr(0, slash);
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        struct stat parentStat{};
+        if (!bPrivate && st.st_uid == ::geteuid() && (st.st_mode & S_IWGRP) == 0 &&
+            ::stat(parent.c_str(), &parentStat) == 0 && (parentStat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            ShareLikeParent(folder, parentStat);
+        return true;
+    }
+    struct stat parentStat{};
+    if (::stat(parent.c_str(), &parentStat) != 0 && errno == ENOENT && !MakeFolder(parent, bPrivate, problem))
         return false;
-    if (::mkdir(folder.c_str(), bPrivate ? 0700 : 0777) != 0 && !IsDirectory(folder)) {
-        strReason = folder + ": " + std::strerror(errno);
+    if (::mkdir(folder.c_str(), 0700) != 0 && !IsDirectory(folder)) {
+        problem.m_strFolder = folder + "/";
+        problem.m_strReason = std::strerror(errno == EEXIST ? ENOTDIR : errno); // a file in its place
         return false;
     }
+    if (!bPrivate && ::stat(parent.c_str(), &parentStat) == 0)
+        ShareLikeParent(folder, parentStat);
     return true;
 }
 
@@ -124,7 +167,6 @@ SDataFolderChoice DecideDataFolder(const SDataFolderInputs& inputs)
     if (!inputs.m_strEnvironment.empty()) {
         choice.m_strFolder = Below(inputs.m_strCurrentFolder, inputs.m_strEnvironment);
         choice.m_eSource = EDataFolderSource::kEnvironment;
-        choice.m_bPrivate = true;
         return choice;
     }
     const std::string administrator = AdministratorDataFolder(inputs.m_strAdministratorFile);
@@ -174,39 +216,63 @@ SDataFolderInputs DataFolderInputsOfSystem()
     return inputs;
 }
 
-bool PrepareDataFolder(const SDataFolderChoice& choice, std::string& strReason)
+bool PrepareDataFolder(const SDataFolderChoice& choice, SDataFolderProblem& problem)
 {
-    strReason.clear();
+    problem = SDataFolderProblem();
     if (choice.m_strFolder.empty()) {
-        strReason = "neither XDG_DATA_HOME nor HOME names an absolute folder";
+        problem.m_strReason = "neither XDG_DATA_HOME nor HOME names an absolute folder";
         return false;
     }
     // The program folder was chosen because it can be written and has its "students"; it is
     // used as it is, as the installer left it.
     if (choice.m_eSource == EDataFolderSource::kProgramFolder)
         return true;
-    if (!MakeFolder(choice.m_strFolder, choice.m_bPrivate, strReason))
+    if (!MakeFolder(choice.m_strFolder, choice.m_bPrivate, problem))
         return false;
     for (const char* sub : kDataSubFolders)
-        if (!MakeFolder(choice.m_strFolder + sub, choice.m_bPrivate, strReason))
+        if (!MakeFolder(choice.m_strFolder + sub, choice.m_bPrivate, problem))
             return false;
-    for (const std::string& folder : {choice.m_strFolder, choice.m_strFolder + kDataSubFolders[0],
-                                      choice.m_strFolder + kDataSubFolders[1]}) {
-        if (!CanWriteFolder(folder)) {
-            strReason = folder + ": cannot be written";
+    // The programs write into "students" and "log" only; the folder above may be closed to
+    // them (a class folder keeps its teacher's folder there).
+    for (const char* sub : kDataSubFolders) {
+        const std::string folder = choice.m_strFolder + sub;
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            problem.m_strFolder = folder + "/";
+            problem.m_strReason = std::strerror(errno);
             return false;
         }
     }
     return true;
 }
 
-bool OpenDataFolder(SDataFolderChoice& choice, std::string& strReason)
+bool PrepareDataFolder(const SDataFolderChoice& choice, std::string& strReason)
+{
+    SDataFolderProblem problem;
+    const bool ok = PrepareDataFolder(choice, problem);
+    strReason = ok ? std::string() : problem.LogText();
+    return ok;
+}
+
+std::string SDataFolderProblem::LogText() const
+{
+    return m_strFolder.empty() ? m_strReason : m_strFolder + ": " + m_strReason;
+}
+
+bool OpenDataFolder(SDataFolderChoice& choice, SDataFolderProblem& problem)
 {
     choice = DecideDataFolder(DataFolderInputsOfSystem());
-    if (!PrepareDataFolder(choice, strReason))
+    if (!PrepareDataFolder(choice, problem))
         return false;
     SetDataFolder(choice.m_strFolder);
     return true;
+}
+
+bool OpenDataFolder(SDataFolderChoice& choice, std::string& strReason)
+{
+    SDataFolderProblem problem;
+    const bool ok = OpenDataFolder(choice, problem);
+    strReason = ok ? std::string() : problem.LogText();
+    return ok;
 }
 
 std::string DataFolderLogLine(const SDataFolderChoice& choice)

@@ -5,7 +5,8 @@
 // The data folder: where the tutor keeps what it writes, the folders "students" (the records)
 // and "log" ("application.log"). The program folder holds what ships and may be read-only;
 // the data folder is decided once at start by DecideDataFolder, in this order:
-//   1. the folder the environment variable TASTINO_DATA_DIR names (a user's choice);
+//   1. the folder the environment variable TASTINO_DATA_DIR names (a user's choice, or a class
+//      folder named for the users of a computer);
 //   2. the folder the administrator's file "datafolder.conf" in the program folder names
 //      (a line "DataFolder=<folder>"; a school puts the records on a shared folder this way);
 //   3. the program folder itself when it can be written and has its "students" folder
@@ -44,9 +45,20 @@ struct SDataFolderChoice
 {
     std::string m_strFolder; // ends with a separator; empty with kNone
     EDataFolderSource m_eSource = EDataFolderSource::kNone;
-    // Folders made for it belong to the user alone (mode 0700); an administrator's folder is
-    // shared and keeps the modes the system gives.
+    // Folders made for it belong to the user alone (mode 0700: the user's own data folder).
+    // Else they are made for sharing: the group of the folder above, writable for that group,
+    // setgid, and what the folder above grants everybody else and its sticky bit (the
+    // administrator's folder, the one TASTINO_DATA_DIR names).
     bool m_bPrivate = false;
+};
+
+// Why a data folder cannot be used: the folder that cannot be made or written (with a separator
+// at the end; empty when none can be named) and the system's reason.
+struct SDataFolderProblem
+{
+    std::string m_strFolder;
+    std::string m_strReason;
+    std::string LogText() const; // "<folder>: <reason>"
 };
 
 // The folder the text of the administrator's file names ("DataFolder=<folder>", blanks around
@@ -60,13 +72,15 @@ SDataFolderChoice DecideDataFolder(const SDataFolderInputs& inputs);
 SDataFolderInputs DataFolderInputsOfSystem();
 
 // Makes the chosen folder ready: creates it and its "students" and "log" where they are missing
-// and checks that the three can be written. False with a short English reason when not. The
-// program folder is taken as it is.
-bool PrepareDataFolder(const SDataFolderChoice& choice, std::string& strReason);
+// and checks that "students" and "log" can be written. False when not, with the folder that
+// failed and why. The program folder is taken as it is.
+bool PrepareDataFolder(const SDataFolderChoice& choice, SDataFolderProblem& problem);
+bool PrepareDataFolder(const SDataFolderChoice& choice, std::string& strReason); // the problem's LogText
 
 // Decides the data folder from the system's inputs, prepares it and, when that worked, makes it
 // the data folder of this process. False leaves everything as it was; the choice names the
-// folder that could not be used, strReason says why.
+// data folder chosen, the problem the folder in it that could not be used and why.
+bool OpenDataFolder(SDataFolderChoice& choice, SDataFolderProblem& problem);
 bool OpenDataFolder(SDataFolderChoice& choice, std::string& strReason);
 
 // The start line of the log that names the folder in use and where the choice came from.

@@ -352,13 +352,16 @@ bool OpenTutorDataFolder()
 bool OpenTutorDataFolder(CDataStore& store)
 {
     SDataFolderChoice choice;
-    std::string strReason;
-    if (!OpenDataFolder(choice, strReason)) {
-        // Nothing is written anywhere else: no log, no record in a second place.
+    SDataFolderProblem problem;
+    if (!OpenDataFolder(choice, problem)) {
+        // Nothing is written anywhere else: no log, no record in a second place. The message
+        // names the folder that failed and the system's reason.
         RegisterTastinoStrings();
         SetMessageBoxCaption(TvkString(128));
-        const std::string strFolder = DataFolderForMessage(choice);
-        TvkMessageFormat(nullptr, 4020, QFile::decodeName(QByteArray::fromStdString(strFolder)),
+        const std::string strFolder = problem.m_strFolder.empty() ? DataFolderForMessage(choice) : problem.m_strFolder;
+        TvkMessageFormat(nullptr, 4020,
+                         QFile::decodeName(QByteArray::fromStdString(strFolder)) + QStringLiteral("\n(") +
+                             QString::fromLocal8Bit(problem.m_strReason.c_str()) + QStringLiteral(")"),
                          QMessageBox::Critical);
         return false;
     }

@@ -93,7 +93,8 @@ private:
 };
 
 // Decides and opens the data folder of this run and logs which one it is. When it cannot be
-// created or written, shows message 4020 naming it and returns false; nothing is written then.
+// created or written, shows message 4020 naming the folder that failed and the reason and returns
+// false; nothing is written then.
 // Once open, what unfinished writes left there (temporaries of dead processes of this computer,
 // any computer's older than a day) is removed through the store.
 bool OpenTutorDataFolder(CDataStore& store);

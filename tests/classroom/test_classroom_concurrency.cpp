@@ -145,8 +145,8 @@ protected:
                         ADD_FAILURE() << name << ": torn or mixed line: " << line;
                     continue;
                 }
-                if (m_bShare) { // one log per computer
-                    EXPECT_EQ(name, "application." + m[1].str() + ".log");
+                if (m_bShare) { // one log per computer and user
+                    EXPECT_EQ(name, "application." + m[1].str() + "." + LocalUserName() + ".log");
                 }
                 if (m[2].str() != "login")
                     ++saves[m[1].str()];

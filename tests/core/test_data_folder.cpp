@@ -1,17 +1,21 @@
 #include "../shared/TestFiles.h"
 
 #include "store/DataFolder.h"
+#include "common/HostName.h"
 #include "common/Log.h"
 #include "store/DataFiles.h"
 #include "data/DataUserInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +49,24 @@ mode_t Mode(const fs::path& p)
     return st.st_mode & 0777;
 }
 
+struct stat Stat(const fs::path& p)
+{
+    struct stat st{};
+    ::stat(p.c_str(), &st);
+    return st;
+}
+
+// Sets the process's umask for the scope's life.
+class CUmask
+{
+public:
+    explicit CUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~CUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
 } // namespace
 
 TEST(DataFolder, Decision)
@@ -73,11 +95,11 @@ TEST(DataFolder, Decision)
          "/home/anna/.local/share/tastino/", S::kUserData, true},
         {"TASTINO_DATA_DIR beats a portable folder",
          With(Inputs(portable, true, true), [](SDataFolderInputs& i) { i.m_strEnvironment = "/srv/anna/"; }),
-         "/srv/anna/", S::kEnvironment, true},
+         "/srv/anna/", S::kEnvironment, false},
         {"relative TASTINO_DATA_DIR below the current folder",
          With(Inputs(system, false, false),
               [](SDataFolderInputs& i) { i.m_strEnvironment = "daten/./tastino"; }),
-         "/home/anna/work/daten/tastino/", S::kEnvironment, true},
+         "/home/anna/work/daten/tastino/", S::kEnvironment, false},
         {"administrator's file beats a portable folder",
          With(Inputs(portable, true, true),
               [](SDataFolderInputs& i) {
@@ -98,7 +120,7 @@ TEST(DataFolder, Decision)
                   i.m_strEnvironment = "/srv/anna";
                   i.m_strAdministratorFile = "DataFolder=/srv/schule";
               }),
-         "/srv/anna/", S::kEnvironment, true},
+         "/srv/anna/", S::kEnvironment, false},
         {"program folder with umlauts, writable", Inputs(kUmlautProgram, true, true), kUmlautProgram,
          S::kProgramFolder, false},
         {"program folder with umlauts, read-only",
@@ -150,6 +172,86 @@ TEST_F(DataFolderFiles, FreshUserFolderIsMadePrivate)
     }
     // A second start finds it ready.
     EXPECT_TRUE(PrepareDataFolder(choice, reason)) << reason;
+}
+
+// The sub-folders of a shared folder are made for all its users, whatever the umask of the first
+// user who starts the tutor: the folder's group, writable for it, setgid, and what the folder
+// grants everybody else, its sticky bit too. The folder TASTINO_DATA_DIR names is made alike.
+TEST_F(DataFolderFiles, SharedFoldersAreMadeForTheGroupWhateverTheUmask)
+{
+    // Root may give the folder any group; anybody else a group of their own.
+    const gid_t group = ::geteuid() == 0 ? 100 : ::getegid();
+    const struct
+    {
+        const char* pszCase;
+        mode_t nTopMode;
+        mode_t nUmask;
+        mode_t nExpected;
+    } cases[] = {
+        {"writable for all, sticky; umask 022", 01777, 022, 03777},
+        {"writable for all, sticky; umask 077", 01777, 077, 03777},
+        {"the class's group; umask 022", 02770, 022, 02770},
+        {"the class's group; umask 077", 02770, 077, 02770},
+        {"the class's group, readable for all; umask 077", 02775, 077, 02775},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        const fs::path top = m_dir / ("class" + std::to_string(++n));
+        fs::create_directory(top);
+        ASSERT_EQ(::chown(top.c_str(), static_cast<uid_t>(-1), group), 0);
+        ASSERT_EQ(::chmod(top.c_str(), c.nTopMode), 0);
+        CUmask mask(c.nUmask);
+        SDataFolderProblem problem;
+        ASSERT_TRUE(PrepareDataFolder(Choice(top, EDataFolderSource::kAdministrator, false), problem))
+            << problem.LogText();
+        for (const char* sub : {"students", "log"}) {
+            const struct stat st = Stat(top / sub);
+            EXPECT_EQ(st.st_mode & 07777, c.nExpected) << sub;
+            EXPECT_EQ(st.st_gid, group) << sub;
+        }
+    }
+    // Each computer and user writes a log of its own there (another user's file could not be
+    // written).
+    SetDataFolder((m_dir / "class1").string());
+    WriteToAppLog(0, kLogTypingTutorial, "one of several users");
+    EXPECT_NE(testfiles::ReadFileBytes(m_dir / "class1" / "log" / ("application." + LocalHostName() + "." +
+                                                                   LocalUserName() + ".log"))
+                  .find("one of several users"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir / "class1" / "log" / "application.log"));
+
+    // A folder TASTINO_DATA_DIR names, made with its parents under umask 077.
+    CUmask mask(077);
+    const fs::path parent = m_dir / "schule";
+    fs::create_directory(parent);
+    ASSERT_EQ(::chmod(parent.c_str(), 0755), 0);
+    ::setenv(kDataFolderVariable, (parent / "klasse" / "daten").c_str(), 1);
+    SDataFolderChoice choice;
+    SDataFolderProblem problem;
+    ASSERT_TRUE(OpenDataFolder(choice, problem)) << problem.LogText();
+    for (const fs::path& p : {parent / "klasse", parent / "klasse" / "daten", parent / "klasse" / "daten" / "students"})
+        EXPECT_EQ(Stat(p).st_mode & 07777, 02775u) << p;
+}
+
+// A folder that cannot be used is named exactly, with the system's reason.
+TEST_F(DataFolderFiles, TheFolderThatFailsIsNamedWithTheReason)
+{
+    fs::create_directories(m_dir / "class");
+    std::ofstream(m_dir / "class" / "log") << "x";
+    SDataFolderProblem problem;
+    EXPECT_FALSE(PrepareDataFolder(Choice(m_dir / "class", EDataFolderSource::kAdministrator, false), problem));
+    EXPECT_EQ(problem.m_strFolder, (m_dir / "class" / "log").string() + "/");
+    EXPECT_EQ(problem.m_strReason, std::strerror(ENOTDIR));
+    if (::geteuid() != 0) { // root writes everywhere
+        fs::remove(m_dir / "class" / "log");
+        fs::create_directories(m_dir / "class" / "log");
+        ::chmod((m_dir / "class" / "students").c_str(), 0555);
+        EXPECT_FALSE(PrepareDataFolder(Choice(m_dir / "class", EDataFolderSource::kAdministrator, false), problem));
+        EXPECT_EQ(problem.m_strFolder, (m_dir / "class" / "students").string() + "/");
+        EXPECT_EQ(problem.m_strReason, std::strerror(EACCES));
+        ::chmod((m_dir / "class" / "students").c_str(), 0755);
+    }
 }
 
 TEST_F(DataFolderFiles, UnusableFoldersAreReportedAndNothingIsMade)

@@ -559,11 +559,12 @@ TEST(LeaseSince, TodayShowsTheTimeOtherDaysTheDate)
     EXPECT_EQ(FormatLeaseSince(since, since + 86400), "14.12.2026 10:42");
 }
 
-// A log folder on a share gets one log per computer; the host name is made safe for a file name.
+// A log folder of several users gets one log per computer and user; the host name is made safe
+// for a file name.
 TEST(SharedLog, OneLogPerComputerOnAShare)
 {
-    EXPECT_EQ(ApplicationLogFileName(false, "PC-07"), "application.log");
-    EXPECT_EQ(ApplicationLogFileName(true, "PC-07"), "application.PC-07.log");
+    EXPECT_EQ(ApplicationLogFileName(false, "PC-07", "anna"), "application.log");
+    EXPECT_EQ(ApplicationLogFileName(true, "PC-07", "anna"), "application.PC-07.anna.log");
     CAsComputer pc("raum 3/PC:07");
     EXPECT_EQ(LocalHostName(), "raum 3_PC_07");
 }

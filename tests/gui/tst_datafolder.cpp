@@ -1,5 +1,5 @@
 // The tutor's start with its data folder: a folder that cannot be used gives message 4020 naming
-// it and writes nothing; a usable one is opened and named in the log.
+// the folder that failed and why, and writes nothing; a usable one is opened and named in the log.
 
 #include "app/ui/TastinoApp.h"
 #include "store/DataFolder.h"
@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 class TestDataFolder : public QObject
 {
@@ -50,8 +52,13 @@ private slots:
         QCOMPARE(m_host.m_arrMessages.size(), 1);
         QCOMPARE(m_host.m_arrMessages[0].m_nId, 4020u);
         QCOMPARE(m_host.m_arrMessages[0].m_icon, QMessageBox::Critical);
-        QVERIFY2(m_host.m_arrMessages[0].m_strText.contains(QStringLiteral("\n") + strFolder + QStringLiteral("\n")),
-                 qPrintable(m_host.m_arrMessages[0].m_strText));
+        // The folder that cannot be made, the system's reason, and no advice to use another folder.
+        const QString strText = m_host.m_arrMessages[0].m_strText;
+        QVERIFY2(strText.contains(QStringLiteral("\n") + strFolder + QStringLiteral("\n(") +
+                                  QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QStringLiteral(")\n")),
+                 qPrintable(strText));
+        QVERIFY2(strText.contains(QStringLiteral("Daten der Schüler")), qPrintable(strText));
+        QVERIFY2(!strText.contains(QStringLiteral("TASTINO_DATA_DIR")), qPrintable(strText));
         QCOMPARE(QString::fromStdString(GetDataFolder()), m_pDir->path() + QStringLiteral("/program/"));
         QVERIFY(QDir(m_pDir->path() + QStringLiteral("/program/log")).isEmpty());
     }
