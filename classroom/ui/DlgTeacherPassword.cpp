@@ -1,5 +1,6 @@
 #include "classroom/ui/DlgTeacherPassword.h"
 
+#include "store/DataFolder.h"
 #include "store/TeacherPassword.h"
 #include "common/ui/ModalHost.h"
 
@@ -109,7 +110,38 @@ bool CDlgTeacherPassword::TryAccept()
 
 bool TeacherLogin(CDataStore& store, QWidget* pParent)
 {
-    CDlgTeacherPassword dlg(TeacherPasswordIsSet(store) ? CDlgTeacherPassword::kLogin : CDlgTeacherPassword::kFirstUse,
+    std::string strWhy;
+    const ETeacherPasswordState state = TeacherPasswordState(store, &strWhy);
+    const QString strPath = QString::fromStdString(TeacherPasswordPath());
+    const QString strSet = QStringLiteral("Der Administrator setzt es mit dem Befehl\n\n"
+                                          "    tastino-klasse --lehrerpasswort %1\n\n"
+                                          "(siehe „man tastino-klasse“ und die Hilfe „Einrichtung im Klassenraum“).")
+                               .arg(QString::fromStdString(GetDataFolder()));
+    if (state == ETeacherPasswordState::kUntrusted) {
+        TvkMessageBox(pParent, kMsgTeacherPasswordUntrusted,
+                      QStringLiteral("Die Klassenübersicht wird nicht geöffnet: Die Datei mit dem Lehrerpasswort "
+                                     "liegt an einer Stelle, an der auch andere Benutzer schreiben können, und wird "
+                                     "darum nicht verwendet.\n\n%1\n\n%2\n\n%3")
+                          .arg(strPath, QString::fromStdString(strWhy), strSet),
+                      QMessageBox::Critical);
+        return false;
+    }
+    if (state != ETeacherPasswordState::kSet && !TeacherPasswordFirstUseAllowed(store)) {
+        QString strText = QStringLiteral("Für diese Klasse ist kein Lehrerpasswort gesetzt: Die Datei %1 %2.\n\n"
+                                         "Die Klassenübersicht wird erst geöffnet, wenn das Passwort gesetzt ist. %3")
+                              .arg(strPath,
+                                   state == ETeacherPasswordState::kGarbled ? QStringLiteral("ist beschädigt")
+                                                                            : QStringLiteral("fehlt"),
+                                   strSet);
+        if (const std::string strOld = IgnoredOldTeacherPasswordPath(); !strOld.empty())
+            strText += QStringLiteral("\n\nDie Datei %1 einer früheren Version wird nicht mehr verwendet, weil "
+                                      "jeder Schüler sie ändern kann.")
+                           .arg(QString::fromStdString(strOld));
+        TvkMessageBox(pParent, kMsgTeacherPasswordMissing, strText, QMessageBox::Critical);
+        return false;
+    }
+    CDlgTeacherPassword dlg(state == ETeacherPasswordState::kSet ? CDlgTeacherPassword::kLogin
+                                                                 : CDlgTeacherPassword::kFirstUse,
                             store, pParent);
     return TvkExecDialog(&dlg, QStringLiteral("CDlgTeacherPassword")) == QDialog::Accepted;
 }

@@ -41,7 +41,11 @@ inline constexpr unsigned kMsgTeacherPasswordMismatch = 4222;
 inline constexpr unsigned kMsgTeacherPasswordNotStored = 4223;
 inline constexpr unsigned kMsgExportFailed = 4224;
 inline constexpr unsigned kMsgStudentUnreadable = 4225;
+inline constexpr unsigned kMsgTeacherPasswordMissing = 4226;
+inline constexpr unsigned kMsgTeacherPasswordUntrusted = 4227;
 
-// Asks for the password before the overview opens (first use: sets it). False when the teacher
-// cancels.
+// Asks for the password before the overview opens (first use, where allowed: sets it). A missing
+// or garbled password where students' records are at stake, or one in a place other users can
+// write, is refused with a message that says how the administrator sets it. False when the
+// overview is not to open.
 bool TeacherLogin(CDataStore& store, QWidget* pParent);

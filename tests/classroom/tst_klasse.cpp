@@ -19,10 +19,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
+
+#include <cstdlib>
 
 using namespace classroom_fixtures;
 
@@ -177,6 +180,42 @@ private slots:
         // The unreadable record cannot be opened; a message names it.
         window.OpenStudent(6);
         QVERIFY(m_host.HasMessage(kMsgStudentUnreadable));
+    }
+    // In a class folder others can write, a password file a student could have set is refused, and
+    // a missing one is no first use: the message says how the administrator sets it.
+    void classFolderPasswordIsTheAdministrators()
+    {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        ::setenv("TASTINO_CONFIG_DIR", QFile::encodeName(config.path()).constData(), 1);
+        QFile::setPermissions(Program(), QFileDevice::Permissions(0x7777));
+        auto restore = qScopeGuard([&] {
+            QFile::setPermissions(Program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            ::unsetenv("TASTINO_CONFIG_DIR");
+        });
+        AnswerPassword(QString(), QStringLiteral("schüler1"), QStringLiteral("schüler1"));
+        QVERIFY(!TeacherLogin(m_store, nullptr));
+        QVERIFY(m_host.HasMessage(kMsgTeacherPasswordMissing));
+        const QString strMissing = m_host.m_arrMessages.front().m_strText;
+        QVERIFY2(strMissing.contains(QStringLiteral("tastino-klasse --lehrerpasswort")), qPrintable(strMissing));
+        QVERIFY2(strMissing.contains(QStringLiteral("einer früheren Version wird nicht mehr verwendet")),
+                 qPrintable(strMissing));
+
+        // A teacher folder a student may write into, with a password the student set.
+        QDir(Program()).mkdir(QStringLiteral("teacher"));
+        QVERIFY(SetTeacherPassword(m_store, "schueler1"));
+        QFile::setPermissions(Program() + QStringLiteral("/teacher"), QFileDevice::Permissions(0x7777));
+        AnswerPassword(QStringLiteral("schueler1"), QString(), QString());
+        QVERIFY(!TeacherLogin(m_store, nullptr));
+        QVERIFY(m_host.HasMessage(kMsgTeacherPasswordUntrusted));
+        QVERIFY(!m_host.HasMessage(kMsgWrongTeacherPassword));
+
+        // Closed to others, the same file is the teacher's.
+        QFile::setPermissions(Program() + QStringLiteral("/teacher"),
+                              QFileDevice::Permissions(0x7755));
+        AnswerPassword(QStringLiteral("schueler1"), QString(), QString());
+        QVERIFY(TeacherLogin(m_store, nullptr));
+        QDir(Program() + QStringLiteral("/teacher")).removeRecursively();
     }
 };
 

@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -286,6 +290,90 @@ TEST_F(ClassroomTest, TeacherPassword)
     EXPECT_TRUE(ChangeTeacherPassword("L\xC3\xA4rm42", "neues1"));
     EXPECT_TRUE(CheckTeacherPassword("neues1"));
     EXPECT_FALSE(CheckTeacherPassword("L\xC3\xA4rm42"));
+}
+
+// Where the teacher's password lives and when it is trusted: in the teacher folder of a class
+// folder, in a data folder of this user alone, else in the computer's configuration folder; a
+// file or folder another user could write is refused, and a missing or garbled password is no
+// first use where students' records are at stake.
+TEST_F(ClassroomTest, TeacherPasswordLivesWhereStudentsCannotWrite)
+{
+    const fs::path data = m_folder.Dir();
+    const fs::path config = data / "etc";
+    fs::create_directories(config);
+    ::setenv("TASTINO_CONFIG_DIR", config.c_str(), 1);
+    struct SEnvironment
+    {
+        ~SEnvironment() { ::unsetenv("TASTINO_CONFIG_DIR"); }
+    } restore;
+    CDataUserInfo student = MakeClassStudent(1, 1);
+    Save(student);
+
+    // The user's own folder: the password beside the records, set on first use.
+    EXPECT_TRUE(DataFolderIsPrivate());
+    EXPECT_EQ(TeacherPasswordPath(), (data / "teacher.password").string());
+    EXPECT_TRUE(TeacherPasswordFirstUseAllowed(m_store));
+
+    // A class folder (writable for others): the computer's configuration folder; an old file in
+    // the data folder is no longer read, and with records there is no first use.
+    ASSERT_TRUE(SetTeacherPassword(m_store, "alt-geheim"));
+    fs::permissions(data, fs::perms::all);
+    EXPECT_FALSE(DataFolderIsPrivate());
+    EXPECT_EQ(TeacherPasswordPath(), (config / "teacher.password").string());
+    EXPECT_EQ(IgnoredOldTeacherPasswordPath(), (data / "teacher.password").string());
+    EXPECT_EQ(TeacherPasswordState(m_store), ETeacherPasswordState::kMissing);
+    EXPECT_FALSE(TeacherPasswordFirstUseAllowed(m_store));
+    EXPECT_FALSE(CheckTeacherPassword(m_store, "alt-geheim"));
+    std::ofstream(config / "teacher.password") << "kaputt";
+    EXPECT_EQ(TeacherPasswordState(m_store), ETeacherPasswordState::kGarbled);
+    EXPECT_FALSE(TeacherPasswordFirstUseAllowed(m_store));
+
+    // The teacher folder of a class folder.
+    fs::create_directories(data / "teacher");
+    fs::permissions(data / "teacher", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const fs::path file = data / "teacher" / "teacher.password";
+    EXPECT_EQ(TeacherPasswordPath(), file.string());
+    ASSERT_TRUE(SetTeacherPassword(m_store, "Lehrer-42"));
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(TeacherPasswordState(m_store), ETeacherPasswordState::kSet);
+    EXPECT_TRUE(CheckTeacherPassword(m_store, "Lehrer-42"));
+
+    struct SCase
+    {
+        const char* pszWhat;
+        std::function<void()> fnBreak, fnMend;
+        const char* pszWhy;
+        bool bRootOnly;
+    } cases[] = {
+        {"file writable for others", [&] { fs::permissions(file, fs::perms::others_write, fs::perm_options::add); },
+         [&] { fs::permissions(file, fs::perms::others_write, fs::perm_options::remove); }, "Rechte 0646", false},
+        {"teacher folder writable for the group",
+         [&] { fs::permissions(data / "teacher", fs::perms::group_write, fs::perm_options::add); },
+         [&] { fs::permissions(data / "teacher", fs::perms::group_write, fs::perm_options::remove); },
+         "kann von anderen Benutzern beschrieben werden (Rechte 0775)", false},
+        {"file of a student", [&] { ASSERT_EQ(::chown(file.c_str(), 4711, static_cast<gid_t>(-1)), 0); },
+         [&] { ASSERT_EQ(::chown(file.c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0); }, "gehört dem Benutzer",
+         true},
+        {"teacher folder of a student",
+         [&] { ASSERT_EQ(::chown((data / "teacher").c_str(), 4711, static_cast<gid_t>(-1)), 0); },
+         [&] { ASSERT_EQ(::chown((data / "teacher").c_str(), ::geteuid(), static_cast<gid_t>(-1)), 0); },
+         "gehört dem Benutzer", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        if (c.bRootOnly && ::geteuid() != 0)
+            continue;
+        c.fnBreak();
+        std::string why;
+        EXPECT_EQ(TeacherPasswordState(m_store, &why), ETeacherPasswordState::kUntrusted);
+        EXPECT_NE(why.find(c.pszWhy), std::string::npos) << why;
+        EXPECT_FALSE(CheckTeacherPassword(m_store, "Lehrer-42"));
+        EXPECT_FALSE(TeacherPasswordFirstUseAllowed(m_store));
+        c.fnMend();
+        EXPECT_TRUE(CheckTeacherPassword(m_store, "Lehrer-42"));
+    }
 }
 
 } // namespace
