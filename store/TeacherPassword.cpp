@@ -46,24 +46,40 @@ std::string ModeText(mode_t mode)
     return buffer;
 }
 
-// Nobody but root, this user or the folder's owner can have written the file, and nobody but
-// root or this user can put another file in its place. False with the reason.
-bool PlaceIsTrusted(const std::string& strFile, std::string& strWhy)
+// Only root or this user can write the folder.
+bool ClosedToOthers(const std::string& strFolder)
 {
-    const uid_t self = ::geteuid();
-    const std::string folder = FolderOf(strFile);
-    struct stat dir{};
-    if (::stat(folder.c_str(), &dir) != 0)
+    struct stat st{};
+    return ::stat(strFolder.c_str(), &st) == 0 && (st.st_uid == 0 || st.st_uid == ::geteuid()) &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Nobody but root, this user or the folder's owner can have written the file, and nobody else can
+// put another file in its place. The folder belongs to root or this user, or it lies in a
+// folder only root or this user can write (a class folder, where the administrator gave the
+// teacher folder to the teacher). False with the reason.
+bool FolderIsTrusted(const std::string& strFolder, struct stat& dir, std::string& strWhy)
+{
+    if (::stat(strFolder.c_str(), &dir) != 0)
         return true; // no folder, no file: missing
-    if (dir.st_uid != 0 && dir.st_uid != self) {
-        strWhy = "Der Ordner " + folder + " gehört dem Benutzer " + UserName(dir.st_uid) + ".";
+    if (dir.st_uid != 0 && dir.st_uid != ::geteuid() && !ClosedToOthers(FolderOf(strFolder))) {
+        strWhy = "Der Ordner " + strFolder + " gehört dem Benutzer " + UserName(dir.st_uid) + ".";
         return false;
     }
     if ((dir.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        strWhy = "Der Ordner " + folder + " kann von anderen Benutzern beschrieben werden (Rechte " +
+        strWhy = "Der Ordner " + strFolder + " kann von anderen Benutzern beschrieben werden (Rechte " +
                  ModeText(dir.st_mode) + ").";
         return false;
     }
+    return true;
+}
+
+bool PlaceIsTrusted(const std::string& strFile, std::string& strWhy)
+{
+    const uid_t self = ::geteuid();
+    struct stat dir{};
+    if (!FolderIsTrusted(FolderOf(strFile), dir, strWhy))
+        return false;
     struct stat file{};
     if (::lstat(strFile.c_str(), &file) != 0)
         return true;
@@ -190,6 +206,16 @@ ETeacherPasswordState TeacherPasswordState(CDataStore& store, std::string* pstrW
     if (ReadSaltAndHash(store, salt, hash, bGarbled))
         return ETeacherPasswordState::kSet;
     return bGarbled ? ETeacherPasswordState::kGarbled : ETeacherPasswordState::kMissing;
+}
+
+bool TeacherPasswordFolderIsTrusted(std::string* pstrWhy)
+{
+    struct stat dir{};
+    std::string why;
+    const bool bTrusted = FolderIsTrusted(FolderOf(TeacherPasswordPath()), dir, why);
+    if (pstrWhy)
+        *pstrWhy = why;
+    return bTrusted;
 }
 
 bool TeacherPasswordFirstUseAllowed(CDataStore& store)

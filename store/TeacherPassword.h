@@ -17,8 +17,10 @@ class CDataStore;
 //      `tastino-klasse --einrichten`, writable only by the teacher or root);
 //   2. a data folder only this user can write (the user's own): the data folder itself;
 //   3. else this computer's configuration folder (/etc/tastino, writable only by root).
-// A file (or its folder) that another user than root, the one running the program or the owner
-// of its folder could change is not trusted: the overview refuses it. A missing or garbled file
+// A file that another user than root, the one running the program or the owner of its folder
+// could change is not trusted, nor a folder that others than root or this user could change
+// (the teacher folder may belong to the teacher's account when the class folder above it is
+// closed to others): the overview refuses it. A missing or garbled file
 // means "first use" only where nobody else's records are at stake: in a data folder of this
 // user alone, or one without records. A "teacher.password" left in a shared data folder by an
 // older version is not read there any more.
@@ -49,6 +51,10 @@ enum class ETeacherPasswordState
 // The state of the password file; strWhy says (in German, for the teacher) why a file is not
 // trusted.
 ETeacherPasswordState TeacherPasswordState(CDataStore& store, std::string* pstrWhy = nullptr);
+
+// The folder of the file can be written by nobody but root, this user or (in a class folder
+// closed to others) the teacher it was given to; else pstrWhy says why not.
+bool TeacherPasswordFolderIsTrusted(std::string* pstrWhy = nullptr);
 
 // A password may be set without the old one: the file is missing or garbled and no student's
 // record is at stake (a data folder of this user alone, or one without records).

@@ -374,6 +374,15 @@ TEST_F(ClassroomTest, TeacherPasswordLivesWhereStudentsCannotWrite)
         c.fnMend();
         EXPECT_TRUE(CheckTeacherPassword(m_store, "Lehrer-42"));
     }
+    // In a class folder closed to others the administrator may give the teacher folder and the
+    // file to the teacher's account.
+    if (::geteuid() == 0) {
+        fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+        ASSERT_EQ(::chown((data / "teacher").c_str(), 4711, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chown(file.c_str(), 4711, static_cast<gid_t>(-1)), 0);
+        EXPECT_EQ(TeacherPasswordState(m_store), ETeacherPasswordState::kSet);
+        EXPECT_TRUE(CheckTeacherPassword(m_store, "Lehrer-42"));
+    }
 }
 
 } // namespace

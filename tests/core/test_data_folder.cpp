@@ -1,5 +1,6 @@
 #include "../shared/TestFiles.h"
 
+#include "store/ClassFolder.h"
 #include "store/DataFolder.h"
 #include "common/HostName.h"
 #include "common/Log.h"
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <grp.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -252,6 +255,58 @@ TEST_F(DataFolderFiles, TheFolderThatFailsIsNamedWithTheReason)
         EXPECT_EQ(problem.m_strReason, std::strerror(EACCES));
         ::chmod((m_dir / "class" / "students").c_str(), 0755);
     }
+}
+
+// The administrator's set-up of a class folder: the class folder readable, "students" and "log"
+// writable for the class with the sticky bit, "teacher" for the teacher alone; a folder changed
+// by hand is put right by a second run; an unknown group is named.
+TEST_F(DataFolderFiles, ClassFolderSetUp)
+{
+    const group* pGroup = ::getgrgid(::geteuid() == 0 ? 100 : ::getegid());
+    ASSERT_NE(pGroup, nullptr);
+    const std::string groupName = pGroup->gr_name;
+    const gid_t gid = pGroup->gr_gid;
+    const struct
+    {
+        const char* pszCase;
+        std::string strGroup;
+        mode_t nTop, nShared, nTeacher;
+    } cases[] = {
+        {"for everybody", "", 0755, 01777, 0755},
+        {"for a group", groupName, 02750, 03770, 02750},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        SClassFolderSetup setup;
+        setup.m_strFolder = (m_dir / ("schule" + std::to_string(++n)) / "7a").string();
+        setup.m_strGroup = c.strGroup;
+        std::string report, error;
+        CUmask mask(077);
+        ASSERT_TRUE(SetUpClassFolder(setup, report, error)) << error;
+        ::chmod((setup.m_strFolder + "/students").c_str(), 0700); // changed by hand
+        ASSERT_TRUE(SetUpClassFolder(setup, report, error)) << error;
+        const fs::path top = setup.m_strFolder;
+        EXPECT_EQ(Stat(top).st_mode & 07777, c.nTop);
+        EXPECT_EQ(Stat(top / "students").st_mode & 07777, c.nShared);
+        EXPECT_EQ(Stat(top / "log").st_mode & 07777, c.nShared);
+        EXPECT_EQ(Stat(top / "teacher").st_mode & 07777, c.nTeacher);
+        if (!c.strGroup.empty())
+            for (const char* sub : {"students", "log", "teacher"})
+                EXPECT_EQ(Stat(top / sub).st_gid, gid) << sub;
+        EXPECT_NE(report.find(setup.m_strFolder + "/teacher"), std::string::npos) << report;
+        const std::string advice = ClassFolderAdvice(setup);
+        for (const char* pszWord : {"tastino-klasse --lehrerpasswort", "create mask", "directory mask", "force group",
+                                    "multiuser", "nfs"})
+            EXPECT_NE(advice.find(pszWord), std::string::npos) << pszWord;
+    }
+    SClassFolderSetup unknown;
+    unknown.m_strFolder = (m_dir / "schule3").string();
+    unknown.m_strGroup = "keine-solche-gruppe";
+    std::string report, error;
+    EXPECT_FALSE(SetUpClassFolder(unknown, report, error));
+    EXPECT_NE(error.find("keine-solche-gruppe"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(m_dir / "schule3"));
 }
 
 TEST_F(DataFolderFiles, UnusableFoldersAreReportedAndNothingIsMade)
