@@ -15,6 +15,26 @@
 
 namespace {
 
+// In a folder of several users (setgid, sticky, or writable for the group or everybody: a class
+// folder) a file is readable by whom the folder lets in, whatever the writer's umask, so that
+// the classmates' log-in page and the teacher's overview can read it; written by its owner
+// only. 0 elsewhere (the file keeps what the umask or the old file gives).
+mode_t SharedFileMode(IStoreDevice& dev, const std::string& strPath, mode_t nNewMode)
+{
+    const size_t slash = strPath.find_last_of('/');
+    struct stat folder {};
+    if (slash == std::string::npos || dev.Lstat(slash == 0 ? "/" : strPath.substr(0, slash), folder) != 0)
+        return 0;
+    if ((folder.st_mode & (S_ISGID | S_ISVTX | S_IWGRP | S_IWOTH)) == 0)
+        return 0;
+    mode_t mode = nNewMode & (S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    if ((folder.st_mode & S_IXGRP) == 0)
+        mode &= ~static_cast<mode_t>(S_IRGRP);
+    if ((folder.st_mode & S_IXOTH) == 0)
+        mode &= ~static_cast<mode_t>(S_IROTH);
+    return mode;
+}
+
 std::string FolderOf(const std::string& strPath)
 {
     const size_t slash = strPath.find_last_of('/');
@@ -125,6 +145,8 @@ SStoreResult CDataStore::WriteOnce(const std::string& strPath, const std::string
     }
     if (eMode == EMode::kExactly)
         (void)dev.Fchmod(fd, nNewMode & 07777);
+    else if (const mode_t shared = SharedFileMode(dev, strPath, nNewMode); shared != 0)
+        (void)dev.Fchmod(fd, shared);
 
     const char* p = static_cast<const char*>(pData);
     size_t nLeft = nSize;

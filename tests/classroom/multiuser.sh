@@ -93,6 +93,9 @@ rec2=$(as "$s2" 022 "$base/classroom_user" save "$folder" ben) || fail "ben cann
 as "$s1" 077 "$base/classroom_user" save "$folder" anna >/dev/null || fail "anna cannot save a second time"
 [ -f "$rec1" ] && [ -f "$rec2" ] || fail "records missing: $rec1 $rec2"
 [ "$(stat -c %U "$rec1")" = "$s1" ] || fail "anna's record is not anna's"
+# Saved under umask 077, the record is still readable for the teacher and the classmates.
+as "$teacher" 022 cat "$rec1" >/dev/null || fail "the teacher cannot read anna's record ($(stat -c %a "$rec1"))"
+as "$s2" 022 cat "$rec1" >/dev/null || fail "ben cannot read anna's record for the log-in list"
 for u in "$s1" "$s2"; do
   grep -q "classroom_user saved" "$folder/log/application.PC-$u.$u.log" 2>/dev/null ||
     fail "the log of $u is missing: $(ls "$folder/log")"

@@ -2,6 +2,7 @@
 
 #include "store/ClassFolder.h"
 #include "store/DataFolder.h"
+#include "store/DataStore.h"
 #include "common/HostName.h"
 #include "common/Log.h"
 #include "store/DataFiles.h"
@@ -190,12 +191,13 @@ TEST_F(DataFolderFiles, SharedFoldersAreMadeForTheGroupWhateverTheUmask)
         mode_t nTopMode;
         mode_t nUmask;
         mode_t nExpected;
+        mode_t nFileMode; // of a record saved there: readable for the class, whatever the umask
     } cases[] = {
-        {"writable for all, sticky; umask 022", 01777, 022, 03777},
-        {"writable for all, sticky; umask 077", 01777, 077, 03777},
-        {"the class's group; umask 022", 02770, 022, 02770},
-        {"the class's group; umask 077", 02770, 077, 02770},
-        {"the class's group, readable for all; umask 077", 02775, 077, 02775},
+        {"writable for all, sticky; umask 022", 01777, 022, 03777, 0644},
+        {"writable for all, sticky; umask 077", 01777, 077, 03777, 0644},
+        {"the class's group; umask 022", 02770, 022, 02770, 0640},
+        {"the class's group; umask 077", 02770, 077, 02770, 0640},
+        {"the class's group, readable for all; umask 077", 02775, 077, 02775, 0644},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -213,6 +215,21 @@ TEST_F(DataFolderFiles, SharedFoldersAreMadeForTheGroupWhateverTheUmask)
             EXPECT_EQ(st.st_mode & 07777, c.nExpected) << sub;
             EXPECT_EQ(st.st_gid, group) << sub;
         }
+        CDataStore store;
+        const fs::path record = top / "students" / "anna.student_a";
+        ASSERT_TRUE(store.WriteFile(record.string(), std::string("v1")));
+        EXPECT_EQ(Stat(record).st_mode & 07777, c.nFileMode);
+        EXPECT_EQ(Stat(record).st_gid, group);
+        ::chmod(record.c_str(), 0600); // made by an older version under umask 077
+        ASSERT_TRUE(store.WriteFile(record.string(), std::string("v2")));
+        EXPECT_EQ(Stat(record).st_mode & 07777, c.nFileMode);
+    }
+    // In a folder of this user alone the umask decides, as before.
+    {
+        CUmask mask(077);
+        CDataStore store;
+        ASSERT_TRUE(store.WriteFile((m_dir / "students" / "own.student_a").string(), std::string("v1")));
+        EXPECT_EQ(Stat(m_dir / "students" / "own.student_a").st_mode & 07777, 0600u);
     }
     // Each computer and user writes a log of its own there (another user's file could not be
     // written).
