@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -200,6 +201,11 @@ private slots:
         QVERIFY2(strMissing.contains(QStringLiteral("tastino-klasse --lehrerpasswort")), qPrintable(strMissing));
         QVERIFY2(strMissing.contains(QStringLiteral("einer früheren Version wird nicht mehr verwendet")),
                  qPrintable(strMissing));
+        {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Klassenübersicht"), strMissing);
+            box.show();
+            SaveScreenshot(&box, QStringLiteral("klasse_passwort_fehlt"));
+        }
 
         // A teacher folder a student may write into, with a password the student set.
         QDir(Program()).mkdir(QStringLiteral("teacher"));

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -317,6 +318,11 @@ private slots:
         QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("an Rechner PC-02")), qPrintable(text(4210)));
         QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("5 Minuten")), qPrintable(text(4210)));
         QVERIFY2(text(kMessageLoggedInElsewhere).contains(QStringLiteral("hier ab ") + strFrom), qPrintable(text(4210)));
+        {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tastino"), text(kMessageLoggedInElsewhere));
+            box.show();
+            SaveScreenshot(&box, QStringLiteral("login_elsewhere"));
+        }
 
         const std::string started = CStudentLease::ProcessStart(::getpid());
         if (started.empty())
