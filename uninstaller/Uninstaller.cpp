@@ -58,7 +58,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 
 bool IsApplicationLog(const std::string& strLowerName)
 {
-    // "application.log", or "application.<computer>.log" in a shared log folder.
+    // "application.log", or "application.<computer>.<user>.log" in a log folder of several users
+    // (older versions: "application.<computer>.log").
     const std::string prefix = "application.", suffix = ".log";
     return strLowerName == "application.log" ||
            (strLowerName.size() > prefix.size() + suffix.size() &&

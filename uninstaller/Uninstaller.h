@@ -91,7 +91,7 @@ std::string LowerAscii(std::string strText);
 // student records ("*.student_a"), deleted records ("*.bck_a"), a record's unfinished save
 // ("*.tvk_new"), the tries a computer kept beside a record another had taken over
 // ("*.conflict_a"), the overview's summaries ("*.summary") and the log ("application.log", in a
-// shared log folder one per computer: "application.<computer>.log").
+// log folder of several users one per computer and user: "application.<computer>.<user>.log").
 bool IsStudentDataFile(const std::string& strName);
 // The lock file the log writer keeps beside a log ("*.log.lock"): the tutor's own, removed.
 bool IsLogLockFile(const std::string& strName);
