@@ -5,7 +5,9 @@
 #include <string>
 
 #if !defined(_WIN32)
+#include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #endif
@@ -59,6 +61,25 @@ std::string LocalHostName()
     }
     name = SafeForFileName(name);
     return name.empty() ? std::string("unknown") : name;
+}
+
+bool FolderOfThisUserAlone(const std::string& strFolder)
+{
+#if !defined(_WIN32)
+    struct stat st {};
+    if (::stat(strFolder.c_str(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH) != 0)
+        return false;
+    if ((st.st_mode & S_IWGRP) != 0) {
+        const group* pGroup = ::getgrgid(st.st_gid);
+        if (st.st_gid != ::getegid() || !pGroup || LocalUserName() != pGroup->gr_name ||
+            (pGroup->gr_mem && pGroup->gr_mem[0]))
+            return false;
+    }
+    return !IsSharedFileSystem(strFolder);
+#else
+    (void)strFolder;
+    return true;
+#endif
 }
 
 bool IsSharedFileSystem(const std::string& strFolder)

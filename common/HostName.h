@@ -12,6 +12,11 @@ std::string LocalHostName();
 // never empty (the user's number when the system knows no name).
 std::string LocalUserName();
 
+// True when only this user can write into the folder: it is the user's, nobody else may write
+// (group write only for the user's own private group: named as the user, no other members), and
+// it is not on a shared file system.
+bool FolderOfThisUserAlone(const std::string& strFolder);
+
 // True when the folder lies on a file system that other computers share (SMB/CIFS, NFS, a
 // FUSE client such as smbnetfs). TASTINO_SHARED_DATA=1 or 0 overrides the detection.
 bool IsSharedFileSystem(const std::string& strFolder);

@@ -124,7 +124,7 @@ bool LogFolderIsShared(const std::string& folder)
 }
 
 // A log folder that several users write into: on a share, or one that another user owns or
-// that others than the user's own group may write. Each user's file there is the user's own
+// that others than the user's own private group may write. Each user's file there is the user's own
 // (made with the user's modes), so each computer and user writes a file of its own.
 // Asked once per folder and program run, once the folder exists.
 std::map<std::string, bool> g_severalUsers;
@@ -142,8 +142,7 @@ bool LogFolderOfSeveralUsers(const std::string& folder)
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return false;
-    const bool bSeveral = st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH) != 0 ||
-                          ((st.st_mode & S_IWGRP) != 0 && st.st_gid != ::getegid());
+    const bool bSeveral = !FolderOfThisUserAlone(folder);
     g_severalUsers.emplace(folder, bSeveral);
     return bSeveral;
 #endif

@@ -165,10 +165,7 @@ std::string SystemConfigFolder()
 
 bool DataFolderIsPrivate()
 {
-    const std::string folder = GetDataFolder();
-    struct stat st{};
-    return ::stat(folder.c_str(), &st) == 0 && st.st_uid == ::geteuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && !IsSharedFileSystem(folder);
+    return FolderOfThisUserAlone(GetDataFolder());
 }
 
 std::string TeacherPasswordPath()

@@ -33,8 +33,8 @@ std::string SystemConfigFolder();
 // The file's full path, as chosen above.
 std::string TeacherPasswordPath();
 
-// The data folder belongs to this user alone: owned by the user, writable by nobody else, not
-// on a share.
+// The data folder belongs to this user alone: owned by the user, writable by nobody else (its
+// group only when it is the user's private group), not on a share.
 bool DataFolderIsPrivate();
 
 // The file holds a few lines; a larger one is not read.

@@ -326,6 +326,36 @@ TEST_F(DataFolderFiles, ClassFolderSetUp)
     EXPECT_FALSE(fs::exists(m_dir / "schule3"));
 }
 
+// A folder of this user alone keeps the user's own log name and the teacher password beside the
+// records; group write is allowed only for the user's private group.
+TEST_F(DataFolderFiles, FolderOfThisUserAlone)
+{
+    const fs::path folder = m_dir / "own";
+    fs::create_directory(folder);
+    const group* pOwn = ::getgrgid(::getegid());
+    const bool bPrivateGroup = pOwn && LocalUserName() == pOwn->gr_name && !(pOwn->gr_mem && pOwn->gr_mem[0]);
+    const struct
+    {
+        const char* pszCase;
+        mode_t nMode;
+        gid_t group;
+        bool bAlone;
+    } cases[] = {
+        {"the user's, closed", 0755, ::getegid(), true},
+        {"writable for everybody", 01777, ::getegid(), false},
+        {"writable for the user's own group", 02775, ::getegid(), bPrivateGroup},
+        {"writable for a class's group", 02775, 100, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        if (c.group != ::getegid() && ::geteuid() != 0)
+            continue; // only root gives a folder another group
+        ASSERT_EQ(::chown(folder.c_str(), static_cast<uid_t>(-1), c.group), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.nMode), 0);
+        EXPECT_EQ(FolderOfThisUserAlone(folder.string()), c.bAlone);
+    }
+}
+
 TEST_F(DataFolderFiles, UnusableFoldersAreReportedAndNothingIsMade)
 {
     std::ofstream(m_dir / "file") << "x";
