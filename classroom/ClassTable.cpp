@@ -4,7 +4,9 @@
 #include "common/Log.h"
 #include "common/Cp1250.h"
 #include "store/DataFiles.h"
+#include "data/ConflictMerge.h"
 #include "data/DataUserInfo.h"
+#include "data/UserLoginRules.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
@@ -12,6 +14,10 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -204,6 +210,57 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     return row;
 }
 
+void MarkSharedNames(std::vector<SClassRow>& rows)
+{
+    for (SClassRow& row : rows) {
+        row.m_nSameName = row.m_bReadable ? 0 : 1;
+        if (!row.m_bReadable)
+            continue;
+        for (const SClassRow& other : rows)
+            if (other.m_bReadable && SameLoginName(other.m_summary.m_strUserName, row.m_summary.m_strUserName))
+                ++row.m_nSameName;
+    }
+}
+
+bool ReadRecordFileFacts(const std::string& strPath, SRecordFileFacts& facts)
+{
+    facts = SRecordFileFacts();
+    struct statx sx {};
+    if (::statx(AT_FDCWD, strPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
+    facts.m_nSize = static_cast<int64_t>(sx.stx_size);
+    facts.m_tModified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+    if (sx.stx_mask & STATX_BTIME)
+        facts.m_tCreated = static_cast<std::time_t>(sx.stx_btime.tv_sec);
+    facts.m_nOwner = sx.stx_uid;
+    struct passwd pw {};
+    struct passwd* pFound = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(sx.stx_uid, &pw, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_name)
+        facts.m_strOwner = pFound->pw_name;
+    else
+        facts.m_strOwner = std::to_string(sx.stx_uid);
+    return true;
+}
+
+SStoreResult SetRecordAside(CDataStore& store, const std::string& strFolder, const std::string& strSystemName)
+{
+    std::string folder = strFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string from = folder + strSystemName;
+    const std::string to = from + kAsideSuffix;
+    const SStoreResult moved = store.MoveFile(from, to);
+    WriteToAppLog(1, kLogLessonData,
+                  "SetRecordAside " + strSystemName + (moved.Ok() ? std::string(" moved aside") : ": " + moved.LogText()));
+    if (!moved.Ok())
+        return moved;
+    struct stat st {};
+    if (store.Device().Lstat(StudentSummaryPath(from), st) == 0)
+        store.MoveFile(StudentSummaryPath(from), StudentSummaryPath(to)); // a stray summary only costs a read
+    return moved;
+}
+
 std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads,
                                  std::atomic<int>* pDone, std::atomic<int>* pTotal)
 {
@@ -228,7 +285,42 @@ std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder
     work();
     for (std::thread& t : threads)
         t.join();
+    MarkSharedNames(rows);
     return rows;
+}
+
+std::vector<SConflictRow> ReadConflicts(CDataStore& store, const std::string& strFolder, std::vector<SClassRow>& rows)
+{
+    std::string folder = strFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    std::vector<SConflictRow> conflicts;
+    for (const std::string& systemName : ListDataFiles(strFolder, kConflictSuffix)) {
+        SConflictRow c;
+        c.m_strSystemName = systemName;
+        SConflictName parts;
+        if (!FileNameFromSystem(systemName, c.m_strFileName) || !ParseConflictFileName(c.m_strFileName, parts))
+            continue;
+        c.m_strRecordFileName = parts.m_strRecordFileName;
+        c.m_strHost = parts.m_strHost;
+        c.m_strTime = parts.m_strTime;
+        CDataUserInfo kept;
+        if (ReadStudentRecord(store, folder + systemName, kept).Ok()) {
+            c.m_bReadable = true;
+            c.m_strUserName = kept.m_strUserName;
+            c.m_nTries = c.m_nNew = CountTries(kept);
+            CDataUserInfo record;
+            if (ReadStudentRecord(store, folder + FileNameToSystem(c.m_strRecordFileName), record).Ok())
+                c.m_nNew = CountConflictTries(record, kept).m_nAdded;
+        } else {
+            WriteToAppLog(1, kLogLessonData, "ReadConflicts cannot read " + systemName);
+        }
+        for (SClassRow& row : rows)
+            if (row.m_strFileName == c.m_strRecordFileName)
+                row.m_nOutsideTries += c.m_nNew;
+        conflicts.push_back(std::move(c));
+    }
+    return conflicts;
 }
 
 std::string ClassTableCsv(const std::vector<SClassRow>& rows)
