@@ -26,7 +26,6 @@ inline constexpr unsigned kMsgMergeLeaseHeld = 4260;
 inline constexpr unsigned kMsgMergeTakeOver = 4261;
 inline constexpr unsigned kMsgMergeDone = 4262;
 inline constexpr unsigned kMsgMergeFailed = 4263;
-inline constexpr unsigned kMsgSetAsideFailed = 4264;
 
 // The rows of the class table: all rows read, the ones the search shows, in the chosen order.
 class CClassTableModel : public QAbstractTableModel

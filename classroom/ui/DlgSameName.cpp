@@ -1,6 +1,5 @@
 #include "classroom/ui/DlgSameName.h"
 
-#include "classroom/ui/ClassOverview.h"
 #include "common/Cp1250.h"
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"

@@ -11,6 +11,9 @@ class CDataStore;
 class QPushButton;
 class QTableWidget;
 
+// A record could not be moved aside.
+inline constexpr unsigned kMsgSetAsideFailed = 4264;
+
 // The records that carry one log-in name, side by side with what the file system tells of each
 // (created, modified, owner, size) and what the record holds (full name, tries), so that the
 // teacher can tell the student's own record from one planted beside it and move that one aside.
