@@ -336,7 +336,9 @@ std::string ClassTableCsv(const std::vector<SClassRow>& rows)
         for (int c = 0; c < kClassColumnCount; ++c) {
             if (c)
                 out += ';';
-            out += CsvField(ClassCellText(row, c));
+            const bool bNumber = c == kColLevel || c == kColTries || c == kColLastSpeed || c == kColBestSpeed ||
+                                 c == kColLastError;
+            out += bNumber ? CsvNumberField(ClassCellText(row, c)) : CsvField(ClassCellText(row, c));
         }
         out += "\r\n";
     }
