@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -105,7 +106,10 @@ std::string ClassCellText(const SClassRow& row, int nColumn)
     case kColLastSpeed:
         return bPractised ? DecimalComma(s.m_fLastSpeed, 1) : std::string();
     case kColBestSpeed:
-        return bPractised ? DecimalComma(s.m_fBestSpeed, 1) : std::string();
+        // The best speed counts tries typed to their end only; without one there is none.
+        if (!bPractised)
+            return std::string();
+        return s.m_fBestSpeed > 0 ? DecimalComma(s.m_fBestSpeed, 1) : std::string(kNoBestValue);
     case kColLastError:
         return bPractised ? DecimalComma(s.m_fLastErrorPercent, 2) : std::string();
     case kColLimitsMet:
@@ -178,7 +182,8 @@ SStoreResult ReadStudentRecord(CDataStore& store, const std::string& strRecordPa
         store, strRecordPath, [&] { return user.LoadDataFromPath(store, strRecordPath); }, nSize, nMtime);
 }
 
-SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName)
+SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName,
+                       bool bRewriteSummary)
 {
     SClassRow row;
     row.m_strSystemName = strSystemName;
@@ -190,15 +195,25 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     const std::string path = folder + strSystemName;
 
     SStudentSummary summary;
-    if (ReadStudentSummary(store, path, summary) && StudentSummaryIsFresh(store, summary, path)) {
+    int64_t nSummaryOwner = -1;
+    const bool bHaveSummary = ReadStudentSummary(store, path, summary, &nSummaryOwner);
+    if (bHaveSummary && StudentSummaryIsFresh(store, summary, path, nSummaryOwner)) {
         row.m_summary = summary;
         row.m_bReadable = row.m_bFromSummary = true;
         return row;
     }
     CDataUserInfo user;
+    SStudentSummary tag;
     int64_t nSize = 0, nMtime = 0;
-    if (const SStoreResult result =
-            ReadStable(store, path, [&] { return user.LoadDataFromPath(store, path); }, nSize, nMtime);
+    if (const SStoreResult result = ReadStable(
+            store, path,
+            [&] {
+                const SStoreResult read = user.LoadDataFromPath(store, path);
+                if (read.Ok() && !TagStudentSummary(store, path, tag))
+                    tag = SStudentSummary();
+                return read;
+            },
+            nSize, nMtime);
         !result.Ok()) {
         WriteToAppLog(1, kLogLessonData, "ReadClassRow cannot read " + strSystemName + ": " + result.LogText());
         return row;
@@ -207,19 +222,34 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     row.m_summary.m_nRecordSize = nSize;
     row.m_summary.m_nRecordMtimeNs = nMtime;
     row.m_bReadable = true;
+    row.m_bSummaryMismatch = bHaveSummary;
+    if (bHaveSummary)
+        WriteToAppLog(1, kLogLessonData, "ReadClassRow the summary of " + strSystemName + " does not fit its record");
+    // The tag as the record was read: a record saved meanwhile gets no summary that claims it.
+    if (bRewriteSummary && tag.m_nRecordSize == nSize && tag.m_nRecordMtimeNs == nMtime) {
+        row.m_summary.m_nRecordOwner = tag.m_nRecordOwner;
+        row.m_summary.m_strRecordTail = tag.m_strRecordTail;
+        if (const SStoreResult written = WriteTaggedStudentSummary(store, path, row.m_summary); !written.Ok())
+            WriteToAppLog(1, kLogLessonData, "ReadClassRow summary not written: " + written.LogText());
+    }
     return row;
 }
 
 void MarkSharedNames(std::vector<SClassRow>& rows)
 {
-    for (SClassRow& row : rows) {
-        row.m_nSameName = row.m_bReadable ? 0 : 1;
-        if (!row.m_bReadable)
-            continue;
-        for (const SClassRow& other : rows)
-            if (other.m_bReadable && SameLoginName(other.m_summary.m_strUserName, row.m_summary.m_strUserName))
-                ++row.m_nSameName;
-    }
+    // Names folded as SameLoginName compares them, counted once each.
+    auto fold = [](const std::string& s) {
+        std::string folded = s;
+        for (char& c : folded)
+            c = static_cast<char>(Cp1250ToLower(static_cast<unsigned char>(c)));
+        return folded;
+    };
+    std::map<std::string, int> counts;
+    for (const SClassRow& row : rows)
+        if (row.m_bReadable)
+            ++counts[fold(row.m_summary.m_strUserName)];
+    for (SClassRow& row : rows)
+        row.m_nSameName = row.m_bReadable ? counts[fold(row.m_summary.m_strUserName)] : 1;
 }
 
 bool ReadRecordFileFacts(const std::string& strPath, SRecordFileFacts& facts)
@@ -262,7 +292,7 @@ SStoreResult SetRecordAside(CDataStore& store, const std::string& strFolder, con
 }
 
 std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads,
-                                 std::atomic<int>* pDone, std::atomic<int>* pTotal)
+                                 std::atomic<int>* pDone, std::atomic<int>* pTotal, bool bRewriteSummaries)
 {
     const std::vector<std::string> names = ListDataFiles(strFolder, ".student_a");
     if (pTotal)
@@ -274,7 +304,7 @@ std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < names.size();) {
-            rows[i] = ReadClassRow(store, strFolder, names[i]);
+            rows[i] = ReadClassRow(store, strFolder, names[i], bRewriteSummaries);
             if (pDone)
                 ++*pDone;
         }

@@ -22,6 +22,8 @@ struct SClassRow
     std::string m_strSystemName; // the same in the file system's form
     bool m_bReadable = false;    // false: the record could not be read; only the name is known
     bool m_bFromSummary = false; // the figures came from the summary beside the record
+    bool m_bSummaryMismatch = false; // a summary lay beside the record but did not fit it: the
+                                     // figures were read from the record
     SStudentSummary m_summary;
     int m_nOutsideTries = 0;     // tries in conflict files beside the record that it lacks
     int m_nSameName = 1;         // records that carry this log-in name (more than 1: nobody can log in)
@@ -63,7 +65,9 @@ enum EClassColumn
 std::string ClassColumnTitle(int nColumn);
 
 // A cell as the table and the CSV file show it (UTF-8, decimal comma). An unreadable record
-// shows "nicht lesbar: <file name>" in the name column and nothing else.
+// shows "nicht lesbar: <file name>" in the name column and nothing else. A student who practised
+// but never typed a lesson to its end has no best speed: the column shows kNoBestValue.
+inline constexpr const char* kNoBestValue = "\xE2\x80\x93"; // "–"
 std::string ClassCellText(const SClassRow& row, int nColumn);
 
 // Compares two rows by a column (numbers as numbers, dates as dates, names without case);
@@ -75,10 +79,13 @@ void SortClassRows(std::vector<SClassRow>& rows, int nColumn, bool bAscending);
 // full name. An unreadable record matches through its file name.
 bool ClassRowMatches(const SClassRow& row, const std::string& strSearchUtf8);
 
-// Reads one student: the summary when it fits the record, else the record itself (also when
-// the summary is missing or stale). A record replaced while it is read (its size or time changed
-// meanwhile) is read again, so a row never mixes two versions.
-SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName);
+// Reads one student: the summary when it fits the record (StudentSummary.h), else the record
+// itself (also when the summary is missing or does not fit). A record replaced while it is read
+// (its size or time changed meanwhile) is read again, so a row never mixes two versions. With
+// bRewriteSummary a summary made from the record is written beside it, tagged as the record was
+// read, so that the next reading finds it (a failure is logged).
+SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName,
+                       bool bRewriteSummary = false);
 
 // Reads one full record for the student's page, with the same care against a replacement.
 SStoreResult ReadStudentRecord(CDataStore& store, const std::string& strRecordPath, CDataUserInfo& user);
@@ -107,7 +114,8 @@ SStoreResult SetRecordAside(CDataStore& store, const std::string& strFolder, con
 // the records read so far (for a progress bar), pTotal is set first. Rows in file name order.
 // The store's device is called from all these threads.
 std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads = 0,
-                                 std::atomic<int>* pDone = nullptr, std::atomic<int>* pTotal = nullptr);
+                                 std::atomic<int>* pDone = nullptr, std::atomic<int>* pTotal = nullptr,
+                                 bool bRewriteSummaries = false);
 
 // Every "*.conflict_a" of the folder, each read with the record it belongs to; sets each row's
 // count of tries outside its record. In file name order.

@@ -38,6 +38,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -126,6 +127,10 @@ QVariant CClassTableModel::data(const QModelIndex& index, int nRole) const
         return FromUtf8(ClassCellText(row, index.column()));
     case Qt::ForegroundRole:
         return row.m_bReadable ? QVariant() : QVariant(QBrush(QColor(0xB0, 0x10, 0x10)));
+    case Qt::DecorationRole:
+        return index.column() == kColName && row.m_bSummaryMismatch
+                   ? QVariant(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+                   : QVariant();
     case Qt::BackgroundRole:
         if (row.m_nSameName > 1)
             return QBrush(QColor(0xF8, 0xC8, 0xC8));
@@ -139,6 +144,9 @@ QVariant CClassTableModel::data(const QModelIndex& index, int nRole) const
                                     "„Gleicher Name…“ zeigt sie und legt die falsche beiseite.")
                          .arg(row.m_nSameName)
                          .arg(FromUtf8(Cp1250ToUtf8(row.m_summary.m_strUserName)));
+        if (row.m_bSummaryMismatch)
+            notes << QStringLiteral("Die Zusammenfassung neben der Datei passte nicht zu ihr (von Hand "
+                                    "geändert oder veraltet); die Werte sind aus der Datei selbst gelesen.");
         if (row.m_nOutsideTries > 0)
             notes << QStringLiteral("%1 Versuche liegen noch neben den Benutzerdaten; unten können sie "
                                     "zusammengeführt werden.")
@@ -235,6 +243,10 @@ CClassOverviewWindow::CClassOverviewWindow(CDataStore& store, const std::string&
     m_pSearch->setClearButtonEnabled(true);
     m_pSearch->setMaximumWidth(260);
     connect(m_pSearch, &QLineEdit::textChanged, m_pModel, &CClassTableModel::SetSearch);
+    connect(m_pSearch, &QLineEdit::textChanged, this, [this] {
+        if (!IsLoading())
+            UpdateStatus();
+    });
 
     auto* pRefresh = new QAction(QStringLiteral("&Aktualisieren"), this);
     pRefresh->setObjectName(QStringLiteral("actionRefresh"));
@@ -321,7 +333,8 @@ void CClassOverviewWindow::Refresh()
     m_pStatus->setText(QStringLiteral("Die Klasse wird gelesen…"));
     m_loading = std::async(std::launch::async, [this] {
         SRead read;
-        read.m_rows = ReadClass(m_store, m_strFolder, 0, &m_nDone, &m_nTotal);
+        // A summary the overview had to make from the record is written, so the next opening need not.
+        read.m_rows = ReadClass(m_store, m_strFolder, 0, &m_nDone, &m_nTotal, true);
         read.m_conflicts = ReadConflicts(m_store, m_strFolder, read.m_rows);
         return read;
     });
@@ -360,9 +373,17 @@ void CClassOverviewWindow::Finish(SRead read)
 
 void CClassOverviewWindow::UpdateStatus()
 {
-    QString strStatus = QStringLiteral("%1 Schüler").arg(m_pModel->AllCount());
+    QString strStatus = m_pModel->rowCount() == m_pModel->AllCount()
+                            ? QStringLiteral("%1 Schüler").arg(m_pModel->AllCount())
+                            : QStringLiteral("%1 von %2 Schülern").arg(m_pModel->rowCount()).arg(m_pModel->AllCount());
     if (m_nUnreadable)
         strStatus += QStringLiteral(", davon %1 nicht lesbar").arg(m_nUnreadable);
+    int nMismatch = 0;
+    for (const SClassRow& row : m_pModel->AllRows())
+        nMismatch += row.m_bSummaryMismatch ? 1 : 0;
+    if (nMismatch)
+        strStatus += QStringLiteral("; bei %1 passte die Zusammenfassung nicht, sie sind aus der Datei gelesen")
+                         .arg(nMismatch);
     int nShared = 0;
     for (const SClassRow& row : m_pModel->AllRows())
         nShared += row.m_nSameName > 1 ? 1 : 0;

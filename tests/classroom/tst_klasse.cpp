@@ -136,6 +136,7 @@ private slots:
 
         window.m_pSearch->setText(QStringLiteral("S0002"));
         QCOMPARE(pModel->rowCount(), 1);
+        QVERIFY(window.m_pStatus->text().startsWith(QStringLiteral("1 von 7 Schülern")));
         QCOMPARE(pModel->data(pModel->index(0, kColTries), Qt::DisplayRole).toString(), QStringLiteral("10"));
         const QString strCsv = m_dir.filePath(QStringLiteral("klasse.csv"));
         QVERIFY(window.ExportTo(strCsv));
@@ -146,6 +147,7 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 2); // header and the one student the search shows
         window.m_pSearch->clear();
         QCOMPARE(pModel->rowCount(), 7);
+        QVERIFY(window.m_pStatus->text().startsWith(QStringLiteral("7 Schüler,")));
 
         // A student saves meanwhile: F5 shows the new figures.
         CDataUserInfo s1;
