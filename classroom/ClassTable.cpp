@@ -197,7 +197,15 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     SStudentSummary summary;
     int64_t nSummaryOwner = -1;
     const bool bHaveSummary = ReadStudentSummary(store, path, summary, &nSummaryOwner);
-    if (bHaveSummary && StudentSummaryIsFresh(store, summary, path, nSummaryOwner)) {
+    int64_t nMtimeNow = -1;
+    if (bHaveSummary && StudentSummaryIsFresh(store, summary, path, nSummaryOwner, &nMtimeNow)) {
+        // A time in a share's steps was checked by the record's end: tagged with the time the share
+        // reports, the summary fits to the nanosecond the next time and needs no such read.
+        if (bRewriteSummary && nMtimeNow != summary.m_nRecordMtimeNs) {
+            summary.m_nRecordMtimeNs = nMtimeNow;
+            if (const SStoreResult written = WriteTaggedStudentSummary(store, path, summary); !written.Ok())
+                WriteToAppLog(1, kLogLessonData, "ReadClassRow summary not tagged anew: " + written.LogText());
+        }
         row.m_summary = summary;
         row.m_bReadable = row.m_bFromSummary = true;
         return row;

@@ -219,7 +219,7 @@ bool TagStudentSummary(CDataStore& store, const std::string& strRecordPath, SStu
 }
 
 bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath,
-                           int64_t nSummaryOwner)
+                           int64_t nSummaryOwner, int64_t* pRecordMtimeNs)
 {
     if (summary.m_strRecordTail.empty() || summary.m_nRecordOwner < 0)
         return false; // an older program's summary: nothing to check it by
@@ -228,6 +228,8 @@ bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, co
         return false;
     const int64_t nMtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     const int64_t nDiff = nMtime - summary.m_nRecordMtimeNs;
+    if (pRecordMtimeNs)
+        *pRecordMtimeNs = nMtime;
     if (static_cast<int64_t>(st.st_size) != summary.m_nRecordSize || nDiff > kRecordTimeToleranceNs ||
         nDiff < -kRecordTimeToleranceNs || static_cast<int64_t>(st.st_uid) != summary.m_nRecordOwner)
         return false;

@@ -85,8 +85,9 @@ bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& 
 
 // The summary fits the record file as it is now (the checks above; the summary file's owner too).
 // nSummaryOwner: the summary file's user id as it was read, -1 to ask the file system.
+// pRecordMtimeNs, when given, gets the record's time as the file system reports it now.
 bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath,
-                           int64_t nSummaryOwner = -1);
+                           int64_t nSummaryOwner = -1, int64_t* pRecordMtimeNs = nullptr);
 bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath);
 
 std::string FormatStudentSummary(const SStudentSummary& summary);

@@ -336,6 +336,7 @@ TEST_F(ClassroomTest, SummaryIsTrustedOnlyWhereItFits)
     };
     auto restore = [&] {
         WriteBytes(path, recordBytes);
+        fs::remove(StudentSummaryPath(path)); // made anew: this user's
         WriteBytes(StudentSummaryPath(path), genuineText);
         timespec times[2] = {written, written};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -393,6 +394,15 @@ TEST_F(ClassroomTest, SummaryIsTrustedOnlyWhereItFits)
     } else {
         std::printf("a summary of another user needs root to be made; not tried\n");
     }
+
+    // A time in a share's steps, read with rewriting: the summary is tagged with that time.
+    restore();
+    setTime(100);
+    EXPECT_TRUE(ReadClassRow(m_store, Folder(), name, true).m_bFromSummary);
+    SStudentSummary retagged;
+    ASSERT_TRUE(ReadStudentSummary(m_store, path, retagged));
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(retagged.m_nRecordMtimeNs, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec);
 
     // Read with rewriting: the summary made from the record fits the next reading.
     restore();
