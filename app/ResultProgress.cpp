@@ -11,24 +11,58 @@
 #include "store/DataStore.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 std::string DecimalComma(double fValue, int nDecimals)
 {
     return GermanDecimal(fValue, nDecimals);
 }
 
-// A field as spreadsheets read it: quoted when it holds a separator, a quote or a line end.
+std::string NeutraliseCsvCell(const std::string& strUtf8)
+{
+    if (!strUtf8.empty() && std::strchr("=+-@\t\r", strUtf8.front()) != nullptr)
+        return "'" + strUtf8;
+    return strUtf8;
+}
+
+bool IsCsvNumber(const std::string& strText)
+{
+    size_t i = strText.size() > 1 && strText.front() == '-' ? 1 : 0;
+    const size_t nFirstDigit = i;
+    while (i < strText.size() && std::isdigit(static_cast<unsigned char>(strText[i])))
+        ++i;
+    if (i == nFirstDigit)
+        return false;
+    if (i < strText.size() && strText[i] == ',') {
+        const size_t nComma = ++i;
+        while (i < strText.size() && std::isdigit(static_cast<unsigned char>(strText[i])))
+            ++i;
+        if (i == nComma)
+            return false;
+    }
+    return i == strText.size();
+}
+
+// A field as spreadsheets read it: neutralised, and quoted when it holds a separator, a quote
+// or a line end.
 std::string CsvField(const std::string& strUtf8)
 {
-    if (strUtf8.find_first_of(";\"\r\n") == std::string::npos)
-        return strUtf8;
+    const std::string text = NeutraliseCsvCell(strUtf8);
+    if (text.find_first_of(";\"\r\n") == std::string::npos)
+        return text;
     std::string quoted = "\"";
-    for (char ch : strUtf8) {
+    for (char ch : text) {
         if (ch == '"')
             quoted += '"';
         quoted += ch;
     }
     return quoted + '"';
+}
+
+std::string CsvNumberField(const std::string& strNumber)
+{
+    return IsCsvNumber(strNumber) ? strNumber : CsvField(strNumber);
 }
 
 std::vector<SProgressPoint> SeriesProgress(const CDataLessons& series)

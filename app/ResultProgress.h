@@ -55,5 +55,14 @@ bool WriteResultsCsv(const std::string& strPath, const CDataUserInfo& user, std:
 // end; a text written through the store's atomic write.
 std::string DecimalComma(double fValue, int nDecimals);
 std::string CsvField(const std::string& strUtf8);
+// A cell that a spreadsheet would run as a formula (it starts with '=', '+', '-', '@', a tab or a
+// carriage return) gets a leading apostrophe, so that it is shown as the text it is; any other
+// cell stays as it is. Every text cell of both exports goes through here (CsvField).
+std::string NeutraliseCsvCell(const std::string& strUtf8);
+// A number as the exports write numbers: digits, an optional leading '-' and decimal comma.
+bool IsCsvNumber(const std::string& strText);
+// A cell the export means as a number: written as it is when it is one (a negative figure is
+// no formula), else as a text field.
+std::string CsvNumberField(const std::string& strNumber);
 SStoreResult WriteCsvText(CDataStore& store, const std::string& strPath, const std::string& strText);
 bool WriteCsvText(const std::string& strPath, const std::string& strText, std::string& strError);

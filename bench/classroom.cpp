@@ -5,7 +5,11 @@
 // The class is generated once into a temporary folder (TASTINO_BENCH_CLASS_DIR keeps it).
 // Figures on the shared 2-core machine: the overview 47 ms on one thread, 2.1 x the yardstick
 // (1.8 x on both cores); one student (77 kB record) opened in 30 ms; the same class without
-// summaries (1,000 whole records, both cores) 17.6 s.
+// summaries (1,000 whole records, both cores) 17.6 s. With the summaries checked against their
+// record's owner and, where the time is not the same to the nanosecond, the end of the record
+// (machine loaded by other builds): the overview 68 to 71 ms on one thread as before, 2.6 to 3.2 x
+// the yardstick; the class with its record times in SMB's 100 ns steps 1.35 x the class as
+// written, in FAT's 2 s steps 1.5 x (one small read more per student), every row from its summary.
 #include "../tests/shared/ClassroomFixtures.h"
 
 #include "classroom/ClassTable.h"
@@ -27,6 +31,7 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -199,6 +204,54 @@ void BM_OpenOneStudent(benchmark::State& state)
     state.counters["record_kB"] = static_cast<double>(fs::file_size(c.m_strOneRecord)) / 1024.0;
 }
 BENCHMARK(BM_OpenOneStudent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A class copied onto a share keeps its records' times in the share's steps (SMB 100 ns, FAT
+// 2 s), no longer to the nanosecond its summaries were tagged with: opened beside the same class
+// as written (both on one thread). Near 1 while the summaries still count (the end of each record
+// is read to check them); reading every record whole would make it some hundred times.
+void BM_ClassCopiedOntoAShare(benchmark::State& state)
+{
+    SClass& c = Class();
+    CDataStore store;
+    const long nStepNs = static_cast<long>(state.range(0));
+    std::vector<std::pair<std::string, timespec>> records;
+    for (const auto& e : fs::directory_iterator(c.m_strStudents))
+        if (e.path().extension() == ".student_a") {
+            struct stat st {};
+            ::stat(e.path().c_str(), &st);
+            records.emplace_back(e.path().string(), st.st_mtim);
+        }
+    auto setTimes = [&](bool bCoarse) {
+        for (const auto& [path, written] : records) {
+            timespec times[2] = {written, written};
+            if (bCoarse && nStepNs >= 1000000000L) {
+                times[1].tv_sec -= times[1].tv_sec % (nStepNs / 1000000000L);
+                times[1].tv_nsec = 0;
+            } else if (bCoarse) {
+                times[1].tv_nsec -= times[1].tv_nsec % nStepNs;
+            }
+            ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+        }
+    };
+    double fCopied = 0, fWritten = 0;
+    size_t nFromSummary = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setTimes(false);
+        fWritten += SecondsOf([&] { benchmark::DoNotOptimize(ReadClass(store, c.m_strStudents, 1).size()); });
+        setTimes(true);
+        state.ResumeTiming();
+        fCopied += SecondsOf([&] {
+            nFromSummary = 0;
+            for (const SClassRow& row : ReadClass(store, c.m_strStudents, 1))
+                nFromSummary += row.m_bFromSummary ? 1 : 0;
+        });
+    }
+    setTimes(false);
+    state.counters["from_summary"] = static_cast<double>(nFromSummary);
+    state.counters["ratio_to_written"] = fCopied / fWritten;
+}
+BENCHMARK(BM_ClassCopiedOntoAShare)->Arg(100)->Arg(2000000000L)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Without summaries (records of an older program): every record read whole, on all cores.
 void BM_ClassOverviewWithoutSummaries(benchmark::State& state)

@@ -4,14 +4,21 @@
 #include "common/Log.h"
 #include "common/Cp1250.h"
 #include "store/DataFiles.h"
+#include "data/ConflictMerge.h"
 #include "data/DataUserInfo.h"
+#include "data/UserLoginRules.h"
 #include "store/DataStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,7 +106,10 @@ std::string ClassCellText(const SClassRow& row, int nColumn)
     case kColLastSpeed:
         return bPractised ? DecimalComma(s.m_fLastSpeed, 1) : std::string();
     case kColBestSpeed:
-        return bPractised ? DecimalComma(s.m_fBestSpeed, 1) : std::string();
+        // The best speed counts tries typed to their end only; without one there is none.
+        if (!bPractised)
+            return std::string();
+        return s.m_fBestSpeed > 0 ? DecimalComma(s.m_fBestSpeed, 1) : std::string(kNoBestValue);
     case kColLastError:
         return bPractised ? DecimalComma(s.m_fLastErrorPercent, 2) : std::string();
     case kColLimitsMet:
@@ -172,7 +182,8 @@ SStoreResult ReadStudentRecord(CDataStore& store, const std::string& strRecordPa
         store, strRecordPath, [&] { return user.LoadDataFromPath(store, strRecordPath); }, nSize, nMtime);
 }
 
-SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName)
+SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const std::string& strSystemName,
+                       bool bRewriteSummary)
 {
     SClassRow row;
     row.m_strSystemName = strSystemName;
@@ -184,15 +195,33 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     const std::string path = folder + strSystemName;
 
     SStudentSummary summary;
-    if (ReadStudentSummary(store, path, summary) && StudentSummaryIsFresh(store, summary, path)) {
+    int64_t nSummaryOwner = -1;
+    const bool bHaveSummary = ReadStudentSummary(store, path, summary, &nSummaryOwner);
+    int64_t nMtimeNow = -1;
+    if (bHaveSummary && StudentSummaryIsFresh(store, summary, path, nSummaryOwner, &nMtimeNow)) {
+        // A time in a share's steps was checked by the record's end: tagged with the time the share
+        // reports, the summary fits to the nanosecond the next time and needs no such read.
+        if (bRewriteSummary && nMtimeNow != summary.m_nRecordMtimeNs) {
+            summary.m_nRecordMtimeNs = nMtimeNow;
+            if (const SStoreResult written = WriteTaggedStudentSummary(store, path, summary); !written.Ok())
+                WriteToAppLog(1, kLogLessonData, "ReadClassRow summary not tagged anew: " + written.LogText());
+        }
         row.m_summary = summary;
         row.m_bReadable = row.m_bFromSummary = true;
         return row;
     }
     CDataUserInfo user;
+    SStudentSummary tag;
     int64_t nSize = 0, nMtime = 0;
-    if (const SStoreResult result =
-            ReadStable(store, path, [&] { return user.LoadDataFromPath(store, path); }, nSize, nMtime);
+    if (const SStoreResult result = ReadStable(
+            store, path,
+            [&] {
+                const SStoreResult read = user.LoadDataFromPath(store, path);
+                if (read.Ok() && !TagStudentSummary(store, path, tag))
+                    tag = SStudentSummary();
+                return read;
+            },
+            nSize, nMtime);
         !result.Ok()) {
         WriteToAppLog(1, kLogLessonData, "ReadClassRow cannot read " + strSystemName + ": " + result.LogText());
         return row;
@@ -201,11 +230,77 @@ SClassRow ReadClassRow(CDataStore& store, const std::string& strFolder, const st
     row.m_summary.m_nRecordSize = nSize;
     row.m_summary.m_nRecordMtimeNs = nMtime;
     row.m_bReadable = true;
+    row.m_bSummaryMismatch = bHaveSummary;
+    if (bHaveSummary)
+        WriteToAppLog(1, kLogLessonData, "ReadClassRow the summary of " + strSystemName + " does not fit its record");
+    // The tag as the record was read: a record saved meanwhile gets no summary that claims it.
+    if (bRewriteSummary && tag.m_nRecordSize == nSize && tag.m_nRecordMtimeNs == nMtime) {
+        row.m_summary.m_nRecordOwner = tag.m_nRecordOwner;
+        row.m_summary.m_strRecordTail = tag.m_strRecordTail;
+        if (const SStoreResult written = WriteTaggedStudentSummary(store, path, row.m_summary); !written.Ok())
+            WriteToAppLog(1, kLogLessonData, "ReadClassRow summary not written: " + written.LogText());
+    }
     return row;
 }
 
+void MarkSharedNames(std::vector<SClassRow>& rows)
+{
+    // Names folded as SameLoginName compares them, counted once each.
+    auto fold = [](const std::string& s) {
+        std::string folded = s;
+        for (char& c : folded)
+            c = static_cast<char>(Cp1250ToLower(static_cast<unsigned char>(c)));
+        return folded;
+    };
+    std::map<std::string, int> counts;
+    for (const SClassRow& row : rows)
+        if (row.m_bReadable)
+            ++counts[fold(row.m_summary.m_strUserName)];
+    for (SClassRow& row : rows)
+        row.m_nSameName = row.m_bReadable ? counts[fold(row.m_summary.m_strUserName)] : 1;
+}
+
+bool ReadRecordFileFacts(const std::string& strPath, SRecordFileFacts& facts)
+{
+    facts = SRecordFileFacts();
+    struct statx sx {};
+    if (::statx(AT_FDCWD, strPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
+    facts.m_nSize = static_cast<int64_t>(sx.stx_size);
+    facts.m_tModified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+    if (sx.stx_mask & STATX_BTIME)
+        facts.m_tCreated = static_cast<std::time_t>(sx.stx_btime.tv_sec);
+    facts.m_nOwner = sx.stx_uid;
+    struct passwd pw {};
+    struct passwd* pFound = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(sx.stx_uid, &pw, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_name)
+        facts.m_strOwner = pFound->pw_name;
+    else
+        facts.m_strOwner = std::to_string(sx.stx_uid);
+    return true;
+}
+
+SStoreResult SetRecordAside(CDataStore& store, const std::string& strFolder, const std::string& strSystemName)
+{
+    std::string folder = strFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string from = folder + strSystemName;
+    const std::string to = from + kAsideSuffix;
+    const SStoreResult moved = store.MoveFile(from, to);
+    WriteToAppLog(1, kLogLessonData,
+                  "SetRecordAside " + strSystemName + (moved.Ok() ? std::string(" moved aside") : ": " + moved.LogText()));
+    if (!moved.Ok())
+        return moved;
+    struct stat st {};
+    if (store.Device().Lstat(StudentSummaryPath(from), st) == 0)
+        store.MoveFile(StudentSummaryPath(from), StudentSummaryPath(to)); // a stray summary only costs a read
+    return moved;
+}
+
 std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder, int nThreads,
-                                 std::atomic<int>* pDone, std::atomic<int>* pTotal)
+                                 std::atomic<int>* pDone, std::atomic<int>* pTotal, bool bRewriteSummaries)
 {
     const std::vector<std::string> names = ListDataFiles(strFolder, ".student_a");
     if (pTotal)
@@ -217,7 +312,7 @@ std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < names.size();) {
-            rows[i] = ReadClassRow(store, strFolder, names[i]);
+            rows[i] = ReadClassRow(store, strFolder, names[i], bRewriteSummaries);
             if (pDone)
                 ++*pDone;
         }
@@ -228,7 +323,42 @@ std::vector<SClassRow> ReadClass(CDataStore& store, const std::string& strFolder
     work();
     for (std::thread& t : threads)
         t.join();
+    MarkSharedNames(rows);
     return rows;
+}
+
+std::vector<SConflictRow> ReadConflicts(CDataStore& store, const std::string& strFolder, std::vector<SClassRow>& rows)
+{
+    std::string folder = strFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    std::vector<SConflictRow> conflicts;
+    for (const std::string& systemName : ListDataFiles(strFolder, kConflictSuffix)) {
+        SConflictRow c;
+        c.m_strSystemName = systemName;
+        SConflictName parts;
+        if (!FileNameFromSystem(systemName, c.m_strFileName) || !ParseConflictFileName(c.m_strFileName, parts))
+            continue;
+        c.m_strRecordFileName = parts.m_strRecordFileName;
+        c.m_strHost = parts.m_strHost;
+        c.m_strTime = parts.m_strTime;
+        CDataUserInfo kept;
+        if (ReadStudentRecord(store, folder + systemName, kept).Ok()) {
+            c.m_bReadable = true;
+            c.m_strUserName = kept.m_strUserName;
+            c.m_nTries = c.m_nNew = CountTries(kept);
+            CDataUserInfo record;
+            if (ReadStudentRecord(store, folder + FileNameToSystem(c.m_strRecordFileName), record).Ok())
+                c.m_nNew = CountConflictTries(record, kept).m_nAdded;
+        } else {
+            WriteToAppLog(1, kLogLessonData, "ReadConflicts cannot read " + systemName);
+        }
+        for (SClassRow& row : rows)
+            if (row.m_strFileName == c.m_strRecordFileName)
+                row.m_nOutsideTries += c.m_nNew;
+        conflicts.push_back(std::move(c));
+    }
+    return conflicts;
 }
 
 std::string ClassTableCsv(const std::vector<SClassRow>& rows)
@@ -244,7 +374,9 @@ std::string ClassTableCsv(const std::vector<SClassRow>& rows)
         for (int c = 0; c < kClassColumnCount; ++c) {
             if (c)
                 out += ';';
-            out += CsvField(ClassCellText(row, c));
+            const bool bNumber = c == kColLevel || c == kColTries || c == kColLastSpeed || c == kColBestSpeed ||
+                                 c == kColLastError;
+            out += bNumber ? CsvNumberField(ClassCellText(row, c)) : CsvField(ClassCellText(row, c));
         }
         out += "\r\n";
     }

@@ -125,6 +125,8 @@ std::string FormatStudentSummary(const SStudentSummary& s)
     out << "last=" << (s.m_tmLastPractice.IsValid() ? s.m_tmLastPractice.FormatUS() : std::string()) << "\n";
     out << "recordsize=" << s.m_nRecordSize << "\n";
     out << "recordmtime=" << s.m_nRecordMtimeNs << "\n";
+    out << "recordowner=" << s.m_nRecordOwner << "\n";
+    out << "recordtail=" << s.m_strRecordTail << "\n";
     out << "end\n";
     return out.str();
 }
@@ -164,6 +166,8 @@ bool ParseStudentSummary(const std::string& strText, SStudentSummary& s)
                 s.m_tmLastPractice.ParseUS(v);
         } else if (key == "recordsize") s.m_nRecordSize = std::strtoll(p, nullptr, 10);
         else if (key == "recordmtime") s.m_nRecordMtimeNs = std::strtoll(p, nullptr, 10);
+        else if (key == "recordowner") s.m_nRecordOwner = std::strtoll(p, nullptr, 10);
+        else if (key == "recordtail") s.m_strRecordTail = v;
     }
     // A summary cut short (a crash while it was written by hand, a full disk) is no summary.
     return bEnd;
@@ -185,11 +189,64 @@ bool RecordFileStamp(const std::string& strRecordPath, int64_t& nSize, int64_t& 
     return RecordFileStamp(store, strRecordPath, nSize, nMtimeNs);
 }
 
-bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath)
+namespace {
+
+std::string TailDigest(const std::vector<unsigned char>& tail)
 {
-    int64_t nSize = 0, nMtime = 0;
-    return RecordFileStamp(store, strRecordPath, nSize, nMtime) && nSize == summary.m_nRecordSize &&
-           nMtime == summary.m_nRecordMtimeNs;
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : tail) {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016" PRIx64, h);
+    return buffer;
+}
+
+} // namespace
+
+bool TagStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary& summary)
+{
+    std::vector<unsigned char> tail;
+    struct stat st {};
+    if (!store.ReadTail(strRecordPath, kRecordTailBytes, tail, st).Ok())
+        return false;
+    summary.m_nRecordSize = static_cast<int64_t>(st.st_size);
+    summary.m_nRecordMtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    summary.m_nRecordOwner = static_cast<int64_t>(st.st_uid);
+    summary.m_strRecordTail = TailDigest(tail);
+    return true;
+}
+
+bool StudentSummaryIsFresh(CDataStore& store, const SStudentSummary& summary, const std::string& strRecordPath,
+                           int64_t nSummaryOwner, int64_t* pRecordMtimeNs)
+{
+    if (summary.m_strRecordTail.empty() || summary.m_nRecordOwner < 0)
+        return false; // an older program's summary: nothing to check it by
+    struct stat st {};
+    if (store.Device().Lstat(strRecordPath, st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int64_t nMtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    const int64_t nDiff = nMtime - summary.m_nRecordMtimeNs;
+    if (pRecordMtimeNs)
+        *pRecordMtimeNs = nMtime;
+    if (static_cast<int64_t>(st.st_size) != summary.m_nRecordSize || nDiff > kRecordTimeToleranceNs ||
+        nDiff < -kRecordTimeToleranceNs || static_cast<int64_t>(st.st_uid) != summary.m_nRecordOwner)
+        return false;
+    if (nDiff != 0) {
+        // A time in a share's steps: the record's end must still be what the summary was made of.
+        SStudentSummary now;
+        if (!TagStudentSummary(store, strRecordPath, now) || now.m_strRecordTail != summary.m_strRecordTail ||
+            now.m_nRecordSize != summary.m_nRecordSize)
+            return false;
+    }
+    if (nSummaryOwner < 0) {
+        struct stat sst {};
+        if (store.Device().Lstat(StudentSummaryPath(strRecordPath), sst) != 0 || !S_ISREG(sst.st_mode))
+            return false;
+        nSummaryOwner = static_cast<int64_t>(sst.st_uid);
+    }
+    return nSummaryOwner == summary.m_nRecordOwner || nSummaryOwner == static_cast<int64_t>(::geteuid());
 }
 
 bool StudentSummaryIsFresh(const SStudentSummary& summary, const std::string& strRecordPath)
@@ -203,9 +260,19 @@ SStoreResult WriteStudentSummary(CDataStore& store, const std::string& strRecord
     struct stat st {};
     if (store.Device().Lstat(strRecordPath, st) != 0)
         return SStoreResult::FromErrno(errno, "stamp " + CDataStore::ShortName(strRecordPath));
-    if (!RecordFileStamp(store, strRecordPath, summary.m_nRecordSize, summary.m_nRecordMtimeNs))
+    if (!TagStudentSummary(store, strRecordPath, summary))
         return SStoreResult::Failure(EStoreFailure::kUnsafe, "stamp " + CDataStore::ShortName(strRecordPath));
     // As private as the record.
+    return store.WriteFile(StudentSummaryPath(strRecordPath), FormatStudentSummary(summary), st.st_mode & 0777,
+                           CDataStore::EMode::kExactly);
+}
+
+SStoreResult WriteTaggedStudentSummary(CDataStore& store, const std::string& strRecordPath,
+                                       const SStudentSummary& summary)
+{
+    struct stat st {};
+    if (store.Device().Lstat(strRecordPath, st) != 0)
+        return SStoreResult::FromErrno(errno, "stamp " + CDataStore::ShortName(strRecordPath));
     return store.WriteFile(StudentSummaryPath(strRecordPath), FormatStudentSummary(summary), st.st_mode & 0777,
                            CDataStore::EMode::kExactly);
 }
@@ -216,11 +283,15 @@ bool WriteStudentSummary(const std::string& strRecordPath, SStudentSummary summa
     return WriteStudentSummary(store, strRecordPath, std::move(summary)).Ok();
 }
 
-bool ReadStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary& summary)
+bool ReadStudentSummary(CDataStore& store, const std::string& strRecordPath, SStudentSummary& summary,
+                        int64_t* pOwner)
 {
     std::vector<unsigned char> bytes;
-    if (!store.ReadFile(StudentSummaryPath(strRecordPath), kMaxStudentSummaryBytes, bytes).Ok())
+    struct stat st {};
+    if (!store.ReadFile(StudentSummaryPath(strRecordPath), kMaxStudentSummaryBytes, bytes, &st).Ok())
         return false;
+    if (pOwner)
+        *pOwner = static_cast<int64_t>(st.st_uid);
     return ParseStudentSummary(std::string(bytes.begin(), bytes.end()), summary);
 }
 

@@ -42,6 +42,20 @@ int32_t FindStudentByName(const std::vector<CDataUserInfo>& arrHeads, const std:
     return -1;
 }
 
+bool SameLoginName(const std::string& a, const std::string& b)
+{
+    return Cp1250EqualNoCase(a, b);
+}
+
+std::vector<int32_t> StudentsNamed(const std::vector<CDataUserInfo>& arrHeads, const std::string& strName)
+{
+    std::vector<int32_t> found;
+    for (size_t i = 0; i < arrHeads.size(); ++i)
+        if (SameLoginName(arrHeads[i].m_strUserName, strName))
+            found.push_back(static_cast<int32_t>(i));
+    return found;
+}
+
 bool RemoveForbiddenUserNameChars(std::string& strName)
 {
     const size_t nOld = strName.size();
@@ -70,6 +84,8 @@ uint32_t CheckUserLogin(CDataStore& store, int32_t nMode, const std::vector<CDat
         }
         return 0;
     }
+    if (StudentsNamed(arrHeads, strName).size() > 1)
+        return kMessageNameNotUnique;
     const int32_t nHead = FindStudentByName(arrHeads, strName);
     if (nHead < 0)
         return 212;
@@ -110,7 +126,7 @@ uint32_t CheckUserData(const CDataUserInfo& record, const std::string& strConfir
         return 206;
     if (record.m_bNewStudent)
         for (const CDataUserInfo& head : arrHeads)
-            if (Cp1250EqualNoCase(head.m_strUserName, record.m_strUserName))
+            if (SameLoginName(head.m_strUserName, record.m_strUserName))
                 return 207;
     return 0;
 }

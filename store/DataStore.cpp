@@ -4,6 +4,7 @@
 #include "common/Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -270,7 +271,39 @@ SStoreResult CDataStore::OpenForReading(const std::string& strPath, size_t nMaxB
     return result;
 }
 
-SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, std::vector<unsigned char>& arrOut)
+SStoreResult CDataStore::ReadTail(const std::string& strPath, size_t nBytes, std::vector<unsigned char>& arrOut,
+                                  struct stat& st)
+{
+    IStoreDevice& dev = *m_pDevice;
+    arrOut.clear();
+    const std::string name = ShortName(strPath);
+    int fd = -1;
+    if (SStoreResult opened = OpenForReading(strPath, std::numeric_limits<size_t>::max(), fd, st); !opened.Ok())
+        return opened;
+    SStoreResult result = SStoreResult::Success();
+    const off_t nSize = st.st_size;
+    const off_t nStart = nSize > static_cast<off_t>(nBytes) ? nSize - static_cast<off_t>(nBytes) : 0;
+    arrOut.resize(static_cast<size_t>(nSize - nStart));
+    size_t nHave = 0;
+    while (nHave < arrOut.size()) {
+        const ssize_t got =
+            dev.Pread(fd, arrOut.data() + nHave, arrOut.size() - nHave, nStart + static_cast<off_t>(nHave));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            result = got < 0 ? SStoreResult::FromErrno(errno, "read " + name)
+                             : SStoreResult::Failure(EStoreFailure::kCorrupt, "read " + name + ": shrank");
+            arrOut.clear();
+            break;
+        }
+        nHave += static_cast<size_t>(got);
+    }
+    dev.Close(fd);
+    return result;
+}
+
+SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, std::vector<unsigned char>& arrOut,
+                                  struct stat* pStat)
 {
     IStoreDevice& dev = *m_pDevice;
     arrOut.clear();
@@ -279,6 +312,8 @@ SStoreResult CDataStore::ReadFile(const std::string& strPath, size_t nMaxBytes, 
     struct stat st {};
     if (SStoreResult opened = OpenForReading(strPath, nMaxBytes, fd, st); !opened.Ok())
         return opened;
+    if (pStat)
+        *pStat = st;
     // Sized by the file, one byte more so that a file grown meanwhile shows; never past the limit.
     arrOut.resize(static_cast<size_t>(st.st_size) + 1);
     size_t nHave = 0;

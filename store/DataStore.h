@@ -48,12 +48,18 @@ public:
     }
 
     // Reads the whole regular file strPath, at most nMaxBytes; a larger one is refused
-    // (kTooLarge) without being read.
-    SStoreResult ReadFile(const std::string& strPath, size_t nMaxBytes, std::vector<unsigned char>& arrOut);
+    // (kTooLarge) without being read. pStat, when given, gets the file's status as it was opened.
+    SStoreResult ReadFile(const std::string& strPath, size_t nMaxBytes, std::vector<unsigned char>& arrOut,
+                          struct stat* pStat = nullptr);
     // Reads at most the first nStartBytes of the regular file strPath, with the same checks as
     // ReadFile (a file over nMaxBytes is refused). bWhole tells whether that was the whole file.
     SStoreResult ReadFileStart(const std::string& strPath, size_t nMaxBytes, size_t nStartBytes,
                                std::vector<unsigned char>& arrOut, bool& bWhole);
+
+    // Reads the last nBytes of the regular file strPath (all of a shorter one), without reading
+    // the rest; st gets the file's status as it was opened.
+    SStoreResult ReadTail(const std::string& strPath, size_t nBytes, std::vector<unsigned char>& arrOut,
+                          struct stat& st);
 
     // Removes the temporary files of unfinished writes in strFolder: this computer's whose
     // process is gone, and any computer's not touched for a day. The number removed.

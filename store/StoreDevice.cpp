@@ -20,6 +20,11 @@ ssize_t IStoreDevice::Read(int fd, void* pData, size_t nSize)
     return ::read(fd, pData, nSize);
 }
 
+ssize_t IStoreDevice::Pread(int fd, void* pData, size_t nSize, off_t nOffset)
+{
+    return ::pread(fd, pData, nSize, nOffset);
+}
+
 ssize_t IStoreDevice::Pwrite(int fd, const void* pData, size_t nSize, off_t nOffset)
 {
     return ::pwrite(fd, pData, nSize, nOffset);

@@ -19,6 +19,8 @@ public:
     virtual int Open(const std::string& strPath, int nFlags, mode_t nMode);
     virtual ssize_t Write(int fd, const void* pData, size_t nSize);
     virtual ssize_t Read(int fd, void* pData, size_t nSize);
+    // Reads at nOffset without moving the file's position (the end of a file read alone).
+    virtual ssize_t Pread(int fd, void* pData, size_t nSize, off_t nOffset);
     // Writes at nOffset without moving the file's position (a lease's refresh rewrites its file
     // in place, through the descriptor it was read with).
     virtual ssize_t Pwrite(int fd, const void* pData, size_t nSize, off_t nOffset);

@@ -11,11 +11,21 @@
 #include <memory>
 #include <vector>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTableWidget;
 class QProgressBar;
 class QTableView;
 class QTimer;
+
+// Message ids of the overview's merge of conflict files and its resolution of log-in names
+// that more than one record carries.
+inline constexpr unsigned kMsgMergeLeaseHeld = 4260;
+inline constexpr unsigned kMsgMergeTakeOver = 4261;
+inline constexpr unsigned kMsgMergeDone = 4262;
+inline constexpr unsigned kMsgMergeFailed = 4263;
 
 // The rows of the class table: all rows read, the ones the search shows, in the chosen order.
 class CClassTableModel : public QAbstractTableModel
@@ -27,6 +37,7 @@ public:
     void SetRows(std::vector<SClassRow> rows);
     void SetSearch(const QString& strSearch);
     const SClassRow& Row(int nRow) const { return m_arrAll[m_arrVisible[static_cast<size_t>(nRow)]]; }
+    const std::vector<SClassRow>& AllRows() const { return m_arrAll; }
     std::vector<SClassRow> VisibleRows() const;
     int AllCount() const { return static_cast<int>(m_arrAll.size()); }
 
@@ -69,6 +80,12 @@ public:
     bool ExportTo(const QString& strPath);
     void OnChangePassword();
     void OpenStudent(int nRow);
+    // Merges the conflict file of row nConflict of the conflict list into its record, under the
+    // student's lease; true when it was merged.
+    bool MergeConflict(int nConflict);
+    // Shows the records that carry the log-in name of row nRow (the teacher can move one aside).
+    void OpenSameName(int nRow);
+    const std::vector<SConflictRow>& Conflicts() const { return m_arrConflicts; }
 
     // Chooses the export file; empty when cancelled (tests replace it).
     std::function<QString(QWidget*, const QString&)> m_fnChoosePath;
@@ -78,14 +95,26 @@ public:
     QLineEdit* m_pSearch = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pStatus = nullptr;
+    QGroupBox* m_pConflictBox = nullptr;   // shown while there are conflict files
+    QTableWidget* m_pConflicts = nullptr;
+    QPushButton* m_pMerge = nullptr;
 
 private:
+    struct SRead
+    {
+        std::vector<SClassRow> m_rows;
+        std::vector<SConflictRow> m_conflicts;
+    };
     void PollLoading();
-    void Finish(std::vector<SClassRow> rows);
+    void Finish(SRead read);
+    void ShowConflicts();
+    void UpdateStatus();
 
     CDataStore& m_store;
     std::string m_strFolder;
-    std::future<std::vector<SClassRow>> m_loading;
+    std::future<SRead> m_loading;
+    std::vector<SConflictRow> m_arrConflicts;
+    int m_nUnreadable = 0;
     std::atomic<int> m_nDone{0};
     std::atomic<int> m_nTotal{0};
     QTimer* m_pPoll = nullptr;

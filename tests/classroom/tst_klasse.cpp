@@ -3,9 +3,13 @@
 #include "../gui/GuiTestHelpers.h"
 #include "../shared/ClassroomFixtures.h"
 
+#include "data/ConflictMerge.h"
+#include "store/DataFiles.h"
 #include "store/DataStore.h"
+#include "store/StudentLease.h"
 #include "store/TeacherPassword.h"
 #include "classroom/ui/ClassOverview.h"
+#include "classroom/ui/DlgSameName.h"
 #include "classroom/ui/DlgStudent.h"
 #include "classroom/ui/DlgTeacherPassword.h"
 #include "common/ProgramPath.h"
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -135,6 +140,7 @@ private slots:
 
         window.m_pSearch->setText(QStringLiteral("S0002"));
         QCOMPARE(pModel->rowCount(), 1);
+        QVERIFY(window.m_pStatus->text().startsWith(QStringLiteral("1 von 7 Schülern")));
         QCOMPARE(pModel->data(pModel->index(0, kColTries), Qt::DisplayRole).toString(), QStringLiteral("10"));
         const QString strCsv = m_dir.filePath(QStringLiteral("klasse.csv"));
         QVERIFY(window.ExportTo(strCsv));
@@ -145,6 +151,7 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), 2); // header and the one student the search shows
         window.m_pSearch->clear();
         QCOMPARE(pModel->rowCount(), 7);
+        QVERIFY(window.m_pStatus->text().startsWith(QStringLiteral("7 Schüler,")));
 
         // A student saves meanwhile: F5 shows the new figures.
         CDataUserInfo s1;
@@ -222,6 +229,102 @@ private slots:
         AnswerPassword(QStringLiteral("schueler1"), QString(), QString());
         QVERIFY(TeacherLogin(m_store, nullptr));
         QDir(Program() + QStringLiteral("/teacher")).removeRecursively();
+    }
+
+    // A record planted with s0004's log-in name: both rows are marked, the dialog shows both files
+    // with owner and times, and the planted one moved aside leaves s0004 alone again.
+    void sameNameIsMarkedAndSetAside()
+    {
+        CDataUserInfo decoy;
+        decoy.m_strUserName = "S0004";
+        decoy.m_strFileName = "S0004_Klassenkamerad.student_a";
+        QVERIFY(decoy.SaveData().Ok());
+        CClassOverviewWindow window(m_store, Students());
+        window.show();
+        window.Refresh();
+        window.WaitForRefresh();
+        CClassTableModel* pModel = window.m_pModel;
+        window.m_pSearch->setText(QStringLiteral("s0004"));
+        QCOMPARE(pModel->rowCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(pModel->Row(i).m_nSameName, 2);
+        QVERIFY(pModel->data(pModel->index(0, kColName), Qt::ToolTipRole).toString().contains(QStringLiteral("Niemand")));
+
+        m_host = CRecordingModalHost();
+        int nFiles = -1;
+        QString strOwner;
+        m_host.OnDialog(QStringLiteral("CDlgSameName"), [&](QDialog* pDialog) {
+            auto* pDlg = static_cast<CDlgSameName*>(pDialog);
+            nFiles = pDlg->m_pFiles->rowCount();
+            strOwner = pDlg->m_pFiles->item(0, 4)->text();
+            pDlg->show();
+            SaveScreenshot(pDlg, QStringLiteral("klasse_gleicher_name"));
+            for (int i = 0; i < nFiles; ++i)
+                if (pDlg->m_pFiles->item(i, 0)->text().startsWith(QStringLiteral("S0004_Klassenkamerad")))
+                    return pDlg->SetAside(i) ? QDialog::Accepted : QDialog::Rejected;
+            return QDialog::Rejected;
+        });
+        window.OpenSameName(0);
+        QCOMPARE(nFiles, 2);
+        QVERIFY(!strOwner.isEmpty());
+        window.WaitForRefresh();
+        QCOMPARE(pModel->rowCount(), 1);
+        QCOMPARE(pModel->Row(0).m_nSameName, 1);
+        QVERIFY(QFile::exists(QString::fromStdString(Students()) + QStringLiteral("/S0004_Klassenkamerad.student_a.beiseite_a")));
+        window.m_pSearch->clear();
+    }
+
+    // A computer kept two tries of s0003 beside the record: the overview lists the file and its
+    // new tries, refuses to merge while the student is logged in elsewhere, then merges them.
+    void conflictFileIsListedAndMerged()
+    {
+        const std::string strRecord = MakeClassStudent(3, 0).MakeFileName();
+        CDataUserInfo kept;
+        QVERIFY(kept.LoadData(strRecord));
+        AddNumberedTry(kept, 15);
+        AddNumberedTry(kept, 16);
+        std::vector<unsigned char> bytes;
+        QVERIFY(WriteRecordBytes(kept, bytes));
+        const std::string strConflict = strRecord + ".PC-02.20261012_101500.conflict_a";
+        QVERIFY(m_store.WriteFile(Students() + "/" + FileNameToSystem(strConflict), bytes).Ok());
+
+        CClassOverviewWindow window(m_store, Students());
+        window.show();
+        window.Refresh();
+        window.WaitForRefresh();
+        QVERIFY(window.m_pConflictBox->isVisible());
+        QCOMPARE(window.m_pConflicts->rowCount(), 1);
+        QCOMPARE(window.m_pConflicts->item(0, 0)->text(), QStringLiteral("s0003"));
+        QCOMPARE(window.m_pConflicts->item(0, 1)->text(), QStringLiteral("PC-02"));
+        QCOMPARE(window.m_pConflicts->item(0, 3)->text(), QStringLiteral("17"));
+        QCOMPARE(window.m_pConflicts->item(0, 4)->text(), QStringLiteral("2"));
+        QVERIFY(window.m_pStatus->text().contains(QStringLiteral("1 Datei mit Versuchen")));
+        SaveScreenshot(&window, QStringLiteral("klasse_konflikt"));
+
+        // Logged in on another computer that is alive: nothing is written.
+        SStudentLeaseHolder other;
+        other.m_strHost = "PC-09";
+        other.m_nPid = 4242;
+        other.m_tSince = other.m_tRefreshed = std::time(nullptr);
+        other.m_strToken = "t";
+        const std::string strLock = CStudentLease::LockPathFor(Students() + "/" + FileNameToSystem(strRecord));
+        std::ofstream(strLock) << CStudentLease::FormatLease(other);
+        m_host = CRecordingModalHost();
+        QVERIFY(!window.MergeConflict(0));
+        QVERIFY(m_host.HasMessage(kMsgMergeLeaseHeld));
+        QVERIFY(QFile::exists(QString::fromStdString(Students() + "/" + FileNameToSystem(strConflict))));
+
+        QFile::remove(QString::fromStdString(strLock));
+        m_host = CRecordingModalHost();
+        QVERIFY(window.MergeConflict(0));
+        QVERIFY(m_host.HasMessage(kMsgMergeDone));
+        QVERIFY(!QFile::exists(QString::fromStdString(strLock))); // the lease was given back
+        window.WaitForRefresh();
+        QCOMPARE(window.m_pConflicts->rowCount(), 0);
+        QVERIFY(!window.m_pConflictBox->isVisible());
+        CDataUserInfo merged;
+        QVERIFY(merged.LoadData(strRecord));
+        QCOMPARE(CountTries(merged), 17);
     }
 };
 

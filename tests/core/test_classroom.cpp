@@ -17,6 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -89,8 +93,11 @@ TEST_F(ClassroomTest, GeneratedClassReadsEveryKindOfRecord)
         SStudentSummary expected = MakeStudentSummary(students[static_cast<size_t>(i)]);
         SStudentSummary got = row.m_summary;
         got.m_nRecordSize = got.m_nRecordMtimeNs = expected.m_nRecordSize = expected.m_nRecordMtimeNs = -1;
+        got.m_nRecordOwner = expected.m_nRecordOwner = -1;
+        got.m_strRecordTail = expected.m_strRecordTail = "";
         EXPECT_EQ(got, expected);
         EXPECT_EQ(row.m_bFromSummary, i != 1 && i != 2);
+        EXPECT_EQ(row.m_bSummaryMismatch, i == 2) << "a summary that lay there but did not fit is marked";
     }
     EXPECT_EQ(unreadable, 1);
 
@@ -386,3 +393,135 @@ TEST_F(ClassroomTest, TeacherPasswordLivesWhereStudentsCannotWrite)
 }
 
 } // namespace
+
+namespace {
+
+void WriteBytes(const std::string& strPath, const std::string& strBytes)
+{
+    std::ofstream(strPath, std::ios::binary | std::ios::trunc) << strBytes;
+}
+
+} // namespace
+
+// A summary is taken only while it fits its record: times a share keeps in coarser steps still
+// fit; a record changed at its end, a summary of another user (a classmate's forgery) or of an
+// older program does not, and its row is then read from the record and marked. Read with
+// rewriting, the summary made from the record is written and fits the next time.
+TEST_F(ClassroomTest, SummaryIsTrustedOnlyWhereItFits)
+{
+    CDataUserInfo student = MakeClassStudent(7, 4);
+    const std::string path = Save(student);
+    const std::string name = FileNameToSystem(student.m_strFileName);
+    SStudentSummary genuine;
+    ASSERT_TRUE(ReadStudentSummary(m_store, path, genuine));
+    const std::string genuineText = testfiles::ReadFileBytes(StudentSummaryPath(path));
+    const std::string recordBytes = testfiles::ReadFileBytes(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const timespec written = st.st_mtim;
+
+    auto setTime = [&](long nStepNs) {
+        timespec times[2] = {written, written};
+        if (nStepNs >= 1000000000L) {
+            times[1].tv_sec -= times[1].tv_sec % (nStepNs / 1000000000L);
+            times[1].tv_nsec = 0;
+        } else {
+            times[1].tv_nsec -= times[1].tv_nsec % nStepNs;
+        }
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    auto restore = [&] {
+        WriteBytes(path, recordBytes);
+        fs::remove(StudentSummaryPath(path)); // made anew: this user's
+        WriteBytes(StudentSummaryPath(path), genuineText);
+        timespec times[2] = {written, written};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> change;
+        bool fromSummary;
+    } cases[] = {
+        {"as written", [] {}, true},
+        {"time in SMB's 100 ns", [&] { setTime(100); }, true},
+        {"time in FAT's 2 s", [&] { setTime(2000000000L); }, true},
+        {"record changed at its end, same size, time in SMB's steps",
+         [&] {
+             std::string changed = recordBytes;
+             changed[changed.size() - 3] ^= 0x55;
+             WriteBytes(path, changed);
+             setTime(100);
+         },
+         false},
+        {"another size", [&] { WriteBytes(path, recordBytes + "x"); setTime(1); }, false},
+        {"summary of an older program",
+         [&] {
+             SStudentSummary old = genuine;
+             old.m_strRecordTail.clear();
+             old.m_nRecordOwner = -1;
+             WriteBytes(StudentSummaryPath(path), FormatStudentSummary(old));
+         },
+         false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore();
+        c.change();
+        const SClassRow row = ReadClassRow(m_store, Folder(), name);
+        EXPECT_EQ(row.m_bFromSummary, c.fromSummary);
+        EXPECT_EQ(row.m_bSummaryMismatch, !c.fromSummary && row.m_bReadable);
+    }
+
+    // A classmate's forgery: the genuine tag copied, perfect figures and a formula for a name, the
+    // file the classmate's own.
+    restore();
+    SStudentSummary forged = genuine;
+    forged.m_strUserName = "=HYPERLINK(\"http://evil.example/\")";
+    forged.m_fBestSpeed = forged.m_fLastSpeed = 999.0;
+    WriteBytes(StudentSummaryPath(path), FormatStudentSummary(forged));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(StudentSummaryPath(path).c_str(), 12345, 12345), 0);
+        const SClassRow row = ReadClassRow(m_store, Folder(), name);
+        EXPECT_FALSE(row.m_bFromSummary);
+        EXPECT_TRUE(row.m_bSummaryMismatch);
+        EXPECT_EQ(row.m_summary.m_strUserName, "s0007");
+    } else {
+        std::printf("a summary of another user needs root to be made; not tried\n");
+    }
+
+    // A time in a share's steps, read with rewriting: the summary is tagged with that time.
+    restore();
+    setTime(100);
+    EXPECT_TRUE(ReadClassRow(m_store, Folder(), name, true).m_bFromSummary);
+    SStudentSummary retagged;
+    ASSERT_TRUE(ReadStudentSummary(m_store, path, retagged));
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(retagged.m_nRecordMtimeNs, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec);
+
+    // Read with rewriting: the summary made from the record fits the next reading.
+    restore();
+    WriteBytes(StudentSummaryPath(path), "tastino-summary 1\nuser=x\nend\n");
+    EXPECT_TRUE(ReadClassRow(m_store, Folder(), name, true).m_bSummaryMismatch);
+    const SClassRow again = ReadClassRow(m_store, Folder(), name);
+    EXPECT_TRUE(again.m_bFromSummary);
+    EXPECT_EQ(again.m_summary.m_strUserName, "s0007");
+    EXPECT_EQ(again.m_summary.m_nTries, 4);
+}
+
+// A student whose tries all ended early has a last speed but no best one.
+TEST(ClassTable, BestSpeedOfOnlyUnfinishedTriesIsADash)
+{
+    CDataUserInfo user = MakeClassStudent(8, 0);
+    AddNumberedTry(user, 0);
+    SClassRow row;
+    row.m_bReadable = true;
+    CDataOneLessonResults unfinished;
+    unfinished.AddTry(MakeNumberedTry(1), 0, false, false);
+    user.m_arrDataLessons[0].m_arrDataOneLessonResults = {unfinished};
+    row.m_summary = MakeStudentSummary(user);
+    EXPECT_EQ(ClassCellText(row, kColLastSpeed), "107,0");
+    EXPECT_EQ(ClassCellText(row, kColBestSpeed), "\xE2\x80\x93");
+    EXPECT_EQ(ClassTableCsv({row}).find(";'"), std::string::npos) << "the dash is no number and no formula";
+}

@@ -178,3 +178,51 @@ TEST_F(UserLoginRulesTest, UserDataChecksAndDelete)
     std::vector<CDataUserInfo> reloaded;
     EXPECT_EQ(LoadArrayDataUserInfo(reloaded), 0);
 }
+
+// A classmate plants a record with Anna's log-in name beside hers (with a password of their own,
+// without one, or the name in other letter case): neither record opens with any password and no
+// lease is taken, until the teacher moves the planted one aside.
+TEST_F(UserLoginRulesTest, NameThatTwoRecordsCarryLetsNobodyIn)
+{
+    struct SCase
+    {
+        const char* decoyName;
+        const char* decoyPassword;
+    } cases[] = {{"anna", "x"}, {"anna", ""}, {"ANNA", "x"}};
+    ReleaseStudentLeases(); // of the tests before
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.decoyName) + "/" + c.decoyPassword);
+        fs::remove_all(m_dir / "students");
+        fs::create_directories(m_dir / "students");
+        SavedStudent("anna", "geheim");
+        CDataUserInfo decoy;
+        decoy.m_strUserName = c.decoyName;
+        decoy.SetPassword(c.decoyPassword);
+        decoy.m_strFileName = std::string(c.decoyName) + "_Klassenkamerad.student_a";
+        ASSERT_TRUE(decoy.SaveData().Ok());
+        std::vector<CDataUserInfo> heads;
+        ASSERT_EQ(LoadArrayDataUserInfo(heads), 2);
+
+        for (const char* password : {"geheim", c.decoyPassword, ""}) {
+            CDataUserInfo record;
+            EXPECT_EQ(CheckUserLogin(0, heads, "anna", password, record), kMessageNameNotUnique) << password;
+            EXPECT_TRUE(record.m_strUserName.empty());
+        }
+        for (const auto& e : fs::directory_iterator(m_dir / "students"))
+            EXPECT_NE(e.path().extension(), ".lock") << "no lease taken: " << e.path();
+        CDataUserInfo newcomer;
+        newcomer.m_strUserName = "Anna";
+        newcomer.m_bNewStudent = 1;
+        EXPECT_EQ(CheckUserData(newcomer, "", heads), 207u);
+
+        // The decoy moved aside: Anna's own password opens her record again, the decoy's does not.
+        fs::rename(m_dir / "students" / decoy.m_strFileName, m_dir / "students" / (decoy.m_strFileName + ".beiseite_a"));
+        heads.clear();
+        ASSERT_EQ(LoadArrayDataUserInfo(heads), 1);
+        CDataUserInfo record;
+        if (*c.decoyPassword)
+            EXPECT_EQ(CheckUserLogin(0, heads, "anna", c.decoyPassword, record), 211u);
+        EXPECT_EQ(CheckUserLogin(0, heads, "anna", "geheim", record), 0u);
+        ReleaseStudentLeases();
+    }
+}

@@ -7,9 +7,13 @@
 
 #include "resources/tastino/TastinoStrings.h"
 #include "common/HostName.h"
+#include "data/ConflictMerge.h"
 #include "data/UserLoginRules.h"
 #include "store/DataFolder.h"
+#include "store/DataStore.h"
 #include "store/StudentLease.h"
+
+#include "../shared/ClassroomFixtures.h"
 
 #include "PagesTestFixture.h"
 
@@ -339,6 +343,78 @@ private slots:
         QVERIFY(!m_pFolder->m_host.HasMessage(kMessageTakeOverStale));
         QVERIFY2(text(kMessageTakeOverEnded).contains(QStringLiteral("das Programm, das die Anmeldung hatte, ist beendet")),
                  qPrintable(text(kMessageTakeOverEnded)));
+    }
+
+    // A record planted with Anna's log-in name and a password of its own: the page refuses both
+    // names' records with the message that sends her to the teacher, and takes no lease.
+    void nameTwoRecordsCarryIsRefused()
+    {
+        Register(QStringLiteral("anna"), QStringLiteral("geheim"));
+        CDataUserInfo decoy;
+        decoy.m_strUserName = "anna";
+        decoy.SetPassword("x");
+        decoy.m_strFileName = "anna_Klassenkamerad.student_a";
+        QVERIFY(decoy.SaveData().Ok());
+
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        QCOMPARE(LoadArrayDataUserInfo(heads), 2);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+        for (const QString& strPassword : {QStringLiteral("x"), QStringLiteral("geheim")}) {
+            m_pFolder->m_host = CRecordingModalHost();
+            pLogin->m_pComboName->setEditText(QStringLiteral("anna"));
+            pLogin->m_pEditPassword->setReadOnly(false);
+            pLogin->m_pEditPassword->setText(strPassword);
+            QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+            QVERIFY(m_pFolder->m_host.HasMessage(kMessageNameNotUnique));
+            QVERIFY(m_pFolder->m_host.m_arrMessages.last().m_strText.contains(QStringLiteral("Lehrkraft")));
+            QCOMPARE(pWizard->Sheet().GetActiveIndex(), 0);
+            QVERIFY(record.m_strUserName.empty());
+        }
+        QCOMPARE(QDir(m_pFolder->Program() + QStringLiteral("/students"))
+                     .entryList({QStringLiteral("*.lock")}, QDir::Files)
+                     .size(),
+                 0);
+    }
+
+    // Tries another computer kept beside the record: the log-in asks, "Ja" merges them.
+    void loginOffersToMergeKeptTries()
+    {
+        const CDataUserInfo registered = Register(QStringLiteral("anna"), QStringLiteral("geheim"));
+        CDataUserInfo kept;
+        QVERIFY(kept.LoadData(registered.m_strFileName));
+        const int nBefore = CountTries(kept);
+        if (kept.m_arrDataLessons[0].m_arrDataOneLessonResults.empty())
+            kept.m_arrDataLessons[0].m_arrDataOneLessonResults.resize(1);
+        kept.m_arrDataLessons[0].m_arrDataOneLessonResults[0].AddTry(classroom_fixtures::MakeNumberedTry(1), 0, false,
+                                                                     true);
+        std::vector<unsigned char> bytes;
+        QVERIFY(WriteRecordBytes(kept, bytes));
+        const std::string strConflict = registered.m_strFileName + ".PC-02.20261012_101500.conflict_a";
+        CDataStore store;
+        QVERIFY(store.WriteFile(GetDataFilePath("students", strConflict), bytes).Ok());
+
+        CDataUserInfo record;
+        std::vector<CDataUserInfo> heads;
+        QCOMPARE(LoadArrayDataUserInfo(heads), 1);
+        auto pWizard = CLessonWizard::CreateWizardStart(record, heads, m_pFolder->m_arrSets);
+        ShowWizard(*pWizard);
+        CPropPageUserLogin* pLogin = pWizard->m_pUserLogin;
+        m_pFolder->m_host = CRecordingModalHost();
+        m_pFolder->m_host.AnswerMessage(kMessageMergeKeptTries, QMessageBox::Yes);
+        pLogin->m_pComboName->setEditText(QStringLiteral("anna"));
+        pLogin->m_pEditPassword->setText(QStringLiteral("geheim"));
+        QTest::mouseClick(pLogin->NextButton(), Qt::LeftButton);
+        QVERIFY(m_pFolder->m_host.HasMessage(kMessageMergeKeptTries));
+        QVERIFY(m_pFolder->m_host.m_arrMessages.first().m_strText.contains(QStringLiteral("PC-02")));
+        QCOMPARE(pWizard->Sheet().GetActiveIndex(), 2);
+        QCOMPARE(CountTries(record), nBefore + 1);
+        CDataUserInfo stored;
+        QVERIFY(stored.LoadData(registered.m_strFileName));
+        QCOMPARE(CountTries(stored), nBefore + 1);
+        QVERIFY(ConflictFilesOf(registered.m_strFileName).empty());
         ReleaseStudentLeases();
     }
 

@@ -2,6 +2,9 @@
 
 #include "common/Log.h"
 #include "common/ui/ModalHost.h"
+#include "data/ConflictMerge.h"
+#include "store/DataFolder.h"
+#include "store/DataStore.h"
 #include "data/UserLoginRules.h"
 #include "app/ui/pages/PageLayout.h"
 #include "resources/tastino/TastinoStrings.h"
@@ -246,10 +249,15 @@ bool CPropPageUserLogin::CheckLogin()
     }
     switch (nMessage) {
     case 0:
+        if (m_nMode == 0)
+            OfferConflictMerge();
         return true;
     case kMessageLoggedInElsewhere:
     case kMessageTakeOverStale:
         TvkMessageBox(this, nMessage, leaseText(nMessage), QMessageBox::Warning);
+        return false;
+    case kMessageNameNotUnique:
+        TvkMessageBox(this, nMessage, TvkString(nMessage).arg(m_strName), QMessageBox::Warning);
         return false;
     case 211:
         TvkMessage(this, 211, QMessageBox::Warning);
@@ -262,6 +270,32 @@ bool CPropPageUserLogin::CheckLogin()
     default:
         TvkMessage(this, nMessage, QMessageBox::Warning);
         return false;
+    }
+}
+
+void CPropPageUserLogin::OfferConflictMerge()
+{
+    // The record is loaded whole and its lease held: what another computer kept beside it can
+    // go in now. A file whose tries are all in the record already is moved aside without a question.
+    for (const std::string& strFile : ConflictFilesOf(m_record.m_strFileName)) {
+        CDataUserInfo kept;
+        if (!kept.LoadDataFromPath(*m_pStore, GetDataFilePath("students", strFile)).Ok())
+            continue; // the teacher sees it in the class overview
+        const int nNew = CountConflictTries(m_record, kept).m_nAdded;
+        SConflictName parts;
+        ParseConflictFileName(strFile, parts);
+        if (nNew > 0 && TvkMessageBox(this, kMessageMergeKeptTries,
+                                      TvkString(kMessageMergeKeptTries)
+                                          .arg(nNew)
+                                          .arg(QStringFromCp1250(parts.m_strHost)),
+                                      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Yes) != QMessageBox::Yes)
+            continue;
+        SMergeCount count;
+        if (const SStoreResult result = MergeConflictFile(*m_pStore, m_record, strFile, count); !result.Ok())
+            TvkMessageBox(this, kMessageMergeFailed,
+                          TvkString(kMessageMergeFailed).arg(QString::fromStdString(result.StudentText())),
+                          QMessageBox::Warning);
     }
 }
 

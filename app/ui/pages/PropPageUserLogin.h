@@ -51,6 +51,8 @@ private:
     void ShowDetails(int nHead);
     void ClearDetails();
     bool CheckLogin();
+    // Offers to merge the tries other computers kept beside the logged-in student's record.
+    void OfferConflictMerge();
 
     CDataStore m_systemStore;
     CDataStore* m_pStore = &m_systemStore;
