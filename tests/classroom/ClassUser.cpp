@@ -5,9 +5,12 @@
 //                                           untrusted (with the reason)
 //   classroom_user check   FOLDER PASSWORD  exit 0 when PASSWORD is the teacher's
 //   classroom_user setpw   FOLDER PASSWORD  writes a teacher password as the overview would
+//   classroom_user class   FOLDER           reads the class as the overview does: prints the
+//                                           records, those read, and those with a shared name
 // The folder is named as TASTINO_DATA_DIR names it, so the tutor's own start prepares it.
 #include "../shared/ClassroomFixtures.h"
 
+#include "classroom/ClassTable.h"
 #include "common/Log.h"
 #include "data/DataUserInfo.h"
 #include "data/UserLoginRules.h"
@@ -100,6 +103,16 @@ int main(int argc, char** argv)
         if (!result.Ok())
             std::cerr << "classroom_user: " << result.LogText() << "\n";
         return result.Ok() ? 0 : 1;
+    }
+    if (command == "class") {
+        const std::vector<SClassRow> rows = ReadClass(store, GetDataFilePath("students"));
+        size_t nRead = 0, nShared = 0;
+        for (const SClassRow& row : rows) {
+            nRead += row.m_bReadable ? 1 : 0;
+            nShared += row.m_nSameName > 1 ? 1 : 0;
+        }
+        std::cout << rows.size() << " " << nRead << " " << nShared << "\n";
+        return 0;
     }
     std::cerr << "classroom_user: unknown command " << command << "\n";
     return 2;

@@ -3,7 +3,8 @@
 # them: the administrator sets the folder up with tastino-klasse --einrichten, the teacher sets
 # the password, two students (each with another umask) log in and save; neither can replace the
 # other's record or the teacher's password, and a password file a student could write is refused
-# by the overview's check. Throw-away users and a group are made with useradd and removed again.
+# by the overview's check. Then the rest of a class of 30, each a user of their own, logs in and
+# saves, and the teacher's overview reads all 30 records. Throw-away users and a group are made with useradd and removed again.
 # With "smb" the class folder is a Samba share on 127.0.0.1 made with the share block the set-up
 # command prints, and every user reaches it through a mount of their own with their own Samba
 # account (smbnetfs), as SMB "multiuser" mounts do: the server alone enforces the folder's modes.
@@ -36,6 +37,9 @@ group="${tag}k"
 s1="${tag}a"
 s2="${tag}b"
 teacher="${tag}l"
+class_size=30
+others=()
+for i in $(seq 3 "$class_size"); do others+=("${tag}c$i"); done
 base=""
 failures=0
 
@@ -53,7 +57,7 @@ cleanup() {
       sleep 0.2
     done
   fi
-  for u in "$s1" "$s2" "$teacher"; do
+  for u in "$s1" "$s2" "$teacher" "${others[@]}"; do
     userdel "$u" >/dev/null 2>&1 || true
   done
   groupdel "$group" >/dev/null 2>&1 || true
@@ -67,7 +71,7 @@ fail() {
 }
 
 groupadd "$group" || { echo "FAILED: groupadd"; exit 1; }
-for u in "$s1" "$s2" "$teacher"; do
+for u in "$s1" "$s2" "$teacher" "${others[@]}"; do
   useradd --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin -g "$group" "$u" ||
     { echo "FAILED: useradd $u"; exit 1; }
 done
@@ -79,7 +83,7 @@ install -m 0755 "$klasse_bin" "$base/tvkKlasse"
 install -m 0755 "$user_bin" "$base/classroom_user"
 folder="$base/schule/7a" # as the administrator sees it (on the server)
 declare -A seen              # the class folder as each user reaches it
-for u in "$s1" "$s2" "$teacher"; do seen[$u]=$folder; done
+for u in "$s1" "$s2" "$teacher" "${others[@]}"; do seen[$u]=$folder; done
 
 as() { # as USER UMASK COMMAND...
   local who=$1 mask=$2
@@ -137,7 +141,7 @@ CONF
     sed -n '/^  \[7a\]/,/^     inherit permissions/p' <<<"$out"
   } >"$state/smb.conf"
   grep -q "force group = $group" "$state/smb.conf" || { cat "$state/smb.conf"; echo "FAILED: no share block"; exit 1; }
-  for u in "$s1" "$s2" "$teacher"; do
+  for u in "$s1" "$s2" "$teacher" "${others[@]}"; do
     printf 'pw-%s\npw-%s\n' "$u" "$u" | smbpasswd -c "$state/smb.conf" -s -a "$u" >/dev/null ||
       { echo "FAILED: smbpasswd $u"; exit 1; }
   done
@@ -146,7 +150,7 @@ CONF
     (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
     sleep 0.2
   done
-  for u in "$s1" "$s2" "$teacher"; do
+  for u in "$s1" "$s2" "$teacher" "${others[@]}"; do
     home="$state/home-$u"
     mkdir -p "$home/.smb" "$state/mnt-$u"
     chmod 0755 "$state/mnt-$u"
@@ -206,6 +210,14 @@ as "$s2" 022 rm -f "$his/$(basename "$rec1")" 2>/dev/null
 [ -f "$rec1" ] && [ "$(sha256sum <"$rec1")" = "$sum" ] || fail "anna's record was changed by ben"
 as "$s1" 022 rm -f "${seen[$s1]}/students/$(basename "$rec2")" 2>/dev/null
 [ -f "$rec2" ] || fail "anna removed ben's record"
+
+# --- The rest of the class logs in and saves; the overview reads all of them ---------------------
+for u in "${others[@]}"; do
+  as "$u" 022 "$base/classroom_user" save "${seen[$u]}" "schueler-$u" >/dev/null || fail "$u cannot save"
+done
+read -r total readable shared < <(as "$teacher" 022 "$base/classroom_user" class "${seen[$teacher]}")
+[ "$total $readable $shared" = "$class_size $class_size 0" ] ||
+  fail "the overview read $readable of $total records ($shared with a shared name), not $class_size"
 
 # --- A password file a student could write is refused --------------------------------------------
 # (Locally only: an SMB client sees the modes the client makes up, not the server's; there the
