@@ -5,6 +5,7 @@
 //                                           untrusted (with the reason)
 //   classroom_user check   FOLDER PASSWORD  exit 0 when PASSWORD is the teacher's
 //   classroom_user setpw   FOLDER PASSWORD  writes a teacher password as the overview would
+//   classroom_user plant   FOLDER NAME      writes a record of its own that carries NAME (a decoy)
 //   classroom_user class   FOLDER           reads the class as the overview does: prints the
 //                                           records, those read, and those with a shared name
 // The folder is named as TASTINO_DATA_DIR names it, so the tutor's own start prepares it.
@@ -103,6 +104,15 @@ int main(int argc, char** argv)
         if (!result.Ok())
             std::cerr << "classroom_user: " << result.LogText() << "\n";
         return result.Ok() ? 0 : 1;
+    }
+    if (command == "plant" && argc == 4) {
+        CDataUserInfo decoy;
+        decoy.m_strUserName = argv[3];
+        decoy.m_strLastName = "Klassenkamerad";
+        const SStoreResult saved = decoy.SaveData(store);
+        if (!saved.Ok())
+            std::cerr << "classroom_user: " << saved.LogText() << "\n";
+        return saved.Ok() ? 0 : 1;
     }
     if (command == "class") {
         const std::vector<SClassRow> rows = ReadClass(store, GetDataFilePath("students"));

@@ -219,6 +219,13 @@ read -r total readable shared < <(as "$teacher" 022 "$base/classroom_user" class
 [ "$total $readable $shared" = "$class_size $class_size 0" ] ||
   fail "the overview read $readable of $total records ($shared with a shared name), not $class_size"
 
+# --- A decoy with anna's name takes nobody's log-in; the overview marks both records -------------
+as "$s2" 022 "$base/classroom_user" plant "${seen[$s2]}" anna || fail "ben cannot write a record of his own"
+as "$s1" 077 "$base/classroom_user" save "${seen[$s1]}" anna >/dev/null 2>&1 && fail "anna logged in beside the decoy"
+as "$s2" 022 "$base/classroom_user" save "${seen[$s2]}" anna >/dev/null 2>&1 && fail "ben logged in as anna"
+read -r total readable shared < <(as "$teacher" 022 "$base/classroom_user" class "${seen[$teacher]}")
+[ "$total $shared" = "$((class_size + 1)) 2" ] || fail "the overview shows $shared of $total records with a shared name"
+
 # --- A password file a student could write is refused --------------------------------------------
 # (Locally only: an SMB client sees the modes the client makes up, not the server's; there the
 # server's permissions alone keep the students out, as checked above.)
