@@ -20,8 +20,9 @@
 namespace {
 
 // What a list of students reads of each record for its head: the head's text is a few hundred
-// bytes, stored in fewer; 4 kB hold it with room for long names.
-constexpr size_t kHeadReadBytes = 4096;
+// bytes, stored in fewer; 1 kB holds it with room for long names. (More would only be
+// uncompressed for nothing: a record's tries compress tenfold.)
+constexpr size_t kHeadReadBytes = 1024;
 // Threads that read the heads of a list, one for every so many students.
 constexpr size_t kHeadReaders = 8;
 constexpr size_t kHeadsPerReader = 32;

@@ -265,7 +265,7 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
     const SCase cases[] = {
         {"large record", 200, 0, true},
         {"small record", 0, 0, false},
-        {"head longer than the start", 200, 9000, false},
+        {"head longer than the start", 200, 3000, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,8 +301,8 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
         EXPECT_EQ(h.m_strFileName, u.m_strFileName);
         EXPECT_TRUE(h.m_arrDataLessons.empty());
         if (c.bStartOnly) {
-            EXPECT_GT(fileBytes, 20 * 4096);
-            EXPECT_LE(device.m_nRead, 4097);
+            EXPECT_GT(fileBytes, 80 * 1024);
+            EXPECT_LE(device.m_nRead, 1025);
         } else {
             EXPECT_GE(device.m_nRead, fileBytes);
         }
