@@ -258,13 +258,13 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
     struct SCase
     {
         const char* name;
-        int nTries;
+        int nTries; // -1: a student without a series
         size_t nCityBytes; // incompressible bytes in the head
         bool bStartOnly;
     };
     const SCase cases[] = {
         {"large record", 200, 0, true},
-        {"small record", 0, 0, false},
+        {"small record", -1, 0, false}, // no series at all: the file is smaller than the start
         {"head longer than the start", 200, 3000, false},
     };
     for (const SCase& c : cases) {
@@ -272,6 +272,10 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
         fs::remove_all(m_dir / "students");
         fs::create_directories(m_dir / "students");
         CDataUserInfo u = MakeStudent();
+        if (c.nTries < 0) {
+            u.m_arrDataLessons.clear();
+            u.m_nSelectedDataLessonsIndex = -1;
+        }
         u.m_strPassword = "geheim";
         u.m_bPasswordChanged = true;
         u.m_tmLastLogin = CTvkDateTime(2026, 12, 1, 8, 0, 0);
@@ -280,7 +284,8 @@ TEST_F(StudentRecordTest, ListingReadsOnlyTheStartOfEachRecord)
             seed = seed * 1103515245u + 12345u;
             u.m_strCity += static_cast<char>('A' + (seed >> 16) % 58);
         }
-        AddNoisyTries(u, c.nTries);
+        if (c.nTries > 0)
+            AddNoisyTries(u, c.nTries);
         ASSERT_TRUE(u.SaveData());
         const auto fileBytes = static_cast<long long>(fs::file_size(m_dir / "students" / StudentFiles()[0]));
 
