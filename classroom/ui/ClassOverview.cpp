@@ -219,7 +219,7 @@ CClassOverviewWindow::CClassOverviewWindow(CDataStore& store, const std::string&
     m_pConflicts->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pConflicts->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pConflicts->verticalHeader()->setVisible(false);
-    m_pConflicts->horizontalHeader()->setStretchLastSection(true);
+    m_pConflicts->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pMerge = new QPushButton(QStringLiteral("&Zusammenführen"), m_pConflictBox);
     m_pMerge->setObjectName(QStringLiteral("buttonMerge"));
     m_pMerge->setToolTip(QStringLiteral("Übernimmt die Versuche der gewählten Datei in die Benutzerdaten des "
