@@ -19,6 +19,24 @@ SPlacementRect ToPlacement(const QRect& r)
     return SPlacementRect{r.x(), r.y(), r.width(), r.height()};
 }
 
+// The frame the window manager puts around the window's client area, as the window knows it
+// once shown, or guessed before.
+struct SFrame
+{
+    int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
+};
+
+SFrame FrameOf(const QWidget* pWindow)
+{
+    const QRect client = pWindow->geometry();
+    const QRect outer = pWindow->frameGeometry();
+    SFrame f{client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+             outer.bottom() - client.bottom()};
+    if (!pWindow->isVisible() || (f.m_nLeft == 0 && f.m_nTop == 0 && f.m_nRight == 0 && f.m_nBottom == 0))
+        f = SFrame{kGuessedFrameSide, kGuessedFrameTop, kGuessedFrameSide, kGuessedFrameSide};
+    return f;
+}
+
 } // namespace
 
 void FitIntoScreen(QWidget* pWindow)
@@ -34,17 +52,9 @@ void FitIntoScreen(QWidget* pWindow)
     if (!pScreen)
         return;
     const QRect area = pScreen->availableGeometry();
-    QRect outer = pWindow->frameGeometry();
-    int nLeft = client.left() - outer.left();
-    int nTop = client.top() - outer.top();
-    int nRight = outer.right() - client.right();
-    int nBottom = outer.bottom() - client.bottom();
-    if (!pWindow->isVisible() || (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0)) {
-        nLeft = nRight = nBottom = kGuessedFrameSide;
-        nTop = kGuessedFrameTop;
-    }
-    const SPlacementRect fitted =
-        FitWindowIntoArea(ToPlacement(client), ToPlacement(area), nLeft, nTop, nRight, nBottom);
+    const SFrame frame = FrameOf(pWindow);
+    const SPlacementRect fitted = FitWindowIntoArea(ToPlacement(client), ToPlacement(area), frame.m_nLeft,
+                                                    frame.m_nTop, frame.m_nRight, frame.m_nBottom);
     const QSize size(fitted.m_nWidth, fitted.m_nHeight);
     // Only a minimum that does not fit is lowered: setting one fixes it, and a window whose
     // layout keeps its minimum up to date (a dialog) must go on doing so.
@@ -57,7 +67,7 @@ void FitIntoScreen(QWidget* pWindow)
     // their parent, inside the screen); only a placed or shown window is moved here.
     const bool bPlaced = pWindow->isVisible() || pWindow->testAttribute(Qt::WA_Moved);
     if (bPlaced && QPoint(fitted.m_nX, fitted.m_nY) != client.topLeft())
-        pWindow->move(fitted.m_nX - nLeft, fitted.m_nY - nTop); // move() places the frame
+        pWindow->move(fitted.m_nX - frame.m_nLeft, fitted.m_nY - frame.m_nTop); // move() places the frame
 }
 
 QWidget* MainWindowFor(const QWidget* pWindow)
@@ -90,17 +100,9 @@ void CentreOverMainWindow(QWidget* pWindow)
         anchor = ToPlacement(pScreen->availableGeometry());
     }
     const QRect client = pWindow->geometry();
-    const QRect outer = pWindow->frameGeometry();
-    int nLeft = client.left() - outer.left();
-    int nTop = client.top() - outer.top();
-    int nRight = outer.right() - client.right();
-    int nBottom = outer.bottom() - client.bottom();
-    if (!pWindow->isVisible() || (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0)) {
-        nLeft = nRight = nBottom = kGuessedFrameSide;
-        nTop = kGuessedFrameTop;
-    }
-    const SPlacementRect centred =
-        CentreWindowOver(client.width(), client.height(), anchor, nLeft, nTop, nRight, nBottom);
-    pWindow->move(centred.m_nX - nLeft, centred.m_nY - nTop); // move() places the frame
+    const SFrame frame = FrameOf(pWindow);
+    const SPlacementRect centred = CentreWindowOver(client.width(), client.height(), anchor, frame.m_nLeft,
+                                                    frame.m_nTop, frame.m_nRight, frame.m_nBottom);
+    pWindow->move(centred.m_nX - frame.m_nLeft, centred.m_nY - frame.m_nTop); // move() places the frame
     FitIntoScreen(pWindow);
 }
