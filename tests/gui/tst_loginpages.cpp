@@ -100,6 +100,8 @@ private slots:
         CPropPageUserLoginNew* pData = pWizard->m_pUserLoginNew;
         QVERIFY(!pData->m_pEditUserName->isReadOnly());
         QVERIFY(!pData->m_pButtonDelete->isEnabled());
+        // A new student types the name at once.
+        QCOMPARE(pData->focusWidget(), static_cast<QWidget*>(pData->m_pEditUserName));
         QVERIFY(pData->m_pComboCountry->count() > 100);
         // German names in German order; a record's English name finds its German entry.
         for (const char* pszName : {"Deutschland", "Österreich", "Schweiz", "Vereinigtes Königreich", "Niger", "Nigeria"})

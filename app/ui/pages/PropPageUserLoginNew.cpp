@@ -228,6 +228,9 @@ void CPropPageUserLoginNew::OnSetActive()
     m_bNoPassword = m_record.m_strPassword.empty();
     UpdateData(false);
     CtvkFramePage::OnSetActive();
+    // A new student starts by typing the log-in name.
+    if (!bExisting)
+        m_pEditUserName->setFocus();
 }
 
 bool CPropPageUserLoginNew::UpdateData(bool bSave)
